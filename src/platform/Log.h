@@ -1,0 +1,14 @@
+#pragma once
+
+namespace pf
+{
+
+// Where log lines go: stderr by default; tests can capture them.
+using LogSink = void (*)(const char* line, void* user);
+
+void SetLogSink(LogSink sink, void* user);
+
+// Writes one line (no trailing newline needed), printf style.
+void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+} // namespace pf
