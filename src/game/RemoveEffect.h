@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace game
+{
+
+// Sends an effect back to the pool when its animation calls EndEffect at its last frame.
+class RemoveEffect : public pf::Behaviour
+{
+public:
+    RemoveEffect();
+
+    void EndEffect();
+};
+
+} // namespace game

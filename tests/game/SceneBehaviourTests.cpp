@@ -1,0 +1,74 @@
+// The small lifetime behaviours of scene objects: timed recycle, end of an effect, stage roots.
+#include "game/LoadMapControll.h"
+#include "game/ReCycleObj.h"
+#include "game/RemoveEffect.h"
+#include "platform/GameObject.h"
+#include "platform/Template.h"
+#include "platform/World.h"
+
+#include <gtest/gtest.h>
+
+using namespace pf;
+
+namespace
+{
+
+void StepSeconds(World& world, float seconds)
+{
+    world.Run(static_cast<int>(seconds * 60.0f + 0.5f));
+}
+
+} // namespace
+
+TEST(ReCycleObj, LivesFiveSecondsFromItsLatestSpawn)
+{
+    World world;
+    CodeTemplate effect("Effect", [](GameObject& root) { root.AddComponent<game::ReCycleObj>(); });
+    GameObject* a = world.pool().Spawn(&effect);
+    StepSeconds(world, 3.0f);
+    world.pool().Recycle(a); // recycled by other means: its routine stops
+    GameObject* again = world.pool().Spawn(&effect);
+    ASSERT_EQ(again, a);
+
+    StepSeconds(world, 4.9f); // 7.9 s after the first spawn: the old routine would have fired
+    EXPECT_TRUE(a->activeSelf());
+    StepSeconds(world, 0.2f);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_EQ(world.pool().IdleCount(&effect), 1);
+}
+
+TEST(RemoveEffect, EndEffectRecyclesPooledAndDestroysScenePlaced)
+{
+    World world;
+    CodeTemplate effect("Effect", [](GameObject& root) { root.AddComponent<game::RemoveEffect>(); });
+    GameObject* pooled = world.pool().Spawn(&effect);
+    EXPECT_TRUE(pooled->GetComponent<game::RemoveEffect>()->CallOperation("EndEffect"));
+    EXPECT_EQ(world.pool().IdleCount(&effect), 1);
+
+    GameObject* placed = world.scene().Create("placed");
+    placed->AddComponent<game::RemoveEffect>()->EndEffect();
+    ObjectHandle handle(placed);
+    world.Step();
+    EXPECT_FALSE(handle.IsAlive());
+}
+
+TEST(LoadMapControll, ReactivatingTheRootBringsBackKilledChildrenButNotGrandchildren)
+{
+    World world;
+    GameObject* root = world.scene().Create("State1", nullptr, false);
+    root->AddComponent<game::LoadMapControll>();
+    GameObject* kids[3] = {world.scene().Create("a", root), world.scene().Create("b", root),
+                           world.scene().Create("c", root)};
+    GameObject* grandchild = world.scene().Create("gun", kids[0]);
+    root->SetActive(true);
+
+    kids[1]->SetActive(false); // killed during play
+    grandchild->SetActive(false);
+    root->SetActive(false);
+    root->SetActive(true);
+    for (GameObject* kid : kids)
+    {
+        EXPECT_TRUE(kid->activeInHierarchy()) << kid->name();
+    }
+    EXPECT_FALSE(grandchild->activeSelf());
+}
