@@ -36,6 +36,8 @@ public:
     void FlushDestroyed();
 
     const std::vector<GameObject*>& roots() const { return m_roots; }
+    // Every live object, in creation order (drawing walks it).
+    const std::vector<GameObject*>& objects() const { return m_all; }
     // Every object active in the hierarchy with this tag, in creation order.
     void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     GameObject* FindWithTag(std::string_view tag) const;
