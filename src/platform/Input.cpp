@@ -70,6 +70,7 @@ void Input::BeginStep()
     m_up.fill(false);
     m_padDown.fill(false);
     m_padUp.fill(false);
+    m_focusLost = false;
 
     // Fingers that lifted last step leave; the others stand still until they move.
     int w = 0;
@@ -127,6 +128,10 @@ void Input::Apply(const InputEvent& e)
             m_padUp[e.code] = m_padHeld[e.code] || m_padUp[e.code];
             m_padHeld[e.code] = false;
         }
+        break;
+    case InputEvent::Kind::FocusLost:
+        m_focusLost = true;
+        ReleaseAll();
         break;
     case InputEvent::Kind::PadAxis:
         m_stick = e.value;

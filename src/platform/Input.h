@@ -81,7 +81,8 @@ struct InputEvent
         TouchUp,
         PadDown,
         PadUp,
-        PadAxis, // left stick, x and y in [-1, 1]
+        PadAxis,   // left stick, x and y in [-1, 1]
+        FocusLost, // the window lost the focus: everything held is released next step
     };
     Kind kind = Kind::KeyDown;
     std::uint8_t code = 0; // a Key or a PadButton
@@ -122,6 +123,8 @@ public:
 
     // Drops everything held (focus lost).
     void ReleaseAll();
+    // The window lost the focus this step: the game pauses where it may.
+    bool focusLost() const { return m_focusLost; }
 
 private:
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
@@ -139,6 +142,7 @@ private:
     std::array<bool, static_cast<std::size_t>(PadButton::Count)> m_padUp{};
     Vec2 m_stick;
     bool m_lastUsedGamepad = false;
+    bool m_focusLost = false;
     std::array<Touch, kMaxTouches> m_touches{};
     int m_touchCount = 0;
     int m_screenWidth = 960;
