@@ -26,9 +26,9 @@ class UiButton;
 struct PointerEvent
 {
     int fingerId = 0;
-    Vec2 position;       // canvas pixels from the canvas's lower-left corner, y up
-    Vec2 screenPosition; // window pixels, (0,0) top left
-    Vec2 delta;          // canvas pixels moved since the last event of this pointer
+    Vec2 position;                 // canvas pixels from the canvas's lower-left corner, y up
+    Vec2 screenPosition;           // window pixels, (0,0) top left
+    Vec2 delta;                    // canvas pixels moved since the last event of this pointer
     GameObject* pressed = nullptr; // the element that received this pointer's down, if any
     GameObject* current = nullptr; // the element receiving this event
 };
@@ -116,6 +116,7 @@ private:
         UiRect rect;
         UiImage* image = nullptr;
         UiText* text = nullptr;
+        UiButton* button = nullptr;
         bool raycastTarget = false;
     };
     struct FocusEntry
@@ -145,6 +146,13 @@ private:
     };
 
     void BuildLayout();
+    void EnsureLayout()
+    {
+        if (m_layoutDirty)
+        {
+            BuildLayout();
+        }
+    }
     void Collect(GameObject* object, const UiFrame& parentFrame, UiPanel* panel);
     GameObject* HandlerAt(Vec2 canvasPoint);
     GameObject* HandlerFor(GameObject* hit) const;
@@ -163,6 +171,7 @@ private:
     std::vector<FocusEntry> m_focusables;
     std::vector<FocusEntry> m_panelButtons;
     UiPanel* m_topPanel = nullptr;
+    bool m_layoutDirty = true; // an event handler may have moved, shown or hidden elements
     std::array<Pointer, Input::kMaxTouches> m_pointers{}; // the mouse counts as one of the touches
     Handle<UiPanel> m_focusPanel;
     std::uint32_t m_focusPanelOpenCount = 0;
