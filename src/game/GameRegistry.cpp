@@ -1,0 +1,34 @@
+#include "game/GameRegistry.h"
+
+#include "game/IGameController.h"
+#include "game/LoadMapControll.h"
+#include "game/ReCycleObj.h"
+#include "game/RemoveEffect.h"
+#include "platform/Registry.h"
+
+namespace game
+{
+
+// Layers of the collision matrix and the ray casts.
+constexpr int kLayerDefault = 0;
+constexpr int kLayerGround = 8;
+constexpr int kLayerPlayer = 9;
+constexpr int kLayerEnemy = 10;
+constexpr int kLayerUi = 5;
+
+// The one list of the game's classes: add each new behaviour here, with its public fields.
+void RegisterGameBehaviours(pf::Registry& r)
+{
+    r.Layer("Default", kLayerDefault);
+    r.Layer("UI", kLayerUi);
+    r.Layer("Ground", kLayerGround);
+    r.Layer("Player", kLayerPlayer);
+    r.Layer("Enemy", kLayerEnemy);
+
+    IGameController::Register(r);
+    r.Class<LoadMapControll>("LoadMapControll");
+    r.Class<ReCycleObj>("ReCycleObj");
+    r.Class<RemoveEffect>("RemoveEffect");
+}
+
+} // namespace game
