@@ -2,7 +2,7 @@
 //   spritegen --all ASSETS            write every output under ASSETS (sprites/, tiles/, font/)
 //   spritegen --check ASSETS          regenerate in memory; exit 1 naming each output that is out of date
 //   spritegen --one ASSETS SRC OUTDIR build one source (with ASSETS' palette) into OUTDIR
-//   spritegen --preview PNG SCALE OUT write a copy of PNG scaled up on a checkerboard
+//   spritegen --preview PNG SCALE OUT [X Y W H]  write a (cropped) copy of PNG scaled up on a checkerboard
 #include "Output.h"
 #include "Png.h"
 #include "Sheet.h"
@@ -190,7 +190,8 @@ int RunOne(const fs::path& assets, const fs::path& source, const fs::path& outDi
     return WriteOutputs(outDir, source.stem().string(), out) ? 0 : 1;
 }
 
-int RunPreview(const fs::path& png, int scale, const fs::path& out)
+// Optionally crops to x y w h first, to look at a few frames closely.
+int RunPreview(const fs::path& png, int scale, const fs::path& out, const std::vector<int>& crop)
 {
     std::vector<uint8_t> bytes;
     sg::Rgba image;
@@ -199,13 +200,33 @@ int RunPreview(const fs::path& png, int scale, const fs::path& out)
         std::cerr << png.string() << ": cannot read as PNG\n";
         return 1;
     }
+    if (crop.size() == 4)
+    {
+        sg::Rgba part;
+        part.w = std::clamp(crop[2], 1, image.w);
+        part.h = std::clamp(crop[3], 1, image.h);
+        part.pixels.assign(static_cast<size_t>(part.w) * part.h * 4, 0);
+        for (int y = 0; y < part.h; ++y)
+        {
+            for (int x = 0; x < part.w; ++x)
+            {
+                int sx = crop[0] + x, sy = crop[1] + y;
+                if (sx >= 0 && sy >= 0 && sx < image.w && sy < image.h)
+                {
+                    std::copy_n(&image.pixels[(static_cast<size_t>(sy) * image.w + sx) * 4], 4,
+                                &part.pixels[(static_cast<size_t>(y) * part.w + x) * 4]);
+                }
+            }
+        }
+        image = std::move(part);
+    }
     std::vector<uint8_t> scaled = sg::EncodePng(sg::Preview(image, std::clamp(scale, 1, 16)));
     return WriteFile(out, scaled.data(), scaled.size()) ? 0 : 1;
 }
 
 int Usage()
 {
-    std::cerr << "usage: spritegen --all ASSETS | --check ASSETS | --one ASSETS SRC OUTDIR | --preview PNG SCALE OUT\n";
+    std::cerr << "usage: spritegen --all ASSETS | --check ASSETS | --one ASSETS SRC OUTDIR | --preview PNG SCALE OUT [X Y W H]\n";
     return 2;
 }
 
@@ -222,9 +243,14 @@ int main(int argc, char** argv)
     {
         return RunOne(args[1], args[2], args[3]);
     }
-    if (args.size() == 4 && args[0] == "--preview")
+    if ((args.size() == 4 || args.size() == 8) && args[0] == "--preview")
     {
-        return RunPreview(args[1], std::atoi(args[2].c_str()), args[3]);
+        std::vector<int> crop;
+        for (size_t i = 4; i < args.size(); ++i)
+        {
+            crop.push_back(std::atoi(args[i].c_str()));
+        }
+        return RunPreview(args[1], std::atoi(args[2].c_str()), args[3], crop);
     }
     return Usage();
 }
