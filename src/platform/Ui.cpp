@@ -181,6 +181,12 @@ void UiSystem::Collect(GameObject* object, const UiFrame& parentFrame, UiPanel* 
 
 GameObject* UiSystem::RaycastAt(Vec2 canvasPoint)
 {
+    BuildLayout();
+    return HitAt(canvasPoint);
+}
+
+GameObject* UiSystem::HitAt(Vec2 canvasPoint)
+{
     EnsureLayout();
     for (std::size_t i = m_elements.size(); i > 0; --i)
     {
@@ -224,7 +230,7 @@ GameObject* UiSystem::HandlerFor(GameObject* hit) const
 
 GameObject* UiSystem::HandlerAt(Vec2 canvasPoint)
 {
-    GameObject* hit = RaycastAt(canvasPoint);
+    GameObject* hit = HitAt(canvasPoint);
     return hit != nullptr ? HandlerFor(hit) : nullptr;
 }
 

@@ -97,7 +97,7 @@ public:
     Vec2 ScreenToCanvas(Vec2 windowPixels) const;
     static Vec2 ScreenToCanvas(Vec2 windowPixels, int windowWidth, int windowHeight);
 
-    // The topmost element with a raycast target at a canvas point, or nullptr.
+    // The topmost active element with a raycast target at a canvas point (y up), or nullptr.
     GameObject* RaycastAt(Vec2 canvasPoint);
 
     // The focused button of the panel on top (nullptr when no navigable panel is open).
@@ -154,6 +154,7 @@ private:
         }
     }
     void Collect(GameObject* object, const UiFrame& parentFrame, UiPanel* panel);
+    GameObject* HitAt(Vec2 canvasPoint); // against the layout as last built, unless a handler changed it
     GameObject* HandlerAt(Vec2 canvasPoint);
     GameObject* HandlerFor(GameObject* hit) const;
     static bool HasHandler(const GameObject* object);
