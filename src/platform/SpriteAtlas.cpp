@@ -373,6 +373,10 @@ Assets::Assets(std::string root) : m_root(root.empty() ? DefaultRoot() : std::mo
 
 Assets::~Assets()
 {
+    if (m_solidTexture.handle != nullptr)
+    {
+        SDL_DestroyTexture(m_solidTexture.handle);
+    }
     for (auto& [path, tex] : m_textures)
     {
         if (tex->handle != nullptr)
@@ -399,6 +403,10 @@ std::string Assets::Path(std::string_view relative) const
 bool Assets::SetRenderer(SDL_Renderer* renderer, std::string& error)
 {
     m_renderer = renderer;
+    if (m_solidReady)
+    {
+        MakeSolidTexture();
+    }
     bool ok = true;
     for (auto& [name, atlas] : m_sheets)
     {
@@ -526,6 +534,52 @@ const Texture* Assets::LoadTexture(std::string_view path, std::string& error)
     const Texture* raw = tex.get();
     m_textures.emplace(std::string(path), std::move(tex));
     return raw;
+}
+
+const Sprite* Assets::SolidSprite()
+{
+    if (!m_solidReady)
+    {
+        m_solid.name = "solid";
+        m_solid.w = 27;
+        m_solid.h = 27;
+        m_solid.pivotX = 13.5f;
+        m_solid.pivotY = 13.5f;
+        m_solid.pixelsPerUnit = 27.0f;
+        m_solidReady = true;
+        MakeSolidTexture();
+    }
+    return &m_solid;
+}
+
+void Assets::MakeSolidTexture()
+{
+    if (m_solidTexture.handle != nullptr)
+    {
+        SDL_DestroyTexture(m_solidTexture.handle);
+        m_solidTexture.handle = nullptr;
+    }
+    m_solid.texture = nullptr;
+    if (m_renderer == nullptr)
+    {
+        return;
+    }
+    SDL_Surface* white =
+        SDL_CreateRGBSurfaceWithFormat(0, m_solid.w, m_solid.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (white == nullptr)
+    {
+        return;
+    }
+    SDL_FillRect(white, nullptr, 0xffffffffu);
+    m_solidTexture.handle = SDL_CreateTextureFromSurface(m_renderer, white);
+    SDL_FreeSurface(white);
+    if (m_solidTexture.handle != nullptr)
+    {
+        SDL_SetTextureBlendMode(m_solidTexture.handle, SDL_BLENDMODE_BLEND);
+        m_solidTexture.width = m_solid.w;
+        m_solidTexture.height = m_solid.h;
+        m_solid.texture = &m_solidTexture;
+    }
 }
 
 } // namespace pf

@@ -89,11 +89,20 @@ public:
     // renderer, its size only without one (handle nullptr). nullptr with the reason when it cannot be read.
     const Texture* LoadTexture(std::string_view path, std::string& error);
 
+    // A plain white square of one world unit with its pivot in the centre: tinted and scaled, it makes
+    // solid rectangles in the world (fades, placeholders).
+    const Sprite* SolidSprite();
+
 private:
+    void MakeSolidTexture();
+
     std::string m_root;
     SDL_Renderer* m_renderer = nullptr;
     std::map<std::string, std::unique_ptr<SpriteAtlas>, std::less<>> m_sheets;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> m_textures;
+    Texture m_solidTexture;
+    Sprite m_solid;
+    bool m_solidReady = false;
 };
 
 } // namespace pf

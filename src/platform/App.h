@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pf
+{
+
+class Assets;
+class World;
+
+// The game's command line.
+struct AppOptions
+{
+    bool headless = false;      // --headless: no window, no sound, as fast as it goes
+    int frames = -1;            // --frames N: stop after N frames (-1: until closed; 600 headless)
+    std::uint64_t seed = 12345; // --seed N (a replay's own seed wins)
+    bool seedGiven = false;
+    std::string settingsDir;                   // --settings DIR ("" = the user's folder)
+    std::string assetsDir;                     // --assets DIR ("" = the build's folder, else ./assets)
+    std::string screenshotPath;                // --screenshot FILE: the canvas of the last frame, as PNG
+    std::string recordPath;                    // --record FILE
+    std::string replayPath;                    // --replay FILE
+    bool checkContent = false;                 // --check-content: load every asset, report every error, exit
+    std::vector<std::uint64_t> snapshotFrames; // --snapshot-at F[,F...], rising
+    std::string ads = "fill"; // --ads fill|fail|random: how the local advertising SDK answers
+    bool fullscreen = false;  // --fullscreen
+    bool vsync = true;        // --no-vsync turns it off
+};
+
+enum class ParseOutcome
+{
+    Run,
+    Exit,  // --help was printed
+    Error, // error holds the line to print
+};
+
+// Parses argv into options; prints the help (with the game's title line) for --help.
+ParseOutcome ParseAppOptions(int argc, char** argv, const char* titleLine, AppOptions& out,
+                             std::string& error);
+std::string AppHelpText(const char* titleLine);
+
+// What the game plugs into the app. Every hook may be empty.
+struct AppHooks
+{
+    // Builds the game's scene into the world, once, before the first frame. False with the reason in
+    // error stops the game at start-up with that line.
+    std::function<bool(World&, Assets&, const AppOptions&, std::string& error)> buildGame;
+    // --check-content: loads everything and reports every error; returns the exit status.
+    std::function<int(const AppOptions&)> checkContent;
+    // --snapshot-at: called after the step of each requested frame (frames count from 0).
+    std::function<void(World&, std::uint64_t frame)> snapshot;
+};
+
+// Runs the game as the options say: the window with the real-time loop (fixed 60 Hz steps, drawing once
+// per display frame) or headless; records and replays input. Returns the process's exit status.
+//
+// Focus: when the window loses the focus during play, the game's input gets a focus-lost event (recorded
+// like any other): everything held is released and Input::focusLost() is true for that one step, which is
+// where the game presses its pause button.
+int RunApp(const AppOptions& options, const AppHooks& hooks);
+
+} // namespace pf
