@@ -1,6 +1,7 @@
 #include "platform/PixelFont.h"
 
 #include "platform/DrawTarget.h"
+#include "platform/SpriteAtlas.h"
 
 #include <cmath>
 
@@ -38,6 +39,11 @@ const Sprite* PixelFont::Glyph(int code) const
         }
     }
     return m_glyphs['?'];
+}
+
+int PixelFont::LoadGlyphs(const SpriteAtlas& atlas)
+{
+    return LoadGlyphs([&atlas](std::string_view frame) { return atlas.FindSprite(frame); });
 }
 
 int PixelFont::glyphCount() const

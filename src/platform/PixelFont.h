@@ -11,6 +11,7 @@ namespace pf
 {
 
 class DrawTarget;
+class SpriteAtlas;
 
 enum class TextAlign : std::uint8_t
 {
@@ -60,6 +61,9 @@ public:
         }
         return found;
     }
+
+    // The glyphs of a loaded font sheet (assets/font/font.json).
+    int LoadGlyphs(const SpriteAtlas& atlas);
 
     // Width of the widest line and height of all lines, in canvas pixels at the given scale.
     int LineWidth(std::string_view line, int scale = 1) const;

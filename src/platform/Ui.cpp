@@ -3,6 +3,7 @@
 #include "platform/DrawTarget.h"
 #include "platform/GameObject.h"
 #include "platform/PixelFont.h"
+#include "platform/SpriteAtlas.h"
 #include "platform/UiButton.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
@@ -27,6 +28,24 @@ UiSystem::UiSystem(World& world) : m_world(world)
 {
 }
 UiSystem::~UiSystem() = default;
+
+bool UiSystem::LoadDefaultFont(Assets& assets, std::string& error)
+{
+    const SpriteAtlas* sheet = assets.LoadSheet("font", error);
+    if (sheet == nullptr)
+    {
+        return false;
+    }
+    auto font = std::make_unique<PixelFont>();
+    if (font->LoadGlyphs(*sheet) == 0)
+    {
+        error = sheet->name() + ": no glyphs named char_<code>";
+        return false;
+    }
+    m_ownFont = std::move(font);
+    m_defaultFont = m_ownFont.get();
+    return true;
+}
 
 void UiSystem::RegisterCanvas(Canvas* canvas)
 {

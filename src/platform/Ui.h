@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace pf
@@ -18,6 +20,7 @@ class World;
 class DrawTarget;
 class GameObject;
 class PixelFont;
+class Assets;
 class UiImage;
 class UiText;
 class UiButton;
@@ -91,6 +94,8 @@ public:
 
     // The font of texts that name none.
     void SetDefaultFont(const PixelFont* font) { m_defaultFont = font; }
+    // Loads the game's pixel font (the "font" sheet) and makes it the default; false with the reason.
+    bool LoadDefaultFont(Assets& assets, std::string& error);
     const PixelFont* defaultFont() const { return m_defaultFont; }
 
     // A window pixel in canvas pixels (y up from the lower-left corner), for the window size Input knows.
@@ -166,6 +171,7 @@ private:
 
     World& m_world;
     const PixelFont* m_defaultFont = nullptr;
+    std::unique_ptr<PixelFont> m_ownFont;
     std::vector<Handle<Canvas>> m_canvases;
     std::vector<Canvas*> m_sortedCanvases;
     std::vector<Element> m_elements;

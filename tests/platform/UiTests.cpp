@@ -2,6 +2,7 @@
 #include "platform/GameObject.h"
 #include "platform/PixelFont.h"
 #include "platform/RectTransform.h"
+#include "platform/SpriteAtlas.h"
 #include "platform/Ui.h"
 #include "platform/UiButton.h"
 #include "platform/UiImage.h"
@@ -653,4 +654,21 @@ TEST_F(UiFixture, TextsTypeOutInPlaceWithTheDefaultFont)
     text->SetNumber(2500); // setting the string shows it all
     EXPECT_EQ(text->text(), "2500");
     EXPECT_EQ(text->visibleCharacters(), -1);
+}
+
+TEST(PixelFontTests, TheGameFontHasEveryCharacterOfTheTitles)
+{
+    Assets assets(EF_ASSETS_DIR);
+    World world;
+    std::string error;
+    ASSERT_TRUE(world.ui().LoadDefaultFont(assets, error)) << error;
+    const PixelFont* font = world.ui().defaultFont();
+    for (char c : std::string_view("STAGE 1234567890 JUNGLE BASE WATERFALL SNOW FIELD ENEGY ZONE .:"))
+    {
+        if (c != ' ')
+        {
+            ASSERT_NE(font->Glyph(c), font->Glyph('#')) << "no glyph for " << c;
+        }
+    }
+    EXPECT_EQ(font->Measure("STAGE 1 JUNGLE", 2), (Vec2{168, 16}));
 }
