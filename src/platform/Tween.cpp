@@ -416,7 +416,7 @@ void TweenManager::Apply(Slot& s, float e, bool done)
     case Kind::Typewriter:
     {
         int count = static_cast<int>(s.from[0]);
-        int visible = done ? count : static_cast<int>(std::floor(Clamp(e, 0.0f, 1.0f) * s.from[0]));
+        int visible = done ? count : static_cast<int>(std::floor(Clamp(e, 0.0f, 1.0f) * s.from[0] + 1e-4f));
         visible = std::min(visible, count);
         if (visible != s.lastVisible && s.reveal != nullptr)
         {
