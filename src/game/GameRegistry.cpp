@@ -1,10 +1,15 @@
 #include "game/GameRegistry.h"
 
+#include "audio/SoundManagerController.h"
+#include "game/CameraMove.h"
 #include "game/IGameController.h"
 #include "game/LoadMapControll.h"
 #include "game/ReCycleObj.h"
 #include "game/RemoveEffect.h"
+#include "game/ShowName.h"
 #include "platform/Registry.h"
+#include "player/IPlayerController.h"
+#include "player/KeyboardJoytick.h"
 
 namespace game
 {
@@ -29,6 +34,11 @@ void RegisterGameBehaviours(pf::Registry& r)
     r.Class<LoadMapControll>("LoadMapControll");
     r.Class<ReCycleObj>("ReCycleObj");
     r.Class<RemoveEffect>("RemoveEffect");
+    CameraMove::Register(r);
+    r.Class<ShowName>("ShowName");
+    IPlayerController::Register(r);
+    r.Class<KeyboardJoytick>("KeyboardJoytick");
+    SoundManagerController::Register(r);
 }
 
 } // namespace game

@@ -1,0 +1,98 @@
+#include "game/CameraMove.h"
+
+#include "game/IGameController.h"
+#include "platform/Registry.h"
+#include "player/IPlayerController.h"
+
+namespace game
+{
+
+CameraMove* CameraMove::Ins = nullptr;
+
+void CameraMove::OnCreate()
+{
+    Ins = this;
+}
+
+void CameraMove::OnDestroy()
+{
+    if (Ins == this)
+    {
+        Ins = nullptr;
+    }
+}
+
+void CameraMove::Register(pf::Registry& registry)
+{
+    registry.Class<CameraMove>("CameraMove").Field("CameraEndMove", &CameraMove::CameraEndMove);
+}
+
+int CameraMove::StopPointOfLevel(int level)
+{
+    switch (level)
+    {
+    case 1:
+        return 0;
+    case 5:
+        return 2;
+    case 6:
+        return 3;
+    case 7:
+        return 4;
+    case 8:
+        return 5;
+    default:
+        return -1;
+    }
+}
+
+pf::Transform* CameraMove::StopPoint(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(CameraEndMove.size()))
+    {
+        return nullptr;
+    }
+    return CameraEndMove[static_cast<std::size_t>(index)];
+}
+
+void CameraMove::OnTick()
+{
+    camerapost = transform().position();
+
+    const IGameController* gc = IGameController::Instance;
+    const IPlayerController* player = IPlayerController::Instance;
+    if (gc == nullptr || gc->CameraPause || player == nullptr || !player->gameObject()->activeInHierarchy())
+    {
+        return;
+    }
+    const int level = gc->level;
+    if (level == 2 || level == 4)
+    {
+        return;
+    }
+    const pf::Vec2 p = player->transform().position();
+    if (level == 3)
+    {
+        const pf::Transform* stop = StopPoint(1);
+        if (stop == nullptr || camerapost.y >= stop->position().y)
+        {
+            return;
+        }
+        if (camerapost.y < p.y)
+        {
+            transform().SetPosition({camerapost.x, p.y});
+        }
+        return;
+    }
+    const pf::Transform* stop = StopPoint(StopPointOfLevel(level));
+    if (stop == nullptr || camerapost.x > stop->position().x)
+    {
+        return;
+    }
+    if (camerapost.x < p.x)
+    {
+        transform().SetPosition({p.x, camerapost.y});
+    }
+}
+
+} // namespace game

@@ -1,0 +1,25 @@
+#include "game/ShowName.h"
+
+#include "game/IGameController.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace game
+{
+
+void ShowName::OnTick()
+{
+    const IGameController* gc = IGameController::Instance;
+    const pf::Camera* cam = world().mainCamera();
+    if (gc == nullptr || gc->level != 3 || cam == nullptr)
+    {
+        return;
+    }
+    if (transform().position().y < cam->position().y - cam->orthographicSize)
+    {
+        gameObject()->SetActive(false);
+    }
+}
+
+} // namespace game

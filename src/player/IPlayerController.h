@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Physics.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace pf
+{
+class Animator;
+class Registry;
+class Rigidbody;
+class SpriteRenderer;
+class Template;
+} // namespace pf
+
+namespace game
+{
+
+// The player's soldier: walking, facing, aiming flags, the ground under its feet, jumping and dropping.
+class IPlayerController : public pf::Behaviour
+{
+public:
+    static IPlayerController* Instance;
+
+    std::vector<const pf::Template*> Bullets;
+    std::vector<pf::Transform*> AttackPos1; // on land
+    std::vector<pf::Transform*> AttackPos2; // in water
+    std::vector<pf::Transform*> AttackPos3; // base stage, boss section
+    std::vector<pf::Transform*> AttackPos4; // base stage, rooms
+    std::vector<pf::Transform*> AttackPos;
+    int AttackPosIndex = 1;
+    pf::SpriteRenderer* PlayerRender = nullptr;
+    pf::GameObject* boxdung = nullptr;
+    pf::SpriteRenderer* BackGround2 = nullptr;
+    pf::Transform* MangPlayer = nullptr;
+    bool checkdie = false;
+    bool _baove = false;
+    float _moveSpeed = 1.0f;
+    std::uint32_t GroundMask = 0;
+    std::uint32_t GroundMap2 = 0;
+    float _jump = 9.0f;
+    bool _isFacingRight = true;
+    pf::Rigidbody* _rigid = nullptr;
+    pf::Animator* _ani = nullptr;
+    int ani = 0;
+    pf::RaycastHit _hit;
+    float _angle = 0.0f;
+    int _bulletIndex = 0;
+    bool _attack = false;
+    bool _isMoving = false;
+    bool _isJumping = false;
+    bool _isCheoUp = false;
+    bool _isCheoDown = false;
+    bool _isUp = false;
+    bool _isDown = false;
+    bool falling = false;
+    float _camW = 0.0f;
+    float posGiu_x1 = 0.0f;
+    float posGiu_x2 = 0.0f;
+    pf::Vec2 sizemap2;
+    pf::SpriteRenderer* material = nullptr;
+    bool _is = false;
+    bool jump_down = false;
+    bool _giuban = false;
+    bool banlientuc = false;
+    int count = 0;
+    bool AnItemR = false;
+
+    IPlayerController();
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnEnable() override;
+    void OnStart() override;
+    void OnTick() override;
+
+    // The stick's direction in degrees, counter-clockwise from +x, in [-180, 180].
+    void JoytickMove(float angle);
+    void EndMove();
+    void MoveLeft();
+    void MoveRight();
+    void Jump();
+    void Attack();
+    void AttackUp();
+
+    void ShowMang();
+    void PlayerReSet();
+    pf::Routine DoimauGameObj();
+
+    static void Register(pf::Registry& registry);
+
+    // The ground collider found under the feet in the last frame, or nullptr in the air.
+    pf::Collider* Ground() const;
+
+private:
+    pf::Routine boolJump();
+    pf::Routine JumpDown();
+    void GroundTest();
+    void SetAnimatorInt(const char* parameter, int value);
+    void StartBlinkByName();
+};
+
+// Stages seen from behind the soldier, in rooms: 2 and 4.
+bool IsBaseStage();
+// The boss section of a base stage.
+bool InBossSection();
+
+} // namespace game
