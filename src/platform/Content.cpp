@@ -503,6 +503,31 @@ bool FindSprite(ContentData& data, const std::string& ref, const Sprite*& out, s
     return out != nullptr;
 }
 
+// Sprite and clip lookups for custom field readers.
+class DataLookup : public ContentLookup
+{
+public:
+    explicit DataLookup(ContentData& data) : m_data(data) {}
+    const Sprite* FindSprite(std::string_view ref, std::string& error) override
+    {
+        const Sprite* s = nullptr;
+        return pf::FindSprite(m_data, std::string(ref), s, error) ? s : nullptr;
+    }
+    const AnimationClip* FindClip(std::string_view ref, std::string& error) override
+    {
+        std::size_t slash = ref.find('/');
+        if (slash == std::string_view::npos)
+        {
+            error = "expected an animation clip (\"sheet/clip\"), got \"" + std::string(ref) + "\"";
+            return nullptr;
+        }
+        return m_data.assets->FindClip(ref.substr(0, slash), ref.substr(slash + 1), error);
+    }
+
+private:
+    ContentData& m_data;
+};
+
 } // namespace
 
 bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type, const Json& given, bool fromMap,
@@ -681,6 +706,13 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
         }
         v.asset = data.assets->FindAudioClip(j.get<std::string>(), error);
         return v.asset != nullptr;
+    case FieldKind::Custom:
+    {
+        DataLookup lookup(data);
+        out.keep = type.reader(j, lookup, error);
+        v.asset = out.keep.get();
+        return out.keep != nullptr;
+    }
     case FieldKind::List:
     {
         if (!j.is_array())

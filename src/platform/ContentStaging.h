@@ -29,6 +29,7 @@ struct StagedValue
     FieldValue value;                   // plain values, assets and templates already resolved
     const ObjectDesc* object = nullptr; // Object and Component references
     std::vector<StagedValue> items;     // List
+    std::shared_ptr<const void> keep;   // Custom: the value read, shared by every instance
 };
 
 struct StagedField

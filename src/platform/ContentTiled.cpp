@@ -413,12 +413,12 @@ struct MapReader
                 Error(path, "data",
                       "tile at column " + std::to_string(col) + ", row " + std::to_string(row) +
                           " is flipped vertically or rotated; only horizontal flips are drawn");
-                continue;
+                break;
             }
             std::string ref = TileRef(gid & ~kFlipH, path);
             if (ref.empty())
             {
-                continue;
+                break; // one line per layer is enough
             }
             Vec2 at = TiledFrame::Local((static_cast<float>(col) + 0.5f) * static_cast<float>(tileWidth),
                                         static_cast<float>(row + 1) * static_cast<float>(tileHeight));

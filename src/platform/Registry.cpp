@@ -37,6 +37,8 @@ const char* FieldKindName(FieldKind kind)
         return "an operation (\"$Path/To/Object:Operation\")";
     case FieldKind::List:
         return "a list";
+    case FieldKind::Custom:
+        return "a table";
     }
     return "a value";
 }

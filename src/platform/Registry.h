@@ -6,6 +6,8 @@
 #include "platform/Handle.h"
 #include "platform/Math.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -42,7 +44,23 @@ enum class FieldKind
     Component,     // "$Path/To/Object": the component of the field's class on that object
     Operation,     // "$Path/To/Object:OperationName": a behaviour there that has the operation
     List,          // [ ... ] of the element kind
+    Custom,        // any JSON, read once at load time by the field's reader into a shared value
 };
+
+// What a custom field reader can look up while content loads.
+class ContentLookup
+{
+public:
+    virtual ~ContentLookup() = default;
+    // "sheet/frame" and "sheet/clip"; nullptr with the reason in error.
+    virtual const Sprite* FindSprite(std::string_view ref, std::string& error) = 0;
+    virtual const AnimationClip* FindClip(std::string_view ref, std::string& error) = 0;
+};
+
+// Reads a custom field's JSON into a value that every instance shares (an animation controller).
+// Returns nullptr with the reason in error.
+using CustomReader =
+    std::function<std::shared_ptr<const void>(const nlohmann::json& value, ContentLookup& lookup, std::string& error)>;
 
 const char* FieldKindName(FieldKind kind);
 
@@ -62,6 +80,8 @@ struct FieldType
     const char* componentName = "";                      // Component: the wanted class, for messages
     std::shared_ptr<const FieldType> element;            // List
     int fixedCount = -1;                                 // List of fixed size (std::array), else -1
+    CustomReader reader;                                 // Custom
+    const char* description = "";                        // Custom: what the value is, for messages
 
     static FieldType Of(FieldKind kind)
     {
@@ -357,6 +377,25 @@ public:
             V value{};
             FieldTraits<V>::Assign(value, v);
             setter(static_cast<C&>(c), value);
+        });
+        return *this;
+    }
+
+    // A value that only a function of its own can read (a nested table); it is read once when content
+    // loads and every instance gets a pointer to the same, read-only value:
+    // .Custom<AnimatorController>("controller", "an animator controller", ReadController,
+    //                             [](Animator& a, const AnimatorController* c) { a.SetController(c); })
+    template <class V, class R, class F> ClassBuilder& Custom(const char* name, const char* description, R reader, F setter)
+    {
+        FieldType type = FieldType::Of(FieldKind::Custom);
+        type.description = description;
+        type.reader = [reader](const nlohmann::json& j, ContentLookup& lookup,
+                               std::string& error) -> std::shared_ptr<const void> {
+            std::shared_ptr<const V> value = reader(j, lookup, error);
+            return value;
+        };
+        Add(name, std::move(type), [setter](Component& c, const FieldValue& v) {
+            setter(static_cast<C&>(c), static_cast<const V*>(v.asset));
         });
         return *this;
     }
