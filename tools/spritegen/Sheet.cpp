@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -146,7 +147,10 @@ struct PivotRule
 class Parser
 {
 public:
-    Parser(const Palette& shared, Sheet& sheet) : sheet_(sheet) { sheet_.palette = shared; }
+    Parser(const Palette& shared, Sheet& sheet, std::string path) : sheet_(sheet), path_(std::move(path))
+    {
+        sheet_.palette = shared;
+    }
 
     void Line(const std::string& raw)
     {
@@ -236,7 +240,22 @@ public:
     int line_ = 0;
 
 private:
-    static bool IsBareCommand(const std::string& word) { return word == "outline" || word == "end"; }
+    // A line of one word is a row of pixels unless the word is a command (then it reports its usage).
+    static bool IsBareCommand(const std::string& word)
+    {
+        static const char* const kWords[] = {
+            "frame", "part", "glyph", "key", "size", "pivot", "tileset", "clip", "end", "macro", "do",
+            "import", "at", "fill", "pixel", "rect", "box", "line", "circle", "ring", "ellipse", "dither",
+            "noise", "speckle", "outline", "light", "mirror", "flip", "rotate", "copy", "text", "shift", "replace"};
+        for (const char* known : kWords)
+        {
+            if (word == known)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
 
     const Frame* FindFrame(const std::string& name) const
     {
@@ -462,6 +481,13 @@ private:
             pivot_.mode = PivotMode::TopLeft;
             return true;
         }
+        if (word == "import")
+        {
+            Need(tokens, 2, "import PATH (relative to this file)");
+            Import(tokens[1]);
+            frame_ = nullptr;
+            return true;
+        }
         if (word == "clip")
         {
             AddClip(tokens);
@@ -474,6 +500,64 @@ private:
             return true;
         }
         return false;
+    }
+
+    // Parses another source and keeps its frames as parts of this sheet, colours mapped by their characters.
+    void Import(const std::string& relative)
+    {
+        size_t slash = path_.find_last_of('/');
+        std::string path = (slash == std::string::npos ? std::string() : path_.substr(0, slash + 1)) + relative;
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+        {
+            Fail("cannot read imported file '" + path + "'");
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        static int importDepth = 0;
+        if (importDepth > 4)
+        {
+            Fail("imports nest too deep (does a file import itself?)");
+        }
+        Sheet other;
+        ++importDepth;
+        std::string error = ParseSheet(path, text, sheet_.palette, other);
+        --importDepth;
+        if (!error.empty())
+        {
+            Fail("in import: " + error);
+        }
+        std::vector<int16_t> map(other.palette.colours.size(), -1);
+        for (int key = 1; key < 128; ++key)
+        {
+            int from = other.palette.Find(static_cast<char>(key));
+            if (from < 0)
+            {
+                continue;
+            }
+            if (sheet_.palette.Find(static_cast<char>(key)) < 0)
+            {
+                sheet_.palette.Set(static_cast<char>(key), other.palette.colours[from], other.palette.names[from]);
+            }
+            map[from] = static_cast<int16_t>(sheet_.palette.Find(static_cast<char>(key)));
+        }
+        for (Frame& frame : other.frames)
+        {
+            if (FindFrame(frame.name))
+            {
+                continue;
+            }
+            if (sheet_.frames.size() >= kMaxFrames)
+            {
+                Fail("more than " + std::to_string(kMaxFrames) + " frames in one sheet");
+            }
+            for (int16_t& c : frame.pixels)
+            {
+                c = c >= 0 ? map[c] : c;
+            }
+            frame.exported = false;
+            frame.line = 0;
+            sheet_.frames.push_back(std::move(frame));
+        }
     }
 
     // clip NAME fps F [loop|once] frames A B C.. [event T OPERATION]...
@@ -606,6 +690,26 @@ private:
             }
         }
         ++rowIndex_;
+    }
+
+    static Frame Scaled(const Frame& src, int scale)
+    {
+        if (scale == 1)
+        {
+            return src;
+        }
+        Frame out = src;
+        out.w = src.w * scale;
+        out.h = src.h * scale;
+        out.pixels.assign(static_cast<size_t>(out.w) * out.h, -1);
+        for (int y = 0; y < out.h; ++y)
+        {
+            for (int x = 0; x < out.w; ++x)
+            {
+                out.pixels[y * out.w + x] = src.pixels[(y / scale) * src.w + x / scale];
+            }
+        }
+        return out;
     }
 
     static void Stamp(Frame& dest, const Frame& src, int dx, int dy, bool flip)
@@ -836,9 +940,41 @@ private:
             }
             int dx = t.size() > 3 ? n(2, "dx") : 0;
             int dy = t.size() > 3 ? n(3, "dy") : 0;
-            bool flip = t.back() == "flip";
-            Frame source = *src;
+            bool flip = std::find(t.begin(), t.end(), "flip") != t.end();
+            int scale = 1;
+            auto scaleAt = std::find(t.begin(), t.end(), "scale");
+            if (scaleAt != t.end() && scaleAt + 1 != t.end())
+            {
+                scale = std::max(1, ToInt(*(scaleAt + 1), "scale"));
+            }
+            Frame source = Scaled(*src, scale);
             Stamp(f, source, dx, dy, flip);
+        }
+        else if (word == "text")
+        {
+            Need(t, 6, "text C X Y SCALE WORDS... (glyphs char_<code> from an imported font)");
+            int16_t c = ColourOf(t[1]);
+            int x = n(2, "x"), y = n(3, "y"), scale = std::max(1, n(4, "scale"));
+            std::string words;
+            for (size_t i = 5; i < t.size(); ++i)
+            {
+                words += (i > 5 ? " " : "") + t[i];
+            }
+            for (char ch : words)
+            {
+                const Frame* glyph = FindFrame("char_" + std::to_string(static_cast<unsigned char>(ch)));
+                if (!glyph)
+                {
+                    Fail(std::string("no glyph for '") + ch + "' (import the font first)");
+                }
+                Frame scaled = Scaled(*glyph, scale);
+                for (int16_t& p : scaled.pixels)
+                {
+                    p = p >= 0 ? c : p;
+                }
+                Stamp(f, scaled, x, y, false);
+                x += glyph->w * scale;
+            }
         }
         else if (word == "shift")
         {
@@ -955,6 +1091,7 @@ private:
     }
 
     Sheet& sheet_;
+    std::string path_;
     Frame* frame_ = nullptr;
     int defaultW_ = 0;
     int defaultH_ = 0;
@@ -1005,7 +1142,7 @@ std::string ParseSheet(const std::string& path, const std::string& text, const P
 {
     // Frames are referenced by pointer while a sheet is parsed; keep them from moving.
     out.frames.reserve(kMaxFrames);
-    Parser parser(shared, out);
+    Parser parser(shared, out, path);
     std::istringstream in(text);
     std::string raw;
     try
