@@ -92,7 +92,7 @@ void Limiter::Process(float* samples, std::size_t count)
         {
             gain = m_ceiling / magnitude;
         }
-        samples[i] *= gain;
+        samples[i] = std::clamp(samples[i] * gain, -m_ceiling, m_ceiling); // against rounding at the ceiling
     }
     m_gain = gain;
 }

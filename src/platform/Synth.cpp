@@ -228,10 +228,6 @@ bool ParseTone(const json& object, const std::string& where, ToneUse use, Tone& 
         tone.level = 1.0f;
         tone.decay = 0.0f;
         gate = tone.attack + sustain;
-        if (!r.failed() && gate + tone.release <= 0.0f)
-        {
-            return r.Fail("", "lasts no time: give it an attack, a sustain or a decay");
-        }
     }
     else
     {
@@ -269,7 +265,15 @@ bool ParseTone(const json& object, const std::string& where, ToneUse use, Tone& 
             return false;
         }
     }
-    return r.NoOthers();
+    if (!r.NoOthers())
+    {
+        return false;
+    }
+    if (use == ToneUse::EffectLayer && gate + tone.release <= 0.0f)
+    {
+        return r.Fail("", "lasts no time: give it an attack, a sustain or a decay");
+    }
+    return true;
 }
 
 bool ParseEffect(const json& root, ObjectReader& top, EffectDesc& effect, std::string& error)
@@ -527,7 +531,8 @@ bool ParseMusic(ObjectReader& top, MusicDesc& music, std::string& error)
 
 std::size_t ToneSamples(const Tone& tone, double gate, int sampleRate)
 {
-    return static_cast<std::size_t>(std::ceil(Synth::ToneSeconds(tone, gate) * sampleRate - 1e-9));
+    // The sample at the very end of the release is silent already: rounding keeps lengths exact.
+    return static_cast<std::size_t>(std::llround(Synth::ToneSeconds(tone, gate) * sampleRate));
 }
 
 std::size_t StepSample(const MusicDesc& music, int step, int sampleRate)
