@@ -54,6 +54,7 @@ void AnimationComponent::OnEnable()
     {
         m_system->Register(this);
     }
+    Settle();
     m_holdFrame = world().time().frameCount;
     ShowFrame();
 }
@@ -67,12 +68,13 @@ void AnimationComponent::OnDisable()
     // Still enabled: the object is being deactivated rather than this component switched off.
     if (enabled())
     {
-        ResetPlayback();
+        m_resetPending = true;
     }
 }
 
 float AnimationComponent::normalizedTime() const
 {
+    Settle();
     if (m_clip == nullptr)
     {
         return 0.0f;
@@ -87,6 +89,7 @@ float AnimationComponent::normalizedTime() const
 
 bool AnimationComponent::isFinished() const
 {
+    Settle();
     return m_clip != nullptr && !m_loop && m_time + kTimeEpsilon >= static_cast<double>(m_clip->length());
 }
 

@@ -36,13 +36,21 @@ public:
     float speed() const { return m_speed; }
     void SetSpeed(float speed) { m_speed = speed; }
 
-    const AnimationClip* currentClip() const { return m_clip; }
+    const AnimationClip* currentClip() const
+    {
+        Settle();
+        return m_clip;
+    }
     // Time in the current clip over its length: the whole part counts loops; a clip that does not loop
     // ends at 1 (or more, it keeps counting).
     float normalizedTime() const;
     // A clip that does not loop and has reached its end.
     bool isFinished() const;
-    int currentFrame() const { return m_frame; }
+    int currentFrame() const
+    {
+        Settle();
+        return m_frame;
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -50,8 +58,19 @@ public:
 protected:
     // Starts a clip from its beginning and shows its first frame at once.
     void StartClip(const AnimationClip* clip, bool loop, float stateSpeed);
-    // Back to the initial state; called when the object is deactivated.
+    // Back to the initial state. Deactivation only marks the reset; it happens at the next use or
+    // activation, so teardown never reads clips or controllers that may already be gone.
     virtual void ResetPlayback() = 0;
+    // Runs a reset left by a deactivation; every public operation of a derived class starts with it.
+    void Settle() const
+    {
+        if (m_resetPending)
+        {
+            const_cast<AnimationComponent*>(this)->m_resetPending = false;
+            const_cast<AnimationComponent*>(this)->ResetPlayback();
+        }
+    }
+    void CancelPendingReset() { m_resetPending = false; }
     // One frame: the animator picks its state here, then advances the clip.
     virtual void Advance(float dt);
     // Moves the clip time on and fires the events passed; stops early when an event changed the clip
@@ -66,6 +85,7 @@ private:
 
     const AnimationClip* m_clip = nullptr;
     bool m_loop = true;
+    bool m_resetPending = false;
     float m_stateSpeed = 1.0f;
     float m_speed = 1.0f;
     double m_time = 0.0;       // seconds since the clip started, not wrapped

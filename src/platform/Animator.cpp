@@ -120,6 +120,7 @@ int AnimatorController::FindParameter(std::string_view parameterName) const
 void Animator::SetController(const AnimatorController* controller)
 {
     m_controller = controller;
+    CancelPendingReset();
     ResetPlayback();
 }
 
@@ -156,6 +157,7 @@ void Animator::Enter(int state)
 
 void Animator::Play(std::string_view state, bool restart)
 {
+    Settle();
     if (m_controller == nullptr)
     {
         return;
@@ -175,11 +177,13 @@ bool Animator::HasState(std::string_view state) const
 
 bool Animator::IsPlaying(std::string_view state) const
 {
+    Settle();
     return m_state >= 0 && currentStateName() == state;
 }
 
 const std::string& Animator::currentStateName() const
 {
+    Settle();
     if (m_controller == nullptr || m_state < 0)
     {
         return kNoState;
@@ -199,6 +203,7 @@ int Animator::GetInteger(std::string_view parameter) const
 
 void Animator::SetFloat(std::string_view parameter, float value)
 {
+    Settle();
     int index = m_controller != nullptr ? m_controller->FindParameter(parameter) : -1;
     if (index < 0 || index >= static_cast<int>(m_values.size()))
     {
@@ -213,6 +218,7 @@ void Animator::SetFloat(std::string_view parameter, float value)
 
 float Animator::GetFloat(std::string_view parameter) const
 {
+    Settle();
     int index = m_controller != nullptr ? m_controller->FindParameter(parameter) : -1;
     if (index < 0 || index >= static_cast<int>(m_values.size()))
     {
@@ -249,6 +255,7 @@ void Animator::ApplyRules()
 
 void Animator::Advance(float dt)
 {
+    Settle();
     if (m_controller != nullptr && !m_controller->rules().empty())
     {
         ApplyRules();

@@ -104,7 +104,11 @@ public:
     bool IsPlaying(std::string_view state) const;
     // Empty when there is no state.
     const std::string& currentStateName() const;
-    int currentState() const { return m_state; }
+    int currentState() const
+    {
+        Settle();
+        return m_state;
+    }
 
     // Parameters declared by the controller; unknown names are ignored (and read as 0).
     void SetInteger(std::string_view parameter, int value);

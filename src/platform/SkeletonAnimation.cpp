@@ -32,6 +32,7 @@ bool SkeletonAnimation::HasAnimation(std::string_view name) const
 
 void SkeletonAnimation::SetAnimationName(std::string_view name)
 {
+    Settle();
     if (name.empty())
     {
         m_name.clear();

@@ -26,11 +26,23 @@ public:
 
     // Setting the name starts that animation from its beginning with the current loop flag, unless it
     // is already playing with that flag. An empty name stops; an unknown one does nothing.
-    const std::string& animationName() const { return m_name; }
+    const std::string& animationName() const
+    {
+        Settle();
+        return m_name;
+    }
     void SetAnimationName(std::string_view name);
     // Read when the next animation starts.
-    bool loop() const { return m_wantLoop; }
-    void SetLoop(bool loop) { m_wantLoop = loop; }
+    bool loop() const
+    {
+        Settle();
+        return m_wantLoop;
+    }
+    void SetLoop(bool loop)
+    {
+        Settle();
+        m_wantLoop = loop;
+    }
 
     void OnCreate() override;
 
