@@ -207,6 +207,16 @@ void MakeFixtureShape(const Collider& c, const ShapeRecord& r, const b2Transform
     polygon.SetAsBox(r.halfExtents.x, r.halfExtents.y, b2Mul(rel, r.polygon.m_centroid), rel.q.GetAngle());
 }
 
+// Bodies resting on a shape that goes away must not sleep on in the air.
+void WakeTouching(b2Body* body)
+{
+    body->SetAwake(true);
+    for (b2ContactEdge* e = body->GetContactList(); e != nullptr; e = e->next)
+    {
+        e->other->SetAwake(true);
+    }
+}
+
 Rigidbody* FindBody(const Collider& c)
 {
     for (GameObject* o = c.gameObject(); o != nullptr; o = o->parent())
@@ -343,6 +353,12 @@ void PhysicsWorld::Unqueue(Collider* c)
 
 void PhysicsWorld::RemoveCollider(Collider* c)
 {
+    Unbuild(c);
+    ForgetContacts(c);
+}
+
+void PhysicsWorld::Unbuild(Collider* c)
+{
     if (c->m_state == Collider::State::Pending)
     {
         Unqueue(c);
@@ -359,13 +375,30 @@ void PhysicsWorld::RemoveCollider(Collider* c)
     c->m_state = Collider::State::Out;
 }
 
+void PhysicsWorld::ForgetContacts(Collider* c)
+{
+    State& s = *m_state;
+    // Contacts waiting for delivery forget it, and its overlaps start afresh when it returns.
+    for (TriggerPair& p : s.entered)
+    {
+        if (p.a == c || p.b == c)
+        {
+            p.a = nullptr;
+            p.b = nullptr;
+        }
+    }
+    auto gone = [c](const TriggerPair& p) { return p.a == c || p.b == c; };
+    s.previous.erase(std::remove_if(s.previous.begin(), s.previous.end(), gone), s.previous.end());
+}
+
+// Rebuilt at the next step or query; its overlaps carry on.
 void PhysicsWorld::QueueCollider(Collider* c)
 {
     if (c->m_state != Collider::State::Built)
     {
         return;
     }
-    RemoveCollider(c);
+    Unbuild(c);
     AddCollider(c);
 }
 
@@ -428,6 +461,8 @@ void PhysicsWorld::BuildCollider(Collider* c)
         MakeFixtureShape(*c, r, r.xf, polygon, circle);
         def.shape = c->kind() == ColliderKind::Circle ? static_cast<const b2Shape*>(&circle) : &polygon;
         r.fixture = body->m_body->CreateFixture(&def);
+        body->m_body->SetAwake(true);
+        body->EnsureMass();
     }
     else
     {
@@ -459,11 +494,17 @@ void PhysicsWorld::DestroyShape(Collider* c)
     }
     if (r.ownBody != nullptr)
     {
+        WakeTouching(r.ownBody);
         s.world.DestroyBody(r.ownBody);
     }
     else if (r.fixture != nullptr)
     {
+        WakeTouching(r.fixture->GetBody());
         r.fixture->GetBody()->DestroyFixture(r.fixture);
+        if (c->m_body != nullptr)
+        {
+            c->m_body->EnsureMass();
+        }
     }
     if (c->m_body != nullptr)
     {
@@ -474,15 +515,6 @@ void PhysicsWorld::DestroyShape(Collider* c)
     r = ShapeRecord();
     s.freeSlots.push_back(c->m_slot);
     c->m_slot = -1;
-    // Contacts waiting for delivery forget it.
-    for (TriggerPair& p : s.entered)
-    {
-        if (p.a == c || p.b == c)
-        {
-            p.a = nullptr;
-            p.b = nullptr;
-        }
-    }
 }
 
 void PhysicsWorld::UpdateColliderPose(Collider* c)
@@ -512,6 +544,7 @@ void PhysicsWorld::UpdateColliderPose(Collider* c)
     if (r.ownBody != nullptr)
     {
         r.ownBody->SetTransform(frame.p, frame.q.GetAngle());
+        WakeTouching(r.ownBody);
         return;
     }
     b2Transform rel = b2MulT(FrameOf(c->m_body->transform()), frame);
@@ -541,6 +574,7 @@ void PhysicsWorld::AddBody(Rigidbody* body)
     def.fixedRotation = body->m_fixedRotation;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(body);
     body->m_body = m_state->world.CreateBody(&def);
+    body->EnsureMass();
     body->m_syncedPosition = p;
     body->m_syncedAngle = t.eulerZ();
     body->m_index = static_cast<int>(m_bodies.size());

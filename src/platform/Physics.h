@@ -95,6 +95,8 @@ private:
 
     void AddCollider(Collider* collider);
     void RemoveCollider(Collider* collider);
+    void Unbuild(Collider* collider);
+    void ForgetContacts(Collider* collider);
     void QueueCollider(Collider* collider);
     void Unqueue(Collider* collider);
     void BuildCollider(Collider* collider);

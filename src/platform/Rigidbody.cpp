@@ -53,6 +53,7 @@ void Rigidbody::SetKinematic(bool kinematic)
     {
         b2Vec2 v = m_body->GetLinearVelocity();
         m_body->SetType(kinematic ? b2_kinematicBody : b2_dynamicBody);
+        EnsureMass();
         m_body->SetLinearVelocity(v);
         m_body->SetAwake(true);
     }
@@ -127,6 +128,25 @@ void Rigidbody::OnTransformChanged()
     m_syncedAngle = angle;
     m_body->SetTransform({p.x, p.y}, angle * kDegToRad);
     m_body->SetAwake(true);
+    for (b2ContactEdge* e = m_body->GetContactList(); e != nullptr; e = e->next)
+    {
+        e->other->SetAwake(true);
+    }
+}
+
+// A dynamic body without solid colliders (a lobbed bullet with only a trigger) still falls:
+// Box2D would give it no mass and so no gravity.
+void Rigidbody::EnsureMass()
+{
+    if (m_body->GetType() != b2_dynamicBody || m_body->GetMass() > 0.0f)
+    {
+        return;
+    }
+    b2MassData mass;
+    mass.mass = 1.0f;
+    mass.center = b2Vec2_zero;
+    mass.I = 0.0f;
+    m_body->SetMassData(&mass);
 }
 
 void Rigidbody::DetachColliders()

@@ -43,6 +43,7 @@ public:
 private:
     friend class PhysicsWorld;
     void DetachColliders();
+    void EnsureMass();
 
     b2Body* m_body = nullptr;
     PhysicsWorld* m_physics = nullptr;
