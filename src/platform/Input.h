@@ -61,7 +61,7 @@ enum class TouchPhase : std::uint8_t
     Ended
 };
 
-// One finger on the screen (the mouse counts as finger 0), in window pixels with (0,0) top left.
+// One finger on the screen (the mouse counts as finger -1), in window pixels with (0,0) top left.
 struct Touch
 {
     int fingerId = 0;
