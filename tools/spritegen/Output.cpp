@@ -10,7 +10,7 @@ namespace sg
 namespace
 {
 
-const int kPadding = 1;        // transparent pixels between atlas frames
+const int kPadding = 1;         // transparent pixels between atlas frames
 const int kMinAtlasWidth = 256; // atlas rows are this wide, or as wide as the widest frame
 
 std::string Number(float value)
@@ -51,7 +51,8 @@ std::vector<Placement> PackRows(const Sheet& sheet, int& width, int& height)
         }
     }
     // Tallest first keeps rows tight; the stable sort keeps source order among equals, so layout is fixed.
-    std::stable_sort(frames.begin(), frames.end(), [](const Frame* a, const Frame* b) { return a->h > b->h; });
+    std::stable_sort(frames.begin(), frames.end(),
+                     [](const Frame* a, const Frame* b) { return a->h > b->h; });
     width = std::max(kMinAtlasWidth, widest);
     std::vector<Placement> placed;
     int x = 0, y = 0, rowHeight = 0;
@@ -101,9 +102,9 @@ std::string AtlasJson(const Sheet& sheet, const std::vector<Placement>& placed)
     for (size_t i = 0; i < placed.size(); ++i)
     {
         const Frame& f = *placed[i].frame;
-        out << (i ? ",\n" : "\n") << "  " << Quote(f.name) << ": {\"x\": " << placed[i].x << ", \"y\": " << placed[i].y
-            << ", \"w\": " << f.w << ", \"h\": " << f.h << ", \"pivotX\": " << Number(f.pivotX)
-            << ", \"pivotY\": " << Number(f.pivotY) << "}";
+        out << (i ? ",\n" : "\n") << "  " << Quote(f.name) << ": {\"x\": " << placed[i].x
+            << ", \"y\": " << placed[i].y << ", \"w\": " << f.w << ", \"h\": " << f.h
+            << ", \"pivotX\": " << Number(f.pivotX) << ", \"pivotY\": " << Number(f.pivotY) << "}";
     }
     out << "\n },\n \"clips\": {";
     for (size_t i = 0; i < sheet.clips.size(); ++i)
@@ -133,16 +134,45 @@ std::string TilesetJson(const Sheet& sheet, const std::vector<Placement>& placed
     std::ostringstream out;
     out << "{ \"columns\": " << sheet.tilesetColumns << ",\n  \"image\": " << Quote(sheet.name + ".png")
         << ",\n  \"imageheight\": " << height << ",\n  \"imagewidth\": " << width
-        << ",\n  \"margin\": 0,\n  \"name\": " << Quote(sheet.name) << ",\n  \"spacing\": 0,\n  \"tilecount\": "
-        << placed.size() << ",\n  \"tiledversion\": \"1.8.2\",\n  \"tileheight\": " << sheet.tileSize
-        << ",\n  \"tiles\": [";
+        << ",\n  \"margin\": 0,\n  \"name\": " << Quote(sheet.name)
+        << ",\n  \"spacing\": 0,\n  \"tilecount\": " << placed.size()
+        << ",\n  \"tiledversion\": \"1.8.2\",\n  \"tileheight\": " << sheet.tileSize << ",\n  \"tiles\": [";
+    auto idOf = [&](const std::string& name) -> int
+    {
+        for (size_t i = 0; i < placed.size(); ++i)
+        {
+            if (placed[i].frame->name == name)
+            {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
     for (size_t i = 0; i < placed.size(); ++i)
     {
-        out << (i ? ",\n" : "\n") << "    {\"id\": " << i
-            << ", \"properties\": [{\"name\": \"name\", \"type\": \"string\", \"value\": "
+        out << (i ? ",\n" : "\n") << "    {";
+        // A clip in a tileset animates the tile of its first frame (a Tiled tile animation).
+        for (const Clip& clip : sheet.clips)
+        {
+            if (idOf(clip.frames.front()) != static_cast<int>(i))
+            {
+                continue;
+            }
+            int duration = static_cast<int>(1000.0f / clip.fps + 0.5f);
+            out << "\"animation\": [";
+            for (size_t k = 0; k < clip.frames.size(); ++k)
+            {
+                out << (k ? ", " : "") << "{\"duration\": " << duration
+                    << ", \"tileid\": " << idOf(clip.frames[k]) << "}";
+            }
+            out << "],\n     ";
+            break;
+        }
+        out << "\"id\": " << i << ", \"properties\": [{\"name\": \"name\", \"type\": \"string\", \"value\": "
             << Quote(placed[i].frame->name) << "}]}";
     }
-    out << "\n  ],\n  \"tilewidth\": " << sheet.tileSize << ",\n  \"type\": \"tileset\",\n  \"version\": \"1.8\"\n}\n";
+    out << "\n  ],\n  \"tilewidth\": " << sheet.tileSize
+        << ",\n  \"type\": \"tileset\",\n  \"version\": \"1.8\"\n}\n";
     return out.str();
 }
 

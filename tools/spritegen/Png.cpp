@@ -16,7 +16,9 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length)
     out->insert(out->end(), data, data + length);
 }
 
-void Flush(png_structp) {}
+void Flush(png_structp)
+{
+}
 
 struct ReadCursor
 {

@@ -244,9 +244,10 @@ private:
     static bool IsBareCommand(const std::string& word)
     {
         static const char* const kWords[] = {
-            "frame", "part", "glyph", "key", "size", "pivot", "tileset", "clip", "end", "macro", "do",
-            "import", "at", "fill", "pixel", "rect", "box", "line", "circle", "ring", "ellipse", "dither",
-            "noise", "speckle", "outline", "light", "mirror", "flip", "rotate", "copy", "text", "shift", "replace"};
+            "frame",  "part",   "glyph",   "key",    "size",  "pivot",   "tileset", "clip",  "end",
+            "macro",  "do",     "import",  "at",     "fill",  "pixel",   "rect",    "box",   "line",
+            "circle", "ring",   "ellipse", "dither", "noise", "speckle", "outline", "light", "mirror",
+            "flip",   "rotate", "copy",    "text",   "shift", "replace"};
         for (const char* known : kWords)
         {
             if (word == known)
@@ -338,7 +339,9 @@ private:
         const std::string& kind = tokens[at + 1];
         if (kind == "bottom" || kind == "center" || kind == "topleft")
         {
-            rule.mode = kind == "bottom" ? PivotMode::Bottom : kind == "center" ? PivotMode::Center : PivotMode::TopLeft;
+            rule.mode = kind == "bottom"   ? PivotMode::Bottom
+                        : kind == "center" ? PivotMode::Center
+                                           : PivotMode::TopLeft;
             return at + 2;
         }
         if (at + 2 >= tokens.size())
@@ -408,7 +411,8 @@ private:
         {
             Fail("frame '" + name + "' has no size (give W H or set 'size W H' first)");
         }
-        if (sheet_.tilesetColumns > 0 && exported && (frame.w != sheet_.tileSize || frame.h != sheet_.tileSize))
+        if (sheet_.tilesetColumns > 0 && exported &&
+            (frame.w != sheet_.tileSize || frame.h != sheet_.tileSize))
         {
             Fail("tiles must be " + std::to_string(sheet_.tileSize) + "x" + std::to_string(sheet_.tileSize));
         }
@@ -445,7 +449,9 @@ private:
         {
             Need(tokens, 2, "glyph CHARACTER | glyph space | glyph CODE");
             const std::string& c = tokens[1];
-            int code = c == "space" ? 32 : c.size() == 1 ? static_cast<unsigned char>(c[0]) : ToInt(c, "character code");
+            int code = c == "space"    ? 32
+                       : c.size() == 1 ? static_cast<unsigned char>(c[0])
+                                       : ToInt(c, "character code");
             StartFrame("char_" + std::to_string(code), true, tokens, 2);
             return true;
         }
@@ -506,7 +512,8 @@ private:
     void Import(const std::string& relative)
     {
         size_t slash = path_.find_last_of('/');
-        std::string path = (slash == std::string::npos ? std::string() : path_.substr(0, slash + 1)) + relative;
+        std::string path =
+            (slash == std::string::npos ? std::string() : path_.substr(0, slash + 1)) + relative;
         std::ifstream in(path, std::ios::binary);
         if (!in)
         {
@@ -536,7 +543,8 @@ private:
             }
             if (sheet_.palette.Find(static_cast<char>(key)) < 0)
             {
-                sheet_.palette.Set(static_cast<char>(key), other.palette.colours[from], other.palette.names[from]);
+                sheet_.palette.Set(static_cast<char>(key), other.palette.colours[from],
+                                   other.palette.names[from]);
             }
             map[from] = static_cast<int16_t>(sheet_.palette.Find(static_cast<char>(key)));
         }
@@ -842,8 +850,8 @@ private:
                     {
                         continue;
                     }
-                    bool touch = before.At(x - 1, y) >= 0 || before.At(x + 1, y) >= 0 || before.At(x, y - 1) >= 0 ||
-                                 before.At(x, y + 1) >= 0;
+                    bool touch = before.At(x - 1, y) >= 0 || before.At(x + 1, y) >= 0 ||
+                                 before.At(x, y - 1) >= 0 || before.At(x, y + 1) >= 0;
                     if (diagonal)
                     {
                         touch = touch || before.At(x - 1, y - 1) >= 0 || before.At(x + 1, y - 1) >= 0 ||
@@ -1125,7 +1133,8 @@ std::string LoadPalette(const std::string& path, Palette& out)
             continue;
         }
         Colour colour;
-        if (tokens.size() < 2 || tokens[0].size() != 1 || tokens[0][0] == '.' || !ParseHexColour(tokens[1], colour))
+        if (tokens.size() < 2 || tokens[0].size() != 1 || tokens[0][0] == '.' ||
+            !ParseHexColour(tokens[1], colour))
         {
             return path + ":" + std::to_string(line) + ": expected 'C #rrggbb name'";
         }

@@ -81,7 +81,8 @@ bool Build(const fs::path& source, const sg::Palette& palette, sg::Outputs& out)
     }
     sg::Sheet sheet;
     sheet.name = source.stem().string();
-    std::string error = sg::ParseSheet(source.string(), std::string(bytes.begin(), bytes.end()), palette, sheet);
+    std::string error =
+        sg::ParseSheet(source.string(), std::string(bytes.begin(), bytes.end()), palette, sheet);
     if (!error.empty())
     {
         std::cerr << error << "\n";
@@ -226,7 +227,8 @@ int RunPreview(const fs::path& png, int scale, const fs::path& out, const std::v
 
 int Usage()
 {
-    std::cerr << "usage: spritegen --all ASSETS | --check ASSETS | --one ASSETS SRC OUTDIR | --preview PNG SCALE OUT [X Y W H]\n";
+    std::cerr << "usage: spritegen --all ASSETS | --check ASSETS | --one ASSETS SRC OUTDIR | --preview PNG "
+                 "SCALE OUT [X Y W H]\n";
     return 2;
 }
 
