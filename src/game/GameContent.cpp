@@ -1,6 +1,8 @@
 #include "game/GameContent.h"
 
 #include "game/GameRegistry.h"
+#include "platform/AudioBank.h"
+#include "platform/SpriteAtlas.h"
 #include "platform/World.h"
 
 #include <cstdio>
@@ -25,6 +27,49 @@ GameContent::GameContent(pf::ContentAssets* assets) : m_content(Registered(m_reg
 bool GameContent::Load(const std::string& assetsDir) { return m_content.Load(assetsDir); }
 
 bool GameContent::Build(pf::World& world) { return m_content.BuildScene(world); }
+
+GameStartup::GameStartup() = default;
+GameStartup::~GameStartup() = default;
+
+bool GameStartup::Build(pf::World& world, pf::Assets& images, bool renderSounds, std::string& error)
+{
+    std::vector<std::string> lines;
+    m_sounds = std::make_unique<pf::AudioBank>();
+    pf::AudioBankOptions options;
+    options.render = renderSounds;
+    m_sounds->Load(images.root() + "/sounds", options, lines);
+    m_lookups = std::make_unique<pf::StandardContentAssets>(images, m_sounds.get());
+    m_content = std::make_unique<GameContent>(m_lookups.get());
+    bool loaded = m_content->Load(images.root());
+    if (lines.empty() && loaded && m_content->Build(world))
+    {
+        return true;
+    }
+    for (const std::string& line : m_content->ErrorLines())
+    {
+        lines.push_back(line);
+    }
+    error = lines.empty() ? "the game scene could not be built" : "the game's content has errors:";
+    for (const std::string& line : lines)
+    {
+        error += "\n" + line;
+    }
+    return false;
+}
+
+int CheckContent(const std::string& assetsDir)
+{
+    GameContent content;
+    if (content.Load(assetsDir))
+    {
+        return 0;
+    }
+    for (const std::string& line : content.ErrorLines())
+    {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    return 1;
+}
 
 bool LoadGameScene(GameContent& content, pf::World& world, const std::string& assetsDir)
 {

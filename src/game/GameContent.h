@@ -3,11 +3,14 @@
 #include "platform/Content.h"
 #include "platform/Registry.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace pf
 {
+class Assets;
+class AudioBank;
 class World;
 }
 
@@ -35,6 +38,30 @@ private:
     pf::Registry m_registry;
     pf::Content m_content;
 };
+
+// The game as the app starts it: its sounds, its content, and the scene built from them. Keep it alive
+// until the world it built is gone (main holds it across pf::RunApp).
+class GameStartup
+{
+public:
+    GameStartup();
+    ~GameStartup();
+
+    // The app's buildGame hook: reads the sounds (synthesized when renderSounds, else length-only),
+    // loads and checks all content with the app's images, then builds the scene. On any content error
+    // nothing is built and error holds every error, one line each.
+    bool Build(pf::World& world, pf::Assets& images, bool renderSounds, std::string& error);
+    GameContent* content() { return m_content.get(); }
+
+private:
+    std::unique_ptr<pf::AudioBank> m_sounds;
+    std::unique_ptr<pf::ContentAssets> m_lookups;
+    std::unique_ptr<GameContent> m_content;
+};
+
+// --check-content: loads every template, map and the scene of <assetsDir>, prints every error (one line
+// each) on standard error; returns the exit status, 0 when all is well and 1 otherwise.
+int CheckContent(const std::string& assetsDir);
 
 // What the game does at start-up: load and check the content, then build the scene. Prints every error,
 // one line each, on standard error and returns false (build nothing) when there is any.
