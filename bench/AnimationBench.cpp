@@ -1,0 +1,92 @@
+// One frame of tweens and sprite animation: 1,000 objects moving on chained tweens (each completion
+// starts the next tween) and 1,000 animators whose looping clips call an operation twice per loop.
+#include "AllocCounter.h"
+
+#include "platform/Animator.h"
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/Sprite.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace
+{
+
+// Bobs up and down forever, one tween at a time, as the crawlers and the base soldiers do.
+class Bobber : public pf::Behaviour
+{
+public:
+    float offset = 1.0f;
+    void Next()
+    {
+        offset = -offset;
+        world()
+            .tweens()
+            .LocalMoveY(transform(), transform().localPosition().y + offset, 0.25f)
+            .SetEase(pf::Ease::InBack)
+            .OnComplete(this, &Bobber::Next);
+    }
+};
+
+// Counts the calls of its animation's events.
+class Shooter : public pf::Behaviour
+{
+public:
+    int shots = 0;
+    void OnCreate() override { RegisterOperation("BanDan", &Shooter::BanDan); }
+    void BanDan() { shots += 1; }
+};
+
+void BM_AnimationFrame(benchmark::State& state)
+{
+    pf::Sprite sprites[6];
+    pf::AnimationClip clip;
+    clip.name = "fire";
+    for (const pf::Sprite& s : sprites)
+    {
+        clip.frames.push_back(&s);
+    }
+    clip.framesPerSecond = 12.0f;
+    clip.events = {{0.1f, "BanDan"}, {0.3f, "BanDan"}};
+    pf::AnimatorController controller;
+    controller.AddState("Fire", &clip);
+
+    pf::World world(7);
+    for (int i = 0; i < 1000; ++i)
+    {
+        pf::GameObject* o = world.scene().Create("bobber");
+        o->AddComponent<Bobber>()->Next();
+    }
+    for (int i = 0; i < 1000; ++i)
+    {
+        pf::GameObject* o = world.scene().Create("shooter");
+        o->AddComponent<pf::SpriteRenderer>();
+        o->AddComponent<Shooter>();
+        o->AddComponent<pf::Animator>()->SetController(&controller);
+    }
+    world.Run(120); // warm up: every pooled list at its size
+
+    std::size_t before = bench::AllocationCount();
+    auto start = std::chrono::steady_clock::now();
+    std::int64_t frames = 0;
+    for (auto _ : state)
+    {
+        world.Step();
+        frames += 1;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::size_t allocations = bench::AllocationCount() - before;
+    double n = static_cast<double>(frames > 0 ? frames : 1);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    // Share of the 16.7 ms frame budget, in percent.
+    state.counters["budget_pct"] = 100.0 * (seconds / n) / (1.0 / 60.0);
+    state.counters["tween_slots"] = world.tweens().Capacity();
+}
+BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
