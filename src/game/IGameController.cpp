@@ -1,6 +1,21 @@
 #include "game/IGameController.h"
 
+#include "ads/API.h"
+#include "audio/SoundManagerController.h"
+#include "platform/Animator.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/ObjectPool.h"
 #include "platform/Registry.h"
+#include "platform/Rigidbody.h"
+#include "platform/Settings.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Tween.h"
+#include "platform/UiImage.h"
+#include "platform/World.h"
+#include "player/IPlayerController.h"
+
+#include <cmath>
 
 namespace game
 {
@@ -19,7 +34,79 @@ IGameController::IGameController()
     RegisterOperation("ShowVideoAds", &IGameController::ShowVideoAds);
 }
 
-void IGameController::OnCreate() { Instance = this; }
+namespace
+{
+
+void Show(pf::GameObject* object, bool active)
+{
+    if (object != nullptr)
+    {
+        object->SetActive(active);
+    }
+}
+
+pf::GameObject* Entry(const std::vector<pf::GameObject*>& list, int index)
+{
+    if (index < 0 || index >= static_cast<int>(list.size()))
+    {
+        return nullptr;
+    }
+    return list[static_cast<std::size_t>(index)];
+}
+
+IPlayerController* PlayerOf(pf::GameObject* player)
+{
+    return player != nullptr ? player->GetComponent<IPlayerController>() : nullptr;
+}
+
+// Changing the music: the clip goes onto the background source, then it plays, looping or once.
+void PlayMusic(const pf::AudioClip* SoundManagerController::*clip, bool loop)
+{
+    SoundManagerController* sm = SoundManagerController::Instance;
+    if (sm == nullptr)
+    {
+        return;
+    }
+    if (sm->BackgroundSound != nullptr)
+    {
+        sm->BackgroundSound->SetClip(sm->*clip);
+    }
+    sm->PlayBackgoundSound(loop);
+}
+
+void ShowSoundPicture(pf::GameObject* button, const pf::Sprite* sprite)
+{
+    pf::UiImage* image = button != nullptr ? button->GetComponent<pf::UiImage>() : nullptr;
+    if (image != nullptr)
+    {
+        image->sprite = sprite;
+    }
+}
+
+constexpr float kCameraZ = -10.0f;
+
+} // namespace
+
+const char* IGameController::StageTitle(int level)
+{
+    static const char* const kTitles[] = {"STAGE 1 JUNGLE", "STAGE 2 BASE 1",     "STAGE 3 WATERFALL",
+                                          "STAGE 4 BASE 2", "STAGE 5 SNOW FIELD", "STAGE 6 ENEGY ZONE",
+                                          "STAGE 7 ...",    "STAGE 8 ..."};
+    if (level < 1 || level > 8)
+    {
+        return "";
+    }
+    return kTitles[level - 1];
+}
+
+void IGameController::OnCreate()
+{
+    Instance = this;
+    Show(JoyStickControl, false);
+    Show(PanelMenu, false);
+    CameraPause = false;
+    ShowSoundPicture(BtnSound, SpritesSound[settings().GetInt("sound", 0) != 0 ? 1 : 0]);
+}
 
 void IGameController::OnDestroy()
 {
@@ -29,15 +116,378 @@ void IGameController::OnDestroy()
     }
 }
 
-// The game flow behind these buttons comes with the menus; until then they do nothing.
-void IGameController::btnHomeStartGame() {}
-void IGameController::btnNextLv() {}
-void IGameController::btnPause() {}
-void IGameController::btnContinues() {}
-void IGameController::btnHome() {}
-void IGameController::BtnSettingSound() {}
-void IGameController::BtnShare() {}
-void IGameController::ShowVideoAds() {}
+void IGameController::btnHomeStartGame()
+{
+    level = 1;
+    Score = 0;
+    ResetData();
+    Show(PanelHome, false);
+    Show(btnHomeWin, false);
+    Show(btnNextWin, false);
+    Show(PanelWin, true); // without its buttons: the title card
+    ShowText([] { API::HideBanner(); });
+    StartRoutine("StartGame", StartGame());
+}
+
+pf::Routine IGameController::StartGame()
+{
+    co_await pf::Wait(3.0f);
+    Show(btnHomeWin, true);
+    Show(btnNextWin, true);
+    Show(PanelWin, false);
+    PlayMusic(&SoundManagerController::SoundState1, true);
+    Show(Entry(State, 0), true);
+    if (CameraObj != nullptr)
+    {
+        CameraObj->transform().SetPosition({0.0f, 0.0f});
+        CameraObj->transform().SetLocalZ(kCameraZ);
+    }
+    PlacePlayerAtTopLeft(2.5f);
+    if (IPlayerController* player = PlayerOf(Player))
+    {
+        player->PlayerReSet();
+        player->_bulletIndex = 0;
+        player->AnItemR = false;
+    }
+    Show(JoyStickControl, true);
+    Show(PanelMenu, true);
+    Show(Entry(DataState, 0), true);
+}
+
+void IGameController::PlacePlayerAtTopLeft(float unitsFromLeftEdge)
+{
+    if (Player == nullptr)
+    {
+        return;
+    }
+    // A player that was riding a platform of the last stage would stay inside its inactive root.
+    Player->transform().SetParent(nullptr);
+    Player->SetActive(true);
+    const pf::Camera* cam = world().mainCamera();
+    const float halfWidth = cam != nullptr ? cam->HalfWidth() : pf::Camera().HalfWidth();
+    const float top = cam != nullptr ? cam->orthographicSize : pf::Camera().orthographicSize;
+    Player->transform().SetPosition({unitsFromLeftEdge - halfWidth, top});
+    Player->transform().SetLocalZ(transform().localZ());
+}
+
+void IGameController::btnNextLv()
+{
+    ResetData();
+    Show(Entry(State, level - 1), true);
+    Show(PanelWin, false);
+    if (pf::Camera* cam = world().mainCamera())
+    {
+        cam->transform().SetPosition({0.0f, 0.0f});
+        cam->transform().SetLocalZ(kCameraZ);
+    }
+    if (level > 8)
+    {
+        return; // the closing screen
+    }
+    IPlayerController* player = PlayerOf(Player);
+    if (Player != nullptr)
+    {
+        Player->transform().SetParent(nullptr);
+        Player->SetActive(true);
+    }
+    if (player != nullptr)
+    {
+        player->PlayerReSet();
+        player->StartRoutine("DoimauGameObj", player->DoimauGameObj());
+    }
+    if (level == 2 || level == 4)
+    {
+        PlayMusic(&SoundManagerController::SoundState24, true);
+    }
+    else if (level == 3)
+    {
+        PlayMusic(&SoundManagerController::SoundState3, true);
+    }
+    else
+    {
+        PlayMusic(&SoundManagerController::SoundState5, true);
+    }
+    if (level >= 2 && level <= 4)
+    {
+        if (Player != nullptr)
+        {
+            Player->transform().SetPosition({0.0f, 0.0f});
+        }
+        Show(botDie, level == 3);
+    }
+    else
+    {
+        PlacePlayerAtTopLeft(2.0f);
+    }
+    Show(JoyStickControl, true);
+    Show(PanelMenu, true);
+    Show(Entry(DataState, level - 1), true);
+    API::HideBanner();
+}
+
+void IGameController::ResetData()
+{
+    checklose = false;
+    checkwin = false;
+    _manboss_bool = false;
+    CameraPause = false;
+    sinhboss = 0;
+    Show(BossMap2, false);
+    Show(BossState4, false);
+    if (CuaMap6 != nullptr)
+    {
+        CuaMap6->transform().SetLocalScale({1.0f, 1.0f});
+    }
+    for (pf::GameObject* root : State)
+    {
+        Show(root, false);
+    }
+    for (pf::GameObject* root : DataState)
+    {
+        Show(root, false);
+    }
+    static const char* const kSweptTags[] = {"enemy", "remove", "b", "f", "l", "r", "m", "s"};
+    std::vector<pf::GameObject*> found;
+    for (const char* tag : kSweptTags)
+    {
+        scene().FindAllWithTag(tag, found);
+        for (pf::GameObject* object : found)
+        {
+            // Recycling an object switches off its children too; those are no longer in play.
+            if (object->activeInHierarchy())
+            {
+                pool().Recycle(object);
+            }
+        }
+    }
+}
+
+void IGameController::CheckWin()
+{
+    checkwin = true;
+    Show(PanelMenu, false);
+    Show(PanelWin, true);
+    Show(Player, false);
+    level += 1;
+    ShowText(
+        [this]
+        {
+            if (PanelWin != nullptr && PanelWin->activeInHierarchy())
+            {
+                API::ShowBanner();
+            }
+            API::ShowFull();
+        });
+    Show(JoyStickControl, false);
+    ResetData();
+}
+
+void IGameController::CheckLose()
+{
+    if (checkwin)
+    {
+        return; // a stage being won cannot be lost
+    }
+    PlayMusic(&SoundManagerController::SoundLose, false);
+    checklose = true;
+    Show(JoyStickControl, false);
+    StartRoutine("Lose", Lose());
+}
+
+pf::Routine IGameController::Lose()
+{
+    co_await pf::Wait(2.0f);
+    ShowLose();
+}
+
+void IGameController::ShowLose()
+{
+    Show(PanelMenu, false);
+    Show(PanelLose, true);
+    Show(Player, false);
+    ShowText(
+        []
+        {
+            API::ShowFull();
+            API::ShowBanner();
+        });
+    Show(JoyStickControl, false);
+    ResetData();
+}
+
+void IGameController::ChuyenCanhMap3(pf::GameObject* Boss3)
+{
+    IPlayerController* player = IPlayerController::Instance;
+    const pf::Vec2 at = player != nullptr ? player->transform().position() : pf::Vec2{};
+    pf::GameObject* t = pool().Spawn(HoatCanhMap3, at);
+    if (t == nullptr)
+    {
+        return;
+    }
+    const float x0 = t->transform().position().x;
+    pf::ObjectHandle exit(t);
+    pf::ObjectHandle boss(Boss3);
+    world()
+        .tweens()
+        .MoveX(t->transform(), 0.0f, std::fabs(x0) * 0.5f)
+        .OnComplete(
+            [this, exit, boss]
+            {
+                pf::GameObject* obj = exit.Get();
+                if (obj == nullptr)
+                {
+                    return;
+                }
+                if (pf::Animator* ani = obj->GetComponent<pf::Animator>())
+                {
+                    ani->Play("HoatCanhJump");
+                }
+                if (pf::Rigidbody* body = obj->GetComponent<pf::Rigidbody>())
+                {
+                    body->SetVelocity({0.0f, 6.0f});
+                }
+                StartRoutine(RecyCle(exit, boss));
+            });
+}
+
+pf::Routine IGameController::RecyCle(pf::ObjectHandle obj, pf::ObjectHandle obj2)
+{
+    co_await pf::Wait(0.8f);
+    if (pf::GameObject* o = obj.Get())
+    {
+        pool().Recycle(o);
+    }
+    if (pf::GameObject* o = obj2.Get())
+    {
+        pool().Recycle(o);
+    }
+    CheckWin();
+}
+
+void IGameController::CreateEnemyDieEffect(pf::Vec2 position)
+{
+    pool().Spawn(EnemyDieEffect, position, 0.0f);
+}
+
+void IGameController::ShowText(std::function<void()> callback)
+{
+    const char* title = StageTitle(level);
+    if (TxtNameState != nullptr)
+    {
+        TxtNameState->SetText("");
+        if (title[0] != '\0')
+        {
+            TxtNameState->SetText(title);
+            world()
+                .tweens()
+                .Typewriter(*TxtNameState, 2.0f)
+                .SetEase(pf::Ease::Linear)
+                .OnComplete(
+                    [callback = std::move(callback)]() mutable
+                    {
+                        if (callback)
+                        {
+                            callback();
+                        }
+                    });
+        }
+    }
+    auto setNumber = [](pf::UiText* text, int value)
+    {
+        if (text != nullptr)
+        {
+            text->SetNumber(value);
+        }
+    };
+    setNumber(TxtMangLose, Mang);
+    setNumber(TxtMangWin, Mang);
+    setNumber(TxtScoreLose, Score);
+    setNumber(TxtScoreWin, Score);
+    if (Score > settings().GetInt("MaxScore", 0))
+    {
+        settings().SetInt("MaxScore", Score);
+    }
+    const int best = settings().GetInt("MaxScore", 0);
+    setNumber(TxtHiScoreLose, best);
+    setNumber(TxtHiScoreWin, best);
+}
+
+void IGameController::btnPause()
+{
+    if (checkwin || checklose)
+    {
+        return;
+    }
+    Show(PanelPause, true);
+    Show(BtnPause, false);
+    time().timeScale = 0.0f;
+    Show(JoyStickControl, false);
+    API::ShowFull();
+}
+
+void IGameController::btnContinues()
+{
+    time().timeScale = 1.0f;
+    Show(BtnPause, true);
+    Show(PanelPause, false);
+    Show(JoyStickControl, true);
+}
+
+void IGameController::btnHome()
+{
+    time().timeScale = 1.0f;
+    Mang = 3;
+    PlayMusic(&SoundManagerController::SoundHome, false);
+    IPlayerController* player = PlayerOf(Player);
+    if (player != nullptr && player->PlayerRender != nullptr)
+    {
+        player->PlayerRender->flipX = false;
+    }
+    Show(JoyStickControl, false);
+    Show(PanelPause, false);
+    Show(PanelMenu, false);
+    Show(BtnPause, true);
+    Show(PanelHome, true);
+    Show(PanelWin, false);
+    Show(PanelLose, false);
+    Show(Player, false);
+    if (Player != nullptr)
+    {
+        Player->transform().SetParent(nullptr);
+    }
+    ResetData();
+    API::ShowBanner();
+}
+
+void IGameController::BtnSettingSound()
+{
+    SoundManagerController* sm = SoundManagerController::Instance;
+    if (settings().GetInt("sound", 0) != 0)
+    {
+        ShowSoundPicture(BtnSound, SpritesSound[0]);
+        settings().SetInt("sound", 0);
+        if (sm != nullptr)
+        {
+            sm->PlayBackgoundSound(false);
+        }
+        return;
+    }
+    ShowSoundPicture(BtnSound, SpritesSound[1]);
+    settings().SetInt("sound", 1);
+    if (sm != nullptr)
+    {
+        sm->StopBackgoundSound();
+    }
+}
+
+void IGameController::BtnShare()
+{
+}
+
+void IGameController::ShowVideoAds()
+{
+    API::ShowVideo();
+}
 
 void IGameController::Register(pf::Registry& registry)
 {

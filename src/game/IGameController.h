@@ -2,11 +2,13 @@
 
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
+#include "platform/Routine.h"
 #include "platform/Sprite.h"
 #include "platform/Template.h"
 #include "platform/UiText.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace pf
@@ -123,7 +125,30 @@ public:
     void BtnShare();
     void ShowVideoAds();
 
+    // The game flow: a stage won, the last life lost, the stage-3 exit, a death burst for scene bindings.
+    void CheckWin();
+    void CheckLose();
+    void ShowLose();
+    void ChuyenCanhMap3(pf::GameObject* Boss3);
+    void CreateEnemyDieEffect(pf::Vec2 position);
+
+    // Types the title of the current level on TxtNameState in 2 s (then runs callback, for levels 1 to 8)
+    // and refreshes the results texts and the stored high score at once.
+    void ShowText(std::function<void()> callback);
+    // Leaves a stage: clears the flow flags, switches every stage root off and sweeps spawned objects
+    // back into the pool by tag.
+    void ResetData();
+
+    // The title of a stage, empty after the last one.
+    static const char* StageTitle(int level);
+
     static void Register(pf::Registry& registry);
+
+private:
+    pf::Routine StartGame();
+    pf::Routine Lose();
+    pf::Routine RecyCle(pf::ObjectHandle obj, pf::ObjectHandle obj2);
+    void PlacePlayerAtTopLeft(float unitsFromLeftEdge);
 };
 
 } // namespace game
