@@ -244,7 +244,8 @@ TEST(SoundFiles, EverySoundOfTheGameLoadsAtItsLevelAndLength)
         {"SoundPause", -6, 0.05f, 0.4f}, {"SoundHome", -12, 5, 40},          {"SoundState1", -12, 5, 40},
         {"SoundState24", -12, 5, 40},    {"SoundBoss2", -12, 5, 40},         {"SoundState3", -12, 5, 40},
         {"SoundState5", -12, 5, 40},     {"SoundWin", -12, 1, 20},           {"SoundCleadMap", -12, 1, 20},
-        {"SoundLose", -12, 2, 20},
+        {"SoundLose", -12, 2, 20},       {"SoundState6", -12, 5, 40},        {"SoundState7", -12, 5, 40},
+        {"SoundState8", -12, 5, 40},
     };
     AudioBank bank;
     std::vector<std::string> errors;
