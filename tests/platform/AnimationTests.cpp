@@ -143,6 +143,27 @@ TEST(Animation, EventsReachEveryBehaviourOfTheObjectThatHasTheOperation)
     EXPECT_TRUE(other->log.empty());
 }
 
+TEST(Animation, AClipStartedDuringAFrameCountsFromTheNextOne)
+{
+    // Plays "Attack" in its first frame tick, as the bosses do from their routines.
+    class Trigger : public Behaviour
+    {
+    public:
+        void OnStart() override { gameObject()->GetComponent<Animator>()->Play("Attack"); }
+    };
+    Sheet sheet;
+    AnimationClip idle = sheet.Clip("idle", 2, 10.0f, true);
+    AnimationClip attack = sheet.Clip("attack", 3, 10.0f, false, {{0.1f, "A"}});
+    AnimatorController controller;
+    controller.AddState("Idle", &idle);
+    controller.AddState("Attack", &attack);
+    World world;
+    Rig rig = MakeRig(world, controller);
+    rig.object->AddComponent<Trigger>();
+    world.Run(10);
+    EXPECT_EQ(rig.listener->log, (std::vector<std::string>{"A@7"}));
+}
+
 TEST(Animation, PlayShowsTheStateFramesAndRestartsOnlyWhenAsked)
 {
     Sheet sheet;

@@ -264,6 +264,41 @@ TEST(Tween, CallbacksChainTweensAndRecycleTheObjectSafely)
     EXPECT_NEAR(o->transform().position().y, -1.5f, 1e-5f);
 }
 
+namespace
+{
+
+// Starts a one-second move in its first frame tick and records the frame its callbacks run in.
+class Starter : public Behaviour
+{
+public:
+    std::vector<std::uint64_t> done;
+    void OnStart() override
+    {
+        world().tweens().LocalMoveX(transform(), 1.0f, 1.0f).OnComplete([this] { Finished(); });
+    }
+    void Finished()
+    {
+        done.push_back(time().frameCount);
+        if (done.size() == 1)
+        {
+            // Two at once: the second lands in a fresh slot behind the one being completed.
+            world().tweens().ScaleY(transform(), 2.0f, 0.5f).OnComplete([this] { Finished(); });
+            world().tweens().LocalMoveY(transform(), 2.0f, 0.5f).OnComplete([this] { Finished(); });
+        }
+    }
+};
+
+} // namespace
+
+TEST(Tween, TweensStartedDuringAFrameBeginOnTheNextOne)
+{
+    World world;
+    auto* starter = world.scene().Create("o")->AddComponent<Starter>();
+    world.Run(100);
+    // Started in frame 1: done 60 frames later; the next two started in frame 61 take 30 more.
+    EXPECT_EQ(starter->done, (std::vector<std::uint64_t>{61, 91, 91}));
+}
+
 TEST(Tween, TweensOfAnInactiveObjectGoOnAndThoseOfADestroyedOneStopSilently)
 {
     World world;
