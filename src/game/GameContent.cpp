@@ -22,11 +22,19 @@ pf::Registry& Registered(pf::Registry& registry)
 
 } // namespace
 
-GameContent::GameContent(pf::ContentAssets* assets) : m_content(Registered(m_registry), assets) {}
+GameContent::GameContent(pf::ContentAssets* assets) : m_content(Registered(m_registry), assets)
+{
+}
 
-bool GameContent::Load(const std::string& assetsDir) { return m_content.Load(assetsDir); }
+bool GameContent::Load(const std::string& assetsDir)
+{
+    return m_content.Load(assetsDir);
+}
 
-bool GameContent::Build(pf::World& world) { return m_content.BuildScene(world); }
+bool GameContent::Build(pf::World& world)
+{
+    return m_content.BuildScene(world);
+}
 
 GameStartup::GameStartup() = default;
 GameStartup::~GameStartup() = default;

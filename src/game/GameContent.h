@@ -12,7 +12,7 @@ namespace pf
 class Assets;
 class AudioBank;
 class World;
-}
+} // namespace pf
 
 namespace game
 {
@@ -22,7 +22,8 @@ namespace game
 class GameContent
 {
 public:
-    // assets: the window's sprite and sound lookups; nullptr reads them from the assets folder without drawing.
+    // assets: the window's sprite and sound lookups; nullptr reads them from the assets folder without
+    // drawing.
     explicit GameContent(pf::ContentAssets* assets = nullptr);
 
     // Reads and checks everything in <assetsDir>; false when anything is wrong (see ErrorLines).

@@ -154,7 +154,8 @@ void ParseComponent(ContentData& data, FileScope& scope, ObjectDesc& object, con
         {
             if (!value.is_boolean())
             {
-                data.Error(scope.file, object.path, className + ".enabled", "expected true or false, got " + Describe(value));
+                data.Error(scope.file, object.path, className + ".enabled",
+                           "expected true or false, got " + Describe(value));
                 continue;
             }
             c.enabled = value.get<bool>();
@@ -173,8 +174,8 @@ void ParseComponent(ContentData& data, FileScope& scope, ObjectDesc& object, con
 
 } // namespace
 
-std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, const Json& j, ObjectDesc* parent,
-                                        const std::string& defaultName, bool fromMap)
+std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, const Json& j,
+                                        ObjectDesc* parent, const std::string& defaultName, bool fromMap)
 {
     auto o = std::make_unique<ObjectDesc>();
     o->parent = parent;
@@ -190,9 +191,8 @@ std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, con
         data.Error(scope.file, o->path, "", "an object must be a JSON object, got " + Describe(j));
         return o;
     }
-    auto bad = [&](const char* key, const char* expected, const Json& v) {
-        data.Error(scope.file, o->path, key, std::string("expected ") + expected + ", got " + Describe(v));
-    };
+    auto bad = [&](const char* key, const char* expected, const Json& v)
+    { data.Error(scope.file, o->path, key, std::string("expected ") + expected + ", got " + Describe(v)); };
     for (const auto& [key, v] : j.items())
     {
         if (key == "name")
@@ -296,7 +296,8 @@ std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, con
         }
         else if (key == "overrides")
         {
-            v.is_object() ? void(o->rawOverrides = v) : bad("overrides", "an object of \"Class.field\": value", v);
+            v.is_object() ? void(o->rawOverrides = v)
+                          : bad("overrides", "an object of \"Class.field\": value", v);
         }
         else
         {
@@ -419,7 +420,8 @@ bool ParseColor(const Json& j, Color& out)
         {
             return false;
         }
-        auto byte = [&](int at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+        auto byte = [&](int at)
+        { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
         out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
         return true;
     }
@@ -498,8 +500,8 @@ bool FindSprite(ContentData& data, const std::string& ref, const Sprite*& out, s
         error = "expected \"sheet/frame\", got \"" + ref + "\"";
         return false;
     }
-    out = data.assets->FindSprite(std::string_view(ref).substr(0, slash), std::string_view(ref).substr(slash + 1),
-                                  error);
+    out = data.assets->FindSprite(std::string_view(ref).substr(0, slash),
+                                  std::string_view(ref).substr(slash + 1), error);
     return out != nullptr;
 }
 
@@ -530,8 +532,8 @@ private:
 
 } // namespace
 
-bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type, const Json& given, bool fromMap,
-                StagedValue& out, std::string& error)
+bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type, const Json& given,
+                bool fromMap, StagedValue& out, std::string& error)
 {
     Json parsed;
     const Json* raw = &given;
@@ -545,7 +547,8 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
         }
     }
     const Json& j = *raw;
-    auto expected = [&]() {
+    auto expected = [&]()
+    {
         error = std::string("expected ") + FieldKindName(type.kind) + ", got " + Describe(j);
         return false;
     };
@@ -566,7 +569,8 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
             v.i = j.get<long long>();
             return true;
         }
-        if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
+        if (j.is_number_float() &&
+            j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
         {
             v.i = static_cast<long long>(j.get<double>());
             return true;
@@ -721,7 +725,8 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
         }
         if (type.fixedCount >= 0 && static_cast<int>(j.size()) != type.fixedCount)
         {
-            error = "expected a list of " + std::to_string(type.fixedCount) + ", got " + std::to_string(j.size());
+            error =
+                "expected a list of " + std::to_string(type.fixedCount) + ", got " + std::to_string(j.size());
             return false;
         }
         out.items.resize(j.size());
@@ -911,9 +916,9 @@ public:
             for (const auto& c : v.object != nullptr ? v.object->components() : kNoComponents)
             {
                 auto* b = dynamic_cast<Behaviour*>(c.get());
-                bool match = type.kind == FieldKind::Component
-                                 ? type.accepts(*c)
-                                 : (type.kind == FieldKind::Operation && b != nullptr && b->HasOperation(v.s));
+                bool match = type.kind == FieldKind::Component ? type.accepts(*c)
+                                                               : (type.kind == FieldKind::Operation &&
+                                                                  b != nullptr && b->HasOperation(v.s));
                 if (match)
                 {
                     v.component = c.get();
@@ -954,14 +959,18 @@ GameObject* ContentTemplate::Build(Scene& scene) const
 
 // ---- the whole content ----------------------------------------------------------------
 
-Content::Content(const Registry& registry, ContentAssets* assets) : m_data(std::make_unique<ContentData>(registry))
+Content::Content(const Registry& registry, ContentAssets* assets)
+    : m_data(std::make_unique<ContentData>(registry))
 {
     m_data->assets = assets;
 }
 
 Content::~Content() = default;
 
-const std::vector<ContentError>& Content::errors() const { return m_data->errors; }
+const std::vector<ContentError>& Content::errors() const
+{
+    return m_data->errors;
+}
 
 std::vector<std::string> Content::ErrorLines() const
 {
@@ -989,7 +998,10 @@ std::vector<const Template*> Content::templates() const
     return out;
 }
 
-ContentAssets& Content::assets() { return *m_data->assets; }
+ContentAssets& Content::assets()
+{
+    return *m_data->assets;
+}
 
 namespace
 {
@@ -1094,9 +1106,9 @@ void CollectSceneRoots(ContentData& data)
         {
             if (data.sceneScope.roots[k]->name == r->name)
             {
-                data.Error(r->scope->file, r->path, "name", "a second scene root named " + r->name +
-                                                                " (the first is in " +
-                                                                data.sceneScope.roots[k]->scope->file + ")");
+                data.Error(r->scope->file, r->path, "name",
+                           "a second scene root named " + r->name + " (the first is in " +
+                               data.sceneScope.roots[k]->scope->file + ")");
                 break;
             }
         }
@@ -1128,7 +1140,8 @@ void ReadScene(ContentData& data, const std::string& sceneFile)
             }
             for (const Json& o : v)
             {
-                data.sceneRoots.push_back(ParseObject(data, data.sceneScope, o, nullptr, "GameObject", false));
+                data.sceneRoots.push_back(
+                    ParseObject(data, data.sceneScope, o, nullptr, "GameObject", false));
             }
         }
         else if (key == "stages")
@@ -1178,10 +1191,12 @@ void CheckScene(ContentData& data)
         }
         for (const Json& e : data.rawPool.is_array() ? data.rawPool : Json::array())
         {
-            if (!e.is_object() || !e.contains("template") || !e["template"].is_string() || !e.contains("size") ||
-                !e["size"].is_number_integer() || e["size"].get<int>() < 0 || e.size() != 2)
+            if (!e.is_object() || !e.contains("template") || !e["template"].is_string() ||
+                !e.contains("size") || !e["size"].is_number_integer() || e["size"].get<int>() < 0 ||
+                e.size() != 2)
             {
-                data.Error(file, "", "pool", "expected {\"template\": name, \"size\": n}, got " + Describe(e));
+                data.Error(file, "", "pool",
+                           "expected {\"template\": name, \"size\": n}, got " + Describe(e));
                 continue;
             }
             auto it = data.templates.find(e["template"].get<std::string>());
@@ -1196,8 +1211,8 @@ void CheckScene(ContentData& data)
     if (!data.rawMainCamera.is_null())
     {
         std::string error;
-        if (!CheckValue(data, data.sceneScope, ComponentFieldType<Camera>(data.registry), data.rawMainCamera, false,
-                        data.mainCamera, error))
+        if (!CheckValue(data, data.sceneScope, ComponentFieldType<Camera>(data.registry), data.rawMainCamera,
+                        false, data.mainCamera, error))
         {
             data.Error(file, "", "mainCamera", error);
         }

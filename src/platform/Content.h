@@ -35,7 +35,8 @@ public:
     virtual ~ContentAssets() = default;
     // Each returns nullptr and says why in error when there is no such thing.
     virtual const Sprite* FindSprite(std::string_view sheet, std::string_view frame, std::string& error) = 0;
-    virtual const AnimationClip* FindClip(std::string_view sheet, std::string_view clip, std::string& error) = 0;
+    virtual const AnimationClip* FindClip(std::string_view sheet, std::string_view clip,
+                                          std::string& error) = 0;
     virtual const AudioClip* FindAudioClip(std::string_view name, std::string& error) = 0;
     // The texture of an image file for tile sprites; nullptr when nothing draws (headless).
     virtual Texture* LoadTexture(const std::string& path)

@@ -5,7 +5,8 @@
 namespace pf
 {
 
-const Sprite* StandardContentAssets::FindSprite(std::string_view sheet, std::string_view frame, std::string& error)
+const Sprite* StandardContentAssets::FindSprite(std::string_view sheet, std::string_view frame,
+                                                std::string& error)
 {
     return m_images.FindSprite(sheet, frame, error);
 }

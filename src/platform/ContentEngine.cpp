@@ -29,14 +29,18 @@ void RegisterRendering(Registry& r)
         .Field("color", &SpriteRenderer::color)
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
         .Property<Color>("materialColor", [](SpriteRenderer& s, const Color& c) { s.material.color = c; })
-        .Property<Vec2>("textureOffset", [](SpriteRenderer& s, const Vec2& v) { s.material.textureOffset = v; });
-    r.Class<Camera>("Camera").Field("orthographicSize", &Camera::orthographicSize).Field("aspect", &Camera::aspect);
+        .Property<Vec2>("textureOffset",
+                        [](SpriteRenderer& s, const Vec2& v) { s.material.textureOffset = v; });
+    r.Class<Camera>("Camera")
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("aspect", &Camera::aspect);
 }
 
 void RegisterUi(Registry& r)
 {
     r.Enum<UiImageType>("UiImageType", {{"Simple", UiImageType::Simple}, {"Sliced", UiImageType::Sliced}});
-    r.Enum<TextAlign>("TextAlign", {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}});
+    r.Enum<TextAlign>(
+        "TextAlign", {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}});
     r.Enum<TextVerticalAlign>("TextVerticalAlign", {{"Top", TextVerticalAlign::Top},
                                                     {"Middle", TextVerticalAlign::Middle},
                                                     {"Bottom", TextVerticalAlign::Bottom}});
@@ -52,12 +56,14 @@ void RegisterUi(Registry& r)
         .Field("color", &UiImage::color)
         .Field("type", &UiImage::type)
         .Field("raycastTarget", &UiImage::raycastTarget)
-        .Property<std::vector<int>>("border", [](UiImage& image, const std::vector<int>& b) {
-            if (b.size() == 4)
-            {
-                image.border = {b[0], b[1], b[2], b[3]};
-            }
-        });
+        .Property<std::vector<int>>("border",
+                                    [](UiImage& image, const std::vector<int>& b)
+                                    {
+                                        if (b.size() == 4)
+                                        {
+                                            image.border = {b[0], b[1], b[2], b[3]};
+                                        }
+                                    });
     r.Class<UiText>("UiText")
         .Property<std::string>("text", [](UiText& t, const std::string& s) { t.SetText(s); })
         .Field("color", &UiText::color)
@@ -67,8 +73,10 @@ void RegisterUi(Registry& r)
         .Field("raycastTarget", &UiText::raycastTarget);
     r.Class<UiPanel>("UiPanel").Field("navigable", &UiPanel::navigable);
 
-    auto listeners = [](UiButtonEvent event) {
-        return [event](UiButton& b, const std::vector<OperationRef>& refs) {
+    auto listeners = [](UiButtonEvent event)
+    {
+        return [event](UiButton& b, const std::vector<OperationRef>& refs)
+        {
             for (const OperationRef& ref : refs)
             {
                 b.AddListener(event, ref.target.Get(), ref.operation);

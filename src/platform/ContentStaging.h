@@ -47,7 +47,8 @@ struct ComponentDesc
     std::vector<StagedField> fields;
 };
 
-// A field value that a placed template instance sets on the component at index component of the template's root.
+// A field value that a placed template instance sets on the component at index component of the template's
+// root.
 struct OverrideDesc
 {
     std::string key; // "Class.field" or "field", as written
@@ -144,7 +145,8 @@ struct ContentData
 
     explicit ContentData(const Registry& r) : registry(r) {}
 
-    void Error(const std::string& file, const std::string& object, const std::string& field, std::string message)
+    void Error(const std::string& file, const std::string& object, const std::string& field,
+               std::string message)
     {
         errors.push_back({file, object, field, std::move(message)});
     }
@@ -153,14 +155,14 @@ struct ContentData
 // Reads a JSON file; on failure records an error naming the file and returns false.
 bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out);
 // An object and its children from JSON (structure, classes and field names; values come later).
-std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, const Json& j, ObjectDesc* parent,
-                                        const std::string& defaultName, bool fromMap);
+std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, const Json& j,
+                                        ObjectDesc* parent, const std::string& defaultName, bool fromMap);
 // A stage map: its top-level group layers become objects (returned in order).
 bool ParseTiledMap(ContentData& data, const std::string& relPath, FileScope& scope,
                    std::vector<std::unique_ptr<ObjectDesc>>& roots);
 // Checks one value against a field type, resolving references in the file's scope.
-bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type, const Json& given, bool fromMap,
-                StagedValue& out, std::string& error);
+bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type, const Json& given,
+                bool fromMap, StagedValue& out, std::string& error);
 // Checks every staged value of an object tree and its placed instances' overrides.
 void CheckObject(ContentData& data, ObjectDesc& object);
 // The default asset lookup: sprite sheets from <assets>/sprites, tiles from the loaded tilesets.

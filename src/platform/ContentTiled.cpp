@@ -39,8 +39,8 @@ struct MapTileset
 struct MapReader
 {
     ContentData& data;
-    std::string file;    // relative to the assets folder
-    fs::path dirRel;     // the map's folder, relative to the assets folder
+    std::string file; // relative to the assets folder
+    fs::path dirRel;  // the map's folder, relative to the assets folder
     std::vector<MapTileset> tilesets;
     std::map<std::string, Json> templateCache;
     int tileWidth = 27;
@@ -112,7 +112,8 @@ struct MapReader
         std::string image = ts.value("image", "");
         if (tw <= 0 || th <= 0 || columns <= 0 || count <= 0 || image.empty())
         {
-            data.Error(tsFile, "", "", "a tileset needs tilewidth, tileheight, columns, tilecount and one image");
+            data.Error(tsFile, "", "",
+                       "a tileset needs tilewidth, tileheight, columns, tilecount and one image");
             return nullptr;
         }
         fs::path imageRel = (rel.parent_path() / image).lexically_normal();
@@ -134,7 +135,8 @@ struct MapReader
             s->y = margin + (id / columns) * (th + spacing);
             s->w = tw;
             s->h = th;
-            // Bottom centre: Tiled stands a tile on the bottom of its cell, and flipping keeps it in the cell.
+            // Bottom centre: Tiled stands a tile on the bottom of its cell, and flipping keeps it in the
+            // cell.
             s->pivotX = static_cast<float>(tw) / 2.0f;
             s->pivotY = static_cast<float>(th);
             s->pixelsPerUnit = kMapPixelsPerUnit;
@@ -178,7 +180,8 @@ struct MapReader
             while (start < list.size())
             {
                 std::size_t comma = list.find(',', start);
-                std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                std::string name =
+                    list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
                 name.erase(0, name.find_first_not_of(' '));
                 name.erase(name.find_last_not_of(' ') + 1);
                 if (!name.empty())
@@ -210,7 +213,8 @@ struct MapReader
             }
             if (!placed)
             {
-                Error(path, key, "unknown property (expected \"behaviours\" or \"Class.field\" of one of them)");
+                Error(path, key,
+                      "unknown property (expected \"behaviours\" or \"Class.field\" of one of them)");
                 ok = false;
             }
         }
@@ -285,7 +289,8 @@ struct MapReader
         }
         given = object.value("name", "");
         std::string type = object.value("type", "");
-        std::string name = !given.empty() ? given : (type.empty() ? "object" : type) + "#" + std::to_string(id);
+        std::string name =
+            !given.empty() ? given : (type.empty() ? "object" : type) + "#" + std::to_string(id);
         path = layerPath + "/" + name;
         std::map<std::string, Json> props;
         if (!ReadProperties(object, path, props))
@@ -296,7 +301,8 @@ struct MapReader
         {
             if (object.contains(shape))
             {
-                Error(path, shape, std::string("a ") + shape + " object is not supported (rectangles and points only)");
+                Error(path, shape,
+                      std::string("a ") + shape + " object is not supported (rectangles and points only)");
                 return {};
             }
         }
@@ -315,7 +321,8 @@ struct MapReader
             props.erase("template");
             if (!type.empty())
             {
-                Error(path, "type", "a placed template takes its tag from the template; leave the type empty");
+                Error(path, "type",
+                      "a placed template takes its tag from the template; leave the type empty");
             }
             Vec2 at = point ? TiledFrame::Local(x, y) : TiledFrame::Local(x + w / 2.0f, y + h / 2.0f);
             out["position"] = {at.x, at.y};
@@ -348,7 +355,8 @@ struct MapReader
         {
             if (type.empty())
             {
-                Error(path, "type", "a rectangle needs a type: its tag (\"Land\", \"boxdie\", \"nextmap\", ...)");
+                Error(path, "type",
+                      "a rectangle needs a type: its tag (\"Land\", \"boxdie\", \"nextmap\", ...)");
                 return {};
             }
             Vec2 at = TiledFrame::Local(x + w / 2.0f, y + h / 2.0f);
@@ -377,7 +385,8 @@ struct MapReader
         return out;
     }
 
-    Json ReadTileLayer(const Json& layer, const std::string& path, Json& out, std::map<std::string, Json>& props)
+    Json ReadTileLayer(const Json& layer, const std::string& path, Json& out,
+                       std::map<std::string, Json>& props)
     {
         if (layer.contains("encoding") && layer["encoding"] != "csv")
         {
@@ -427,7 +436,8 @@ struct MapReader
             {
                 sr["flipX"] = true;
             }
-            children.push_back({{"name", "tile"}, {"position", {at.x, at.y}}, {"components", Json::array({sr})}});
+            children.push_back(
+                {{"name", "tile"}, {"position", {at.x, at.y}}, {"components", Json::array({sr})}});
         }
         out["children"] = children;
         return out;
@@ -539,17 +549,21 @@ bool ParseTiledMap(ContentData& data, const std::string& relPath, FileScope& sco
     {
         if (!ts.contains("source"))
         {
-            data.Error(relPath, "", "tilesets", "embedded tilesets are not supported; use a tileset file (.tsj)");
+            data.Error(relPath, "", "tilesets",
+                       "embedded tilesets are not supported; use a tileset file (.tsj)");
             continue;
         }
-        reader.tilesets.push_back({ts.value("firstgid", 1), reader.LoadTileset(ts["source"].get<std::string>(), "")});
+        reader.tilesets.push_back(
+            {ts.value("firstgid", 1), reader.LoadTileset(ts["source"].get<std::string>(), "")});
     }
     std::map<std::string, Json> mapProps;
     reader.ReadProperties(map, "", mapProps);
-    float originX = mapProps.count("originX") && mapProps["originX"].is_number() ? mapProps["originX"].get<float>()
-                                                                                  : kDefaultOriginX;
-    float originY = mapProps.count("originY") && mapProps["originY"].is_number() ? mapProps["originY"].get<float>()
-                                                                                  : kDefaultOriginY;
+    float originX = mapProps.count("originX") && mapProps["originX"].is_number()
+                        ? mapProps["originX"].get<float>()
+                        : kDefaultOriginX;
+    float originY = mapProps.count("originY") && mapProps["originY"].is_number()
+                        ? mapProps["originY"].get<float>()
+                        : kDefaultOriginY;
     for (const auto& [key, value] : mapProps)
     {
         if (key != "originX" && key != "originY")
@@ -563,7 +577,8 @@ bool ParseTiledMap(ContentData& data, const std::string& relPath, FileScope& sco
         std::string name = layer.value("name", "");
         if (layer.value("type", "") != "group")
         {
-            data.Error(relPath, name, "type", "the top of a stage map holds only group layers (the stage's roots)");
+            data.Error(relPath, name, "type",
+                       "the top of a stage map holds only group layers (the stage's roots)");
             continue;
         }
         Json root = reader.ReadLayer(layer, "");

@@ -59,8 +59,8 @@ public:
 
 // Reads a custom field's JSON into a value that every instance shares (an animation controller).
 // Returns nullptr with the reason in error.
-using CustomReader =
-    std::function<std::shared_ptr<const void>(const nlohmann::json& value, ContentLookup& lookup, std::string& error)>;
+using CustomReader = std::function<std::shared_ptr<const void>(const nlohmann::json& value,
+                                                               ContentLookup& lookup, std::string& error)>;
 
 const char* FieldKindName(FieldKind kind);
 
@@ -75,13 +75,13 @@ struct EnumInfo
 struct FieldType
 {
     FieldKind kind = FieldKind::Int;
-    const EnumInfo* enumInfo = nullptr;                  // Enum
-    bool (*accepts)(const Component&) = nullptr;         // Component: is this component of the wanted class
-    const char* componentName = "";                      // Component: the wanted class, for messages
-    std::shared_ptr<const FieldType> element;            // List
-    int fixedCount = -1;                                 // List of fixed size (std::array), else -1
-    CustomReader reader;                                 // Custom
-    const char* description = "";                        // Custom: what the value is, for messages
+    const EnumInfo* enumInfo = nullptr;          // Enum
+    bool (*accepts)(const Component&) = nullptr; // Component: is this component of the wanted class
+    const char* componentName = "";              // Component: the wanted class, for messages
+    std::shared_ptr<const FieldType> element;    // List
+    int fixedCount = -1;                         // List of fixed size (std::array), else -1
+    CustomReader reader;                         // Custom
+    const char* description = "";                // Custom: what the value is, for messages
 
     static FieldType Of(FieldKind kind)
     {
@@ -181,7 +181,10 @@ template <> struct FieldTraits<const AnimationClip*>
 template <> struct FieldTraits<const AudioClip*>
 {
     static FieldType Type(Registry&) { return FieldType::Of(FieldKind::AudioClip); }
-    static void Assign(const AudioClip*& m, const FieldValue& v) { m = static_cast<const AudioClip*>(v.asset); }
+    static void Assign(const AudioClip*& m, const FieldValue& v)
+    {
+        m = static_cast<const AudioClip*>(v.asset);
+    }
 };
 template <> struct FieldTraits<GameObject*>
 {
@@ -285,7 +288,8 @@ struct ClassInfo
 {
     std::string name;
     std::function<Component*(GameObject&)> add;
-    std::unique_ptr<Component> prototype; // never attached: answers "is it a T" and "has operation X" for checks
+    std::unique_ptr<Component>
+        prototype; // never attached: answers "is it a T" and "has operation X" for checks
     std::vector<FieldInfo> fields;
 
     const FieldInfo* FindField(std::string_view field) const;
@@ -346,7 +350,8 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>>
         t.enumInfo = r.FindEnum(std::type_index(typeid(E)));
         if (t.enumInfo == nullptr)
         {
-            r.AddError(std::string("enum ") + typeid(E).name() + " is used by a field before it is registered");
+            r.AddError(std::string("enum ") + typeid(E).name() +
+                       " is used by a field before it is registered");
         }
         return t;
     }
@@ -363,9 +368,9 @@ public:
     template <class M, class B> ClassBuilder& Field(const char* name, M B::*member)
     {
         static_assert(std::is_base_of_v<B, C>, "the member must belong to the class or a base of it");
-        Add(name, FieldTraits<M>::Type(m_registry), [member](Component& c, const FieldValue& v) {
-            FieldTraits<M>::Assign(static_cast<C&>(c).*member, v);
-        });
+        Add(name, FieldTraits<M>::Type(m_registry),
+            [member](Component& c, const FieldValue& v)
+            { FieldTraits<M>::Assign(static_cast<C&>(c).*member, v); });
         return *this;
     }
 
@@ -373,11 +378,13 @@ public:
     // .Property<Vec2>("size", [](BoxCollider& c, const Vec2& v) { c.SetSize(v); })
     template <class V, class F> ClassBuilder& Property(const char* name, F setter)
     {
-        Add(name, FieldTraits<V>::Type(m_registry), [setter](Component& c, const FieldValue& v) {
-            V value{};
-            FieldTraits<V>::Assign(value, v);
-            setter(static_cast<C&>(c), value);
-        });
+        Add(name, FieldTraits<V>::Type(m_registry),
+            [setter](Component& c, const FieldValue& v)
+            {
+                V value{};
+                FieldTraits<V>::Assign(value, v);
+                setter(static_cast<C&>(c), value);
+            });
         return *this;
     }
 
@@ -385,18 +392,20 @@ public:
     // loads and every instance gets a pointer to the same, read-only value:
     // .Custom<AnimatorController>("controller", "an animator controller", ReadController,
     //                             [](Animator& a, const AnimatorController* c) { a.SetController(c); })
-    template <class V, class R, class F> ClassBuilder& Custom(const char* name, const char* description, R reader, F setter)
+    template <class V, class R, class F>
+    ClassBuilder& Custom(const char* name, const char* description, R reader, F setter)
     {
         FieldType type = FieldType::Of(FieldKind::Custom);
         type.description = description;
         type.reader = [reader](const nlohmann::json& j, ContentLookup& lookup,
-                               std::string& error) -> std::shared_ptr<const void> {
+                               std::string& error) -> std::shared_ptr<const void>
+        {
             std::shared_ptr<const V> value = reader(j, lookup, error);
             return value;
         };
-        Add(name, std::move(type), [setter](Component& c, const FieldValue& v) {
-            setter(static_cast<C&>(c), static_cast<const V*>(v.asset));
-        });
+        Add(name, std::move(type),
+            [setter](Component& c, const FieldValue& v)
+            { setter(static_cast<C&>(c), static_cast<const V*>(v.asset)); });
         return *this;
     }
 

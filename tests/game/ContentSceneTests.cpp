@@ -40,7 +40,8 @@ TEST(ContentScene, ShippedContentLoadsAndBuildsTheWholeCatalogue)
 
     // Every template of the catalogue is wired, by its own name.
     EXPECT_EQ(gc->Bullet, content.content().FindTemplate("Bullet"));
-    for (const pf::Template* t : {gc->EnemyDieEffect, gc->EffectNoCau, gc->ItemDanB, gc->Cua8, gc->buletDragon})
+    for (const pf::Template* t :
+         {gc->EnemyDieEffect, gc->EffectNoCau, gc->ItemDanB, gc->Cua8, gc->buletDragon})
     {
         ASSERT_NE(t, nullptr);
     }
@@ -63,7 +64,8 @@ TEST(ContentScene, ShippedContentLoadsAndBuildsTheWholeCatalogue)
         EXPECT_EQ(gc->State[i]->name(), "State" + std::to_string(i + 1));
         EXPECT_FALSE(gc->State[i]->activeInHierarchy()) << "stages wait for the game to start them";
     }
-    for (pf::GameObject* o : {gc->BossMap2, gc->BossState4, gc->botDie, gc->CuaState5, gc->CuaMap6, gc->Player})
+    for (pf::GameObject* o :
+         {gc->BossMap2, gc->BossState4, gc->botDie, gc->CuaState5, gc->CuaMap6, gc->Player})
     {
         EXPECT_NE(o, nullptr);
     }
