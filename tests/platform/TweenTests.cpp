@@ -3,6 +3,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Template.h"
 #include "platform/Tween.h"
+#include "platform/TweenPlayer.h"
 #include "platform/World.h"
 
 #include <gtest/gtest.h>
@@ -378,4 +379,52 @@ TEST(Tween, CallbacksHoldUpToAStdFunctionAndSlotsAreReused)
     }
     EXPECT_EQ(log.size(), std::string("shown;").size() * 24);
     EXPECT_EQ(world.tweens().Capacity(), 8);
+}
+
+namespace
+{
+
+// The stage-4 boss's part: invulnerable between the start and the completion of its scene tween.
+class Guarded : public Behaviour
+{
+public:
+    std::vector<std::string> log;
+    void OnCreate() override
+    {
+        RegisterOperation("DoStart", &Guarded::DoStart);
+        RegisterOperation("OnCompleteTween", &Guarded::OnCompleteTween);
+    }
+    void DoStart() { log.push_back("start@" + std::to_string(time().frameCount)); }
+    void OnCompleteTween() { log.push_back("complete@" + std::to_string(time().frameCount)); }
+};
+
+} // namespace
+
+TEST(Tween, SceneTweenPlaysAtEveryActivationAndCallsItsOperations)
+{
+    World world;
+    GameObject* boss = world.scene().Create("boss", nullptr, false);
+    auto* guarded = boss->AddComponent<Guarded>();
+    auto* player = boss->AddComponent<TweenPlayer>();
+    player->kind = TweenPlayer::Kind::LocalMoveY;
+    player->to = {-2.0f, 0.0f};
+    player->duration = 1.5f;
+    player->startOperation = "DoStart";
+    player->completeOperation = "OnCompleteTween";
+
+    boss->SetActive(true);
+    world.Run(100);
+    EXPECT_EQ(guarded->log, (std::vector<std::string>{"start@0", "complete@90"}));
+    EXPECT_EQ(boss->transform().localPosition().y, -2.0f);
+
+    // Deactivated half-way: killed, no completion; the next activation plays it again.
+    guarded->log.clear();
+    boss->transform().SetLocalPosition({0.0f, 0.0f});
+    boss->SetActive(false);
+    boss->SetActive(true);
+    world.Run(45);
+    boss->SetActive(false);
+    world.Run(100);
+    EXPECT_EQ(guarded->log, (std::vector<std::string>{"start@100"}));
+    EXPECT_FALSE(player->isPlaying());
 }
