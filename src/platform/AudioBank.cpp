@@ -69,22 +69,25 @@ bool AudioBank::Load(const std::string& folder, const AudioBankOptions& options,
             ok = false;
             continue;
         }
+        if (AudioDevice* device = AudioDevice::Current())
+        {
+            clip->Prepare(*device);
+        }
         m_clips.push_back(std::move(clip));
     }
     return ok;
 }
 
-bool AudioBank::Load(const std::string& folder, AudioDevice& device, std::vector<std::string>& errors)
+AudioBankOptions AudioBankOptions::ForCurrentDevice()
 {
     AudioBankOptions options;
-    options.sampleRate = device.sampleRate();
-    options.render = device.isOpen();
-    const bool ok = Load(folder, options, errors);
-    for (const auto& clip : m_clips)
+    const AudioDevice* device = AudioDevice::Current();
+    options.render = device != nullptr && device->isOpen();
+    if (device != nullptr)
     {
-        clip->Prepare(device);
+        options.sampleRate = device->sampleRate();
     }
-    return ok;
+    return options;
 }
 
 const AudioClip* AudioBank::Find(const std::string& name) const

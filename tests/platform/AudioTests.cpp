@@ -1,5 +1,6 @@
 // Audio sources on the SDL dummy sound driver and on a silent device.
 #include "platform/Audio.h"
+#include "platform/AudioBank.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -271,4 +272,37 @@ TEST_F(SilentDevice, TheNullBackendOpensNoSoundAndReportsNoError)
     EXPECT_TRUE(source->isPlaying());
     world.Run(7);
     EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(DummyDevice, TheGamesSoundsPlayThroughTheOpenDeviceAtTheirLevel)
+{
+    const AudioBankOptions options = AudioBankOptions::ForCurrentDevice();
+    EXPECT_TRUE(options.render);
+    EXPECT_EQ(options.sampleRate, device->sampleRate());
+    AudioBank bank;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(bank.Load(std::string(EF_ASSETS_DIR) + "/sounds", options, errors));
+    const AudioClip* death = bank.Find("Chet");
+    ASSERT_NE(death, nullptr);
+    auto* source = manager->AddComponent<AudioSource>();
+    source->SetClip(death);
+    device->ResetPeaks();
+    source->Play();
+    EXPECT_GE(source->channel(), 0);
+    EXPECT_TRUE(source->isPlaying());
+    ASSERT_TRUE(WaitFor([&] { return !source->isPlaying(); }));
+    EXPECT_NEAR(device->outputPeak(), 0.5f, 0.02f); // -6 dBFS, untouched by the limiter
+}
+
+TEST_F(SilentDevice, ASilentGameMakesLengthOnlyClips)
+{
+    const AudioBankOptions options = AudioBankOptions::ForCurrentDevice();
+    EXPECT_FALSE(options.render);
+    AudioBank bank;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(bank.Load(std::string(EF_ASSETS_DIR) + "/sounds", options, errors));
+    const AudioClip* music = bank.Find("SoundState1");
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->samples().empty());
+    EXPECT_GT(music->length(), 5.0f);
 }
