@@ -384,7 +384,7 @@ TEST(Tween, CallbacksHoldUpToAStdFunctionAndSlotsAreReused)
 namespace
 {
 
-// The stage-4 boss's part: invulnerable between the start and the completion of its scene tween.
+// A stage-4 boss that is invulnerable between the start and the completion of its scene tween.
 class Guarded : public Behaviour
 {
 public:
