@@ -270,6 +270,10 @@ TEST(SoundFiles, EveryLoopingTrackJoinsItsEndToItsStart)
 {
     for (const auto& entry : std::filesystem::directory_iterator(SoundsDir()))
     {
+        if (entry.path().extension() != ".json")
+        {
+            continue;
+        }
         std::ifstream in(entry.path());
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         SoundDesc sound;
