@@ -65,6 +65,7 @@ public:
     bool isInWorld() const { return m_state == State::Built; }
     // Stable number given when it first enters the world; orders contacts and ties between hits.
     std::uint32_t id() const { return m_id; }
+    int slot() const { return m_slot; }
 
     ColliderShape worldShape() const;
     Bounds bounds() const;

@@ -53,9 +53,8 @@ Collider* ColliderOf(b2Fixture* f)
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
 }
 
-std::uint32_t LayerBit(const Collider* c)
+std::uint32_t LayerBit(int layer)
 {
-    int layer = c->gameObject()->layer();
     return layer >= 0 && layer < 32 ? (1u << layer) : 0u;
 }
 
@@ -66,12 +65,14 @@ struct ShapeRecord
 {
     Collider* collider = nullptr;
     b2Fixture* fixture = nullptr;
-    b2Body* ownBody = nullptr; // the static body of a collider without a physics body
-    std::int32_t proxy = -1;   // trigger tree
-    b2PolygonShape polygon;    // in the collider object's frame (offset and scale applied)
+    b2Body* ownBody = nullptr;     // the static body of a collider without a physics body
+    std::int32_t proxy = -1;       // trigger tree
+    std::int32_t staticProxy = -1; // static tree (solid without a body)
+    int layer = 0;                 // the object's layer when the shape was built
+    b2PolygonShape polygon;        // in the collider object's frame (offset and scale applied)
     b2CircleShape circle;
     b2Transform xf;   // trigger: the collider object's world frame; on a body: frame relative to the body
-    b2AABB aabb;      // trigger: tight world box
+    b2AABB aabb;      // trigger and static: tight world box
     Vec2 scale;       // lossy scale the shape was built with
     Vec2 halfExtents; // box
 
@@ -79,6 +80,21 @@ struct ShapeRecord
     {
         return collider->kind() == ColliderKind::Circle ? static_cast<const b2Shape*>(&circle) : &polygon;
     }
+};
+
+// A collider's box in the trigger sweep.
+struct SweepEntry
+{
+    b2AABB box;
+    const ShapeRecord* record = nullptr;
+    int layer = 0;
+    bool trigger = false;
+};
+
+struct SweepKey
+{
+    float lo = 0.0f;
+    std::int32_t index = 0;
 };
 
 // A pair of colliders that overlap; a has the lower id.
@@ -99,9 +115,7 @@ struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override
     {
-        Collider* ca = ColliderOf(a);
-        Collider* cb = ColliderOf(b);
-        return owner.LayersCollide(ca->gameObject()->layer(), cb->gameObject()->layer());
+        return owner.LayersCollide(LayerOf(ColliderOf(a)), LayerOf(ColliderOf(b)));
     }
 
     // One-way ledges: a body below the ledge's top, or rising through it, passes.
@@ -151,10 +165,18 @@ struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
     std::vector<TriggerPair> current;  // overlapping now, sorted by key
     std::vector<TriggerPair> previous; // overlapping at the last step
     std::vector<TriggerPair> entered;  // started at the last step, waiting for delivery
-    int solidsOnLayer[32] = {};
+    std::vector<SweepEntry> sweep;
+    std::vector<SweepKey> order;
+    // Static solids also sit in a tree of their own, so that ground rays skip every moving body.
+    b2DynamicTree statics;
+    int staticsOnLayer[32] = {};
+    int movingOnLayer[32] = {};
     int triggersOnLayer[32] = {};
-    std::uint32_t solidLayers = 0;
+    std::uint32_t staticLayers = 0;
+    std::uint32_t movingLayers = 0;
     std::uint32_t triggerLayers = 0;
+
+    int LayerOf(const Collider* c) const { return records[static_cast<std::size_t>(c->slot())].layer; }
 };
 
 namespace
@@ -240,6 +262,24 @@ bool SameOwner(const Collider* a, const Collider* b)
         return true;
     }
     return a->attachedRigidbody() != nullptr && a->attachedRigidbody() == b->attachedRigidbody();
+}
+
+// Exact overlap of two shapes, at least one of them a trigger.
+bool ShapesOverlap(const ShapeRecord& a, const ShapeRecord& b)
+{
+    const b2Shape* sa = a.proxy >= 0 ? a.shape() : a.fixture->GetShape();
+    const b2Shape* sb = b.proxy >= 0 ? b.shape() : b.fixture->GetShape();
+    const b2Transform& xa = a.proxy >= 0 ? a.xf : a.fixture->GetBody()->GetTransform();
+    const b2Transform& xb = b.proxy >= 0 ? b.xf : b.fixture->GetBody()->GetTransform();
+    if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_circle)
+    {
+        const auto* ca = static_cast<const b2CircleShape*>(sa);
+        const auto* cb = static_cast<const b2CircleShape*>(sb);
+        b2Vec2 d = b2Mul(xb, cb->m_p) - b2Mul(xa, ca->m_p);
+        float r = ca->m_radius + cb->m_radius;
+        return b2Dot(d, d) < r * r;
+    }
+    return b2TestOverlap(sa, 0, sb, 0, xa, xb);
 }
 
 std::uint64_t PairKey(const Collider* a, const Collider* b)
@@ -428,6 +468,7 @@ void PhysicsWorld::BuildCollider(Collider* c)
     ShapeRecord& r = s.records[static_cast<std::size_t>(slot)];
     r = ShapeRecord();
     r.collider = c;
+    r.layer = c->gameObject()->layer();
     Transform& t = c->transform();
     r.scale = t.lossyScale();
     MakeLocalShape(*c, r.scale, r);
@@ -445,7 +486,7 @@ void PhysicsWorld::BuildCollider(Collider* c)
         r.xf = frame;
         r.shape()->ComputeAABB(&r.aabb, r.xf, 0);
         r.proxy = s.triggers.CreateProxy(r.aabb, reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
-        CountLayer(s.triggersOnLayer, s.triggerLayers, c->gameObject()->layer(), +1);
+        CountLayer(s.triggersOnLayer, s.triggerLayers, r.layer, +1);
         return;
     }
 
@@ -463,6 +504,8 @@ void PhysicsWorld::BuildCollider(Collider* c)
         r.fixture = body->m_body->CreateFixture(&def);
         body->m_body->SetAwake(true);
         body->EnsureMass();
+        CountLayer(s.movingOnLayer, s.movingLayers, r.layer, +1);
+        return;
     }
     else
     {
@@ -474,23 +517,30 @@ void PhysicsWorld::BuildCollider(Collider* c)
         r.xf.SetIdentity();
         def.shape = r.shape();
         r.fixture = r.ownBody->CreateFixture(&def);
+        r.shape()->ComputeAABB(&r.aabb, r.ownBody->GetTransform(), 0);
+        r.staticProxy =
+            s.statics.CreateProxy(r.aabb, reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
+        CountLayer(s.staticsOnLayer, s.staticLayers, r.layer, +1);
     }
-    CountLayer(s.solidsOnLayer, s.solidLayers, c->gameObject()->layer(), +1);
 }
 
 void PhysicsWorld::DestroyShape(Collider* c)
 {
     State& s = *m_state;
     ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
-    int layer = c->gameObject()->layer();
     if (r.proxy >= 0)
     {
         s.triggers.DestroyProxy(r.proxy);
-        CountLayer(s.triggersOnLayer, s.triggerLayers, layer, -1);
+        CountLayer(s.triggersOnLayer, s.triggerLayers, r.layer, -1);
+    }
+    else if (r.staticProxy >= 0)
+    {
+        s.statics.DestroyProxy(r.staticProxy);
+        CountLayer(s.staticsOnLayer, s.staticLayers, r.layer, -1);
     }
     else
     {
-        CountLayer(s.solidsOnLayer, s.solidLayers, layer, -1);
+        CountLayer(s.movingOnLayer, s.movingLayers, r.layer, -1);
     }
     if (r.ownBody != nullptr)
     {
@@ -543,8 +593,11 @@ void PhysicsWorld::UpdateColliderPose(Collider* c)
     b2Transform frame = FrameOf(t);
     if (r.ownBody != nullptr)
     {
+        b2Vec2 displacement = frame.p - r.ownBody->GetPosition();
         r.ownBody->SetTransform(frame.p, frame.q.GetAngle());
         WakeTouching(r.ownBody);
+        r.shape()->ComputeAABB(&r.aabb, r.ownBody->GetTransform(), 0);
+        s.statics.MoveProxy(r.staticProxy, r.aabb, displacement);
         return;
     }
     b2Transform rel = b2MulT(FrameOf(c->m_body->transform()), frame);
@@ -663,101 +716,88 @@ void PhysicsWorld::Step(float dt)
     FindTriggerContacts();
 }
 
+// Overlaps of every trigger with every other collider: sweep and prune along the axis on which the
+// colliders spread the most (stages scroll sideways or upward), then exact shape tests.
 void PhysicsWorld::FindTriggerContacts()
 {
     State& s = *m_state;
     s.current.clear();
-    const b2BroadPhase& broadPhase = s.world.GetContactManager().m_broadPhase;
-
-    struct Finder
+    s.sweep.clear();
+    if ((s.triggerLayers) == 0)
     {
-        PhysicsWorld& physics;
-        State& s;
-        const b2BroadPhase& broadPhase;
-        const ShapeRecord* trigger = nullptr;
-        bool solid = false;
-
-        void Add(Collider* a, Collider* b)
-        {
-            if (b->id() < a->id())
-            {
-                std::swap(a, b);
-            }
-            s.current.push_back({PairKey(a, b), a, b});
-        }
-
-        bool Accept(const Collider* self, const Collider* other) const
-        {
-            return !SameOwner(self, other) &&
-                   physics.LayersCollide(self->gameObject()->layer(), other->gameObject()->layer());
-        }
-
-        bool QueryCallback(std::int32_t proxyId)
-        {
-            Collider* self = trigger->collider;
-            if (solid)
-            {
-                auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
-                if (!b2TestOverlap(proxy->aabb, trigger->aabb))
-                {
-                    return true;
-                }
-                Collider* other = ColliderOf(proxy->fixture);
-                if (Accept(self, other) &&
-                    b2TestOverlap(trigger->shape(), 0, proxy->fixture->GetShape(), 0, trigger->xf,
-                                  proxy->fixture->GetBody()->GetTransform()))
-                {
-                    Add(self, other);
-                }
-                return true;
-            }
-            auto slot =
-                static_cast<std::size_t>(reinterpret_cast<std::intptr_t>(s.triggers.GetUserData(proxyId)));
-            const ShapeRecord& o = s.records[slot];
-            Collider* other = o.collider;
-            // Each trigger pair once: from the side with the lower id.
-            if (other->id() <= self->id() || !b2TestOverlap(o.aabb, trigger->aabb) || !Accept(self, other))
-            {
-                return true;
-            }
-            bool overlap;
-            if (self->kind() == ColliderKind::Circle && other->kind() == ColliderKind::Circle)
-            {
-                b2Vec2 d = b2Mul(o.xf, o.circle.m_p) - b2Mul(trigger->xf, trigger->circle.m_p);
-                float r = o.circle.m_radius + trigger->circle.m_radius;
-                overlap = b2Dot(d, d) < r * r;
-            }
-            else
-            {
-                overlap = b2TestOverlap(trigger->shape(), 0, o.shape(), 0, trigger->xf, o.xf);
-            }
-            if (overlap)
-            {
-                Add(self, other);
-            }
-            return true;
-        }
-    };
-
-    Finder finder{*this, s, broadPhase};
+        s.previous.clear();
+        s.entered.clear();
+        return;
+    }
+    float sum[2] = {0.0f, 0.0f};
+    float sumSq[2] = {0.0f, 0.0f};
     for (Collider* c : m_colliders)
     {
-        if (!c->m_isTrigger)
-        {
-            continue;
-        }
         const ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
-        finder.trigger = &r;
-        finder.solid = false;
-        s.triggers.Query(&finder, r.aabb);
-        finder.solid = true;
-        broadPhase.Query(&finder, r.aabb);
+        SweepEntry e;
+        e.box = r.proxy >= 0 ? r.aabb : r.fixture->GetAABB(0);
+        e.record = &r;
+        e.layer = r.layer;
+        e.trigger = r.proxy >= 0;
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            float center = 0.5f * ((&e.box.lowerBound.x)[axis] + (&e.box.upperBound.x)[axis]);
+            sum[axis] += center;
+            sumSq[axis] += center * center;
+        }
+        s.sweep.push_back(e);
+    }
+    auto n = static_cast<float>(s.sweep.size());
+    float spreadX = sumSq[0] - sum[0] * sum[0] / n;
+    float spreadY = sumSq[1] - sum[1] * sum[1] / n;
+    int axis = spreadX >= spreadY ? 0 : 1;
+    s.order.clear();
+    for (std::size_t i = 0; i < s.sweep.size(); ++i)
+    {
+        const b2AABB& box = s.sweep[i].box;
+        s.order.push_back({axis == 0 ? box.lowerBound.x : box.lowerBound.y, static_cast<std::int32_t>(i)});
+    }
+    std::sort(s.order.begin(), s.order.end(),
+              [](const SweepKey& a, const SweepKey& b)
+              { return a.lo != b.lo ? a.lo < b.lo : a.index < b.index; });
+
+    for (std::size_t i = 0; i < s.order.size(); ++i)
+    {
+        const SweepEntry& a = s.sweep[static_cast<std::size_t>(s.order[i].index)];
+        float hi = axis == 0 ? a.box.upperBound.x : a.box.upperBound.y;
+        float lo2 = axis == 0 ? a.box.lowerBound.y : a.box.lowerBound.x;
+        float hi2 = axis == 0 ? a.box.upperBound.y : a.box.upperBound.x;
+        for (std::size_t j = i + 1; j < s.order.size() && s.order[j].lo <= hi; ++j)
+        {
+            const SweepEntry& b = s.sweep[static_cast<std::size_t>(s.order[j].index)];
+            if (!a.trigger && !b.trigger)
+            {
+                continue;
+            }
+            float blo2 = axis == 0 ? b.box.lowerBound.y : b.box.lowerBound.x;
+            float bhi2 = axis == 0 ? b.box.upperBound.y : b.box.upperBound.x;
+            if (blo2 > hi2 || bhi2 < lo2 || !LayersCollide(a.layer, b.layer))
+            {
+                continue;
+            }
+            Collider* ca = a.record->collider;
+            Collider* cb = b.record->collider;
+            if (SameOwner(ca, cb) || !ShapesOverlap(*a.record, *b.record))
+            {
+                continue;
+            }
+            if (cb->id() < ca->id())
+            {
+                std::swap(ca, cb);
+            }
+            s.current.push_back({PairKey(ca, cb), ca, cb});
+        }
     }
 
     std::sort(s.current.begin(), s.current.end(),
               [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
-    // A solid pair can be found from the trigger side only, a trigger pair from the lower id only:
-    // keys are unique. Pairs not overlapping at the last step have started now.
+    // Every pair is met once in the sweep, so keys are unique. Pairs not overlapping at the last
+    // step have started now.
     s.entered.clear();
     std::size_t j = 0;
     for (const TriggerPair& p : s.current)
@@ -839,29 +879,49 @@ namespace
 // Calls f(collider, shape, transform) for every collider whose box may overlap aabb.
 template <class F> struct CandidateVisitor
 {
+    enum class Source
+    {
+        Moving,
+        Static,
+        Trigger,
+    };
     const b2BroadPhase* broadPhase = nullptr;
-    const b2DynamicTree* triggers = nullptr;
+    const b2DynamicTree* tree = nullptr;
     const std::vector<ShapeRecord>* records = nullptr;
     std::uint32_t mask = 0;
     b2AABB aabb;
-    bool solid = true;
+    Source source = Source::Moving;
     F* f = nullptr;
 
     bool QueryCallback(std::int32_t proxyId)
     {
-        if (solid)
+        if (source == Source::Moving)
         {
             auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            Collider* c = ColliderOf(proxy->fixture);
-            if ((LayerBit(c) & mask) != 0 && b2TestOverlap(proxy->aabb, aabb))
+            b2Body* body = proxy->fixture->GetBody();
+            if (body->GetType() == b2_staticBody) // in the static tree
             {
-                (*f)(c, proxy->fixture->GetShape(), proxy->fixture->GetBody()->GetTransform());
+                return true;
+            }
+            Collider* c = ColliderOf(proxy->fixture);
+            const ShapeRecord& r = (*records)[static_cast<std::size_t>(c->slot())];
+            if ((LayerBit(r.layer) & mask) != 0 && b2TestOverlap(proxy->aabb, aabb))
+            {
+                (*f)(c, proxy->fixture->GetShape(), body->GetTransform());
             }
             return true;
         }
-        auto slot = static_cast<std::size_t>(reinterpret_cast<std::intptr_t>(triggers->GetUserData(proxyId)));
+        auto slot = static_cast<std::size_t>(reinterpret_cast<std::intptr_t>(tree->GetUserData(proxyId)));
         const ShapeRecord& r = (*records)[slot];
-        if ((LayerBit(r.collider) & mask) != 0 && b2TestOverlap(r.aabb, aabb))
+        if ((LayerBit(r.layer) & mask) == 0 || !b2TestOverlap(r.aabb, aabb))
+        {
+            return true;
+        }
+        if (source == Source::Static)
+        {
+            (*f)(r.collider, r.shape(), r.ownBody->GetTransform());
+        }
+        else
         {
             (*f)(r.collider, r.shape(), r.xf);
         }
@@ -884,21 +944,28 @@ template <class F>
 static void VisitCandidates(PhysicsWorld::State& s, bool triggers, std::uint32_t mask, const b2AABB& aabb,
                             F& f)
 {
-    CandidateVisitor<F> v;
+    using Visitor = CandidateVisitor<F>;
+    Visitor v;
     v.broadPhase = &s.world.GetContactManager().m_broadPhase;
-    v.triggers = &s.triggers;
     v.records = &s.records;
     v.mask = mask;
     v.aabb = aabb;
     v.f = &f;
-    if ((mask & s.solidLayers) != 0)
+    if ((mask & s.staticLayers) != 0)
     {
-        v.solid = true;
+        v.source = Visitor::Source::Static;
+        v.tree = &s.statics;
+        s.statics.Query(&v, aabb);
+    }
+    if ((mask & s.movingLayers) != 0)
+    {
+        v.source = Visitor::Source::Moving;
         v.broadPhase->Query(&v, aabb);
     }
     if (triggers && (mask & s.triggerLayers) != 0)
     {
-        v.solid = false;
+        v.source = Visitor::Source::Trigger;
+        v.tree = &s.triggers;
         s.triggers.Query(&v, aabb);
     }
 }
