@@ -25,6 +25,8 @@ constexpr float kFriction = 0.4f;
 constexpr float kOneWayDepth = 5.0f * b2_linearSlop;
 // A body rising faster than this relative to a one-way ledge passes up through it.
 constexpr float kOneWayRise = 0.1f;
+// Queries asked to reach "forever" stop here: far beyond any stage, and finite for Box2D.
+constexpr float kMaxQueryDistance = 10000.0f;
 
 b2Vec2 ToB2(Vec2 v)
 {
@@ -1008,7 +1010,7 @@ RayTester MakeRay(Vec2 origin, Vec2 direction, float distance, b2AABB& aabb)
     RayTester ray;
     ray.origin = origin;
     ray.direction = direction.Normalized();
-    ray.distance = ray.direction == Vec2{} ? 0.0f : std::max(distance, 0.0f);
+    ray.distance = ray.direction == Vec2{} ? 0.0f : Clamp(distance, 0.0f, kMaxQueryDistance);
     Vec2 end = origin + ray.direction * ray.distance;
     ray.input.p1 = ToB2(origin);
     ray.input.p2 = ToB2(end);
@@ -1068,7 +1070,7 @@ RaycastHit PhysicsWorld::BoxCast(Vec2 center, Vec2 size, float angle, Vec2 direc
     box.m_radius = 0.0f;
     b2Transform start(ToB2(center), b2Rot(angle * kDegToRad));
     Vec2 dir = direction.Normalized();
-    float reach = dir == Vec2{} ? 0.0f : std::max(distance, 0.0f);
+    float reach = dir == Vec2{} ? 0.0f : Clamp(distance, 0.0f, kMaxQueryDistance);
     b2Vec2 translation = ToB2(dir * reach);
 
     b2AABB aabb;

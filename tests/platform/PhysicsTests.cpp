@@ -349,6 +349,52 @@ TEST_F(PhysicsTest, TransformWritesMoveCollidersAndBodiesAtOnce)
     EXPECT_EQ(deck->GetComponent<Collider>()->bounds().center(), (Vec2{-4.0f, 1.0f}));
 }
 
+TEST_F(PhysicsTest, CollidersFollowTheObjectsScaleAndAMirroredOneFlipsItsOffset)
+{
+    GameObject* enemy = Object("enemy", {0.0f, 0.0f});
+    enemy->AddComponent<BoxCollider>(Vec2{1.0f, 2.0f}, Vec2{1.0f, 0.0f});
+    enemy->transform().SetLocalScale({-2.0f, 1.0f}); // faces left, twice as wide
+    RaycastHit hit = physics.Raycast({-6.0f, 0.0f}, {1.0f, 0.0f}, 10.0f, kAllLayers);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.point.x, -3.0f, 1e-4f); // box centred at -2, 2 wide
+
+    int seen = 0;
+    physics.ForEachCollider(
+        [&](const Collider& c, const ColliderShape& shape)
+        {
+            seen += 1;
+            EXPECT_EQ(&c, enemy->GetComponent<Collider>());
+            EXPECT_EQ(shape.center, (Vec2{-2.0f, 0.0f}));
+            EXPECT_EQ(shape.size, (Vec2{2.0f, 2.0f}));
+        });
+    EXPECT_EQ(seen, 1);
+    Bounds b = enemy->GetComponent<Collider>()->bounds();
+    EXPECT_EQ(b.min, (Vec2{-3.0f, -1.0f}));
+    EXPECT_EQ(b.max, (Vec2{-1.0f, 1.0f}));
+}
+
+TEST_F(PhysicsTest, AColliderMovesOntoABodyAddedLaterAndIsStaticWithoutIt)
+{
+    Ground("ground", {0.0f, -0.5f}, {10.0f, 1.0f});
+    GameObject* crate = Object("crate", {0.0f, 3.0f});
+    auto* box = crate->AddComponent<BoxCollider>(Vec2{0.5f, 0.5f});
+    world.Run(10);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    EXPECT_EQ(crate->transform().position().y, 3.0f);
+
+    auto* body = crate->AddComponent<Rigidbody>();
+    world.Run(60);
+    EXPECT_EQ(box->attachedRigidbody(), body);
+    EXPECT_NEAR(crate->transform().position().y, 0.25f, 0.02f);
+
+    body->SetEnabled(false);
+    crate->transform().SetPosition({0.0f, 3.0f});
+    world.Run(10);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    EXPECT_EQ(crate->transform().position().y, 3.0f);
+    EXPECT_TRUE(physics.Raycast({0.0f, 4.0f}, {0.0f, -1.0f}, 1.0f, kAllLayers));
+}
+
 // ---- Bodies -----------------------------------------------------------------------
 
 TEST_F(PhysicsTest, BodiesFallOnGroundKinematicOnesFollowTheirVelocity)
