@@ -1,6 +1,7 @@
 // Eight Fronts: the command line, then the window or the headless runner (pf::RunApp).
 #include "game/GameContent.h"
 #include "game/GameInfo.h"
+#include "game/Snapshot.h"
 #include "platform/App.h"
 #include "platform/World.h"
 
@@ -36,5 +37,10 @@ int main(int argc, char** argv)
     hooks.buildGame = [&game](pf::World& world, pf::Assets& assets, const pf::AppOptions& o, std::string& e)
     { return game.Build(world, assets, !o.headless, e); };
     hooks.checkContent = [](const pf::AppOptions& o) { return game::CheckContent(o.assetsDir); };
+    hooks.snapshot = [](pf::World& world, std::uint64_t frame)
+    {
+        std::printf("%s\n", game::Snapshot(world, frame).c_str());
+        std::fflush(stdout);
+    };
     return pf::RunApp(options, hooks);
 }

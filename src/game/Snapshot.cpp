@@ -1,0 +1,137 @@
+#include "game/Snapshot.h"
+
+#include "game/IGameController.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Settings.h"
+#include "platform/World.h"
+#include "player/IPlayerController.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <map>
+
+namespace game
+{
+
+namespace
+{
+
+bool Active(const pf::GameObject* o)
+{
+    return o != nullptr && o->activeInHierarchy();
+}
+
+// Millimetres are plenty, and keep the lines short and stable.
+double Round(float v)
+{
+    return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+}
+
+void CountTags(const pf::GameObject* o, std::map<std::string, int>& counts)
+{
+    if (!o->activeInHierarchy())
+    {
+        return;
+    }
+    if (o->tag() != "Untagged" && !o->tag().empty())
+    {
+        counts[o->tag()] += 1;
+    }
+    for (const pf::GameObject* child : o->children())
+    {
+        CountTags(child, counts);
+    }
+}
+
+} // namespace
+
+const char* FlowState(pf::World& world)
+{
+    const IGameController* gc = IGameController::Instance;
+    if (gc == nullptr)
+    {
+        return "home";
+    }
+    if (Active(gc->PanelPause) && world.time().timeScale == 0.0f)
+    {
+        return "paused";
+    }
+    if (Active(gc->PanelHome))
+    {
+        return "home";
+    }
+    if (Active(gc->PanelLose))
+    {
+        return "lost";
+    }
+    if (Active(gc->PanelWin))
+    {
+        return Active(gc->btnNextWin) ? "won" : "title";
+    }
+    if (gc->level > 8 && gc->State.size() > 8 && Active(gc->State[8]))
+    {
+        return "closing";
+    }
+    if (gc->checklose && gc->Mang <= 0)
+    {
+        return "losing";
+    }
+    return "playing";
+}
+
+std::string Snapshot(pf::World& world, std::uint64_t frame)
+{
+    const IGameController* gc = IGameController::Instance;
+    const IPlayerController* player = IPlayerController::Instance;
+    nlohmann::ordered_json j;
+    j["frame"] = frame;
+    j["state"] = FlowState(world);
+    j["level"] = gc != nullptr ? gc->level : 0;
+    j["Score"] = gc != nullptr ? gc->Score : 0;
+    j["Mang"] = gc != nullptr ? gc->Mang : 0;
+    j["checkwin"] = gc != nullptr && gc->checkwin;
+    j["checklose"] = gc != nullptr && gc->checklose;
+
+    nlohmann::ordered_json p;
+    p["active"] = player != nullptr && player->gameObject()->activeInHierarchy();
+    pf::Vec2 pos = player != nullptr ? player->transform().position() : pf::Vec2{};
+    p["x"] = Round(pos.x);
+    p["y"] = Round(pos.y);
+    p["checkdie"] = player != nullptr && player->checkdie;
+    p["_bulletIndex"] = player != nullptr ? player->_bulletIndex : 0;
+    j["player"] = p;
+
+    const pf::Camera* cam = world.mainCamera();
+    pf::Vec2 c = cam != nullptr ? cam->position() : pf::Vec2{};
+    j["camera"] = {{"x", Round(c.x)}, {"y", Round(c.y)}};
+
+    nlohmann::ordered_json panels = nlohmann::ordered_json::array();
+    if (gc != nullptr)
+    {
+        const std::pair<const char*, const pf::GameObject*> named[] = {
+            {"PanelHome", gc->PanelHome}, {"PanelWin", gc->PanelWin},
+            {"PanelLose", gc->PanelLose}, {"PanelPause", gc->PanelPause},
+            {"PanelMenu", gc->PanelMenu}, {"JoyStickControl", gc->JoyStickControl}};
+        for (const auto& [name, object] : named)
+        {
+            if (Active(object))
+            {
+                panels.push_back(name);
+            }
+        }
+    }
+    j["panels"] = panels;
+
+    std::map<std::string, int> counts;
+    for (const pf::GameObject* root : world.scene().roots())
+    {
+        CountTags(root, counts);
+    }
+    j["tags"] = counts;
+    j["MaxScore"] = world.settings().GetInt("MaxScore", 0);
+    return j.dump();
+}
+
+} // namespace game
