@@ -1,5 +1,6 @@
 #include "platform/App.h"
 
+#include "platform/Audio.h"
 #include "platform/InputBackend.h"
 #include "platform/InputRecording.h"
 #include "platform/Renderer.h"
@@ -238,6 +239,7 @@ private:
     const AppHooks& m_hooks;
     // Destroyed in reverse: the world (whose sprites point into the assets), the assets, then the window.
     Window m_window;
+    std::unique_ptr<AudioDevice> m_audio; // outlives the world's audio sources
     std::unique_ptr<Assets> m_assets;
     std::unique_ptr<World> m_world;
     std::unique_ptr<Renderer> m_renderer;
@@ -314,6 +316,8 @@ bool App::Start()
         return false;
     }
 
+    // Before the game loads its sounds, so that they are made for the device (or silent, headless).
+    m_audio = std::make_unique<AudioDevice>(m_options.headless ? AudioBackend::Null : AudioBackend::Sdl);
     if (m_hooks.buildGame && !m_hooks.buildGame(*m_world, *m_assets, m_options, error))
     {
         std::fprintf(stderr, "eightfronts: %s\n", error.c_str());

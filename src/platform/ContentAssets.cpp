@@ -58,8 +58,8 @@ std::unique_ptr<ContentAssets> MakeFileAssets(ContentData& data)
 {
     auto images = std::make_unique<Assets>(data.assetsDir);
     auto sounds = std::make_unique<AudioBank>();
-    AudioBankOptions options;
-    options.render = false;
+    // Length-only clips for checks and silent runs; synthesized when a sound device is open.
+    AudioBankOptions options = AudioBankOptions::ForCurrentDevice();
     std::vector<std::string> errors;
     sounds->Load(data.assetsDir + "/sounds", options, errors);
     for (const std::string& e : errors)
