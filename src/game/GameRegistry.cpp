@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "player/IPlayerController.h"
 #include "player/KeyboardJoytick.h"
+#include "stages/BedaMove.h"
 
 namespace game
 {
@@ -39,6 +40,7 @@ void RegisterGameBehaviours(pf::Registry& r)
     IPlayerController::Register(r);
     r.Class<KeyboardJoytick>("KeyboardJoytick");
     SoundManagerController::Register(r);
+    BedaMove::Register(r);
 }
 
 } // namespace game
