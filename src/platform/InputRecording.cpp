@@ -379,6 +379,8 @@ void InputRecorder::Write(std::uint64_t frame, const InputEvent& event)
     if (!line.empty())
     {
         std::fprintf(m_file, "%s\n", line.c_str());
+        // A session that crashes still leaves the input that led there.
+        std::fflush(m_file);
     }
 }
 

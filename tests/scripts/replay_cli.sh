@@ -10,28 +10,32 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cat >"$tmp/walk.txt" <<'TXT'
 # eightfronts input 1
 seed 42
-0 down Right      # walk right for half a second
+0 down Right      # a key held for half a second
 30 up Right
 31 pad-down dpleft
 40 pad-up dpleft
-45 touch-down -1 0.5000 0.5000
+45 touch-down -1 0.0100 0.0100
 46 touch-up -1
-60 end
+60 down Return    # presses the home screen's main button
+61 up Return
+200 end
 TXT
 run() { "$exe" --headless --settings "$tmp" "$@"; }
 
-run --replay "$tmp/walk.txt" --screenshot "$tmp/a.png"
-run --replay "$tmp/walk.txt" --screenshot "$tmp/b.png"
-run --frames 60 --screenshot "$tmp/still.png"
-cmp -s "$tmp/a.png" "$tmp/b.png" || { echo "two replays of one file differ" >&2; exit 1; }
-if cmp -s "$tmp/a.png" "$tmp/still.png"; then
-    echo "the replayed input changed nothing on screen" >&2
+run --replay "$tmp/walk.txt" --screenshot "$tmp/a.png" --snapshot-at 100,199 >"$tmp/a.json"
+run --replay "$tmp/walk.txt" --screenshot "$tmp/b.png" --snapshot-at 100,199 >"$tmp/b.json"
+run --frames 200 --snapshot-at 100,199 >"$tmp/still.json"
+cmp -s "$tmp/a.png" "$tmp/b.png" || { echo "two replays of one file drew different pictures" >&2; exit 1; }
+cmp -s "$tmp/a.json" "$tmp/b.json" || { echo "two replays of one file gave different snapshots" >&2; exit 1; }
+[ "$(wc -l <"$tmp/a.json")" -eq 2 ] || { echo "expected two snapshots:" >&2; cat "$tmp/a.json" >&2; exit 1; }
+if cmp -s "$tmp/a.json" "$tmp/still.json"; then
+    echo "the replayed input changed nothing in the game" >&2
     exit 1
 fi
 
 # A headless replay stops at its end line, and re-recording it gives the same events.
 run --replay "$tmp/walk.txt" --record "$tmp/again.txt"
-grep -q '^60 end$' "$tmp/again.txt" || { echo "the re-recording does not end at frame 60" >&2; cat "$tmp/again.txt" >&2; exit 1; }
+grep -q '^200 end$' "$tmp/again.txt" || { echo "the re-recording does not end at frame 200" >&2; cat "$tmp/again.txt" >&2; exit 1; }
 diff <(grep -v '^#' "$tmp/walk.txt" | sed 's/ *#.*//') <(grep -v '^#' "$tmp/again.txt") >&2 ||
     { echo "the re-recording differs from the original" >&2; exit 1; }
 
