@@ -1,0 +1,22 @@
+#include "game/CollisionLayers.h"
+
+#include "platform/Physics.h"
+
+namespace game
+{
+
+void SetGameCollisionLayers(pf::PhysicsWorld& physics)
+{
+    for (int layer = 0; layer < 32; ++layer)
+    {
+        if (layer != kLayerGround)
+        {
+            physics.SetLayersCollide(kLayerItem, layer, false);
+        }
+    }
+    physics.SetLayersCollide(kLayerBullet, kLayerGround, false);
+    physics.SetLayersCollide(kLayerBullet, kLayerBullet, false);
+    physics.SetLayersCollide(kLayerBullet, kLayerPlayer, false);
+}
+
+} // namespace game

@@ -1,0 +1,98 @@
+#include "player/BulletMove.h"
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/ObjectPool.h"
+#include "platform/Registry.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "player/IPlayerController.h"
+
+#include <cmath>
+
+namespace game
+{
+
+float RoomBulletLimit(bool crouching, bool jumping)
+{
+    if (crouching)
+    {
+        return 0.1f;
+    }
+    return jumping ? 1.1f : 0.6f;
+}
+
+void BulletMove::OnEnable()
+{
+    const IPlayerController* player = IPlayerController::Instance;
+    isDown = player != nullptr && player->_isDown;
+    isJumping = player != nullptr && player->_isJumping;
+}
+
+void BulletMove::OnDisable()
+{
+    StopAllRoutines();
+}
+
+void BulletMove::Launch(pf::Vec2 position, float angle, float speed)
+{
+    tocdodan = speed;
+    transform().SetEulerZ(angle);
+    transform().SetPosition(position);
+    transform().SetLocalZ(0.0f);
+    const float a = angle * 0.017453292f;
+    Direct = pf::Vec2{std::cos(a), std::sin(a)} * tocdodan;
+}
+
+void BulletMove::InitBullet(pf::Vec2 position, float angle)
+{
+    Launch(position, angle, Speed);
+}
+
+void BulletMove::InitMap2(pf::Vec2 position, float angle)
+{
+    Launch(position, angle, kRoomSpeed);
+}
+
+void BulletMove::InitBulletMap2(pf::Vec2 position, float angle)
+{
+    Launch(position, angle, kRoomSpeed);
+}
+
+void BulletMove::InitBullet2(pf::Vec2 position, float angle)
+{
+    Launch(position, angle, Speed);
+}
+
+void BulletMove::OnTick()
+{
+    pf::Transform& t = transform();
+    const pf::Vec2 p = t.position() + Direct * time().deltaTime;
+    t.SetPosition(p);
+
+    if (IsBaseStage() && !InBossSection() && p.y > RoomBulletLimit(isDown, isJumping))
+    {
+        pool().Recycle(gameObject());
+        return;
+    }
+
+    const pf::Camera* cam = world().mainCamera();
+    if (cam == nullptr)
+    {
+        return;
+    }
+    const pf::Vec2 c = cam->position();
+    const float h = cam->orthographicSize;
+    const float w = h * cam->aspect;
+    if (p.y > c.y + h || p.x > c.x + w || p.x < c.x - w || p.y < c.y - h)
+    {
+        pool().Recycle(gameObject());
+    }
+}
+
+void BulletMove::Register(pf::Registry& registry)
+{
+    RegisterFields(registry.Class<BulletMove>("BulletMove"));
+}
+
+} // namespace game
