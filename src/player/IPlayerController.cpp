@@ -1,15 +1,28 @@
 #include "player/IPlayerController.h"
 
+#include "audio/SoundManagerController.h"
+#include "game/CameraMove.h"
+#include "game/CollisionLayers.h"
 #include "game/IGameController.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/Input.h"
+#include "platform/ObjectPool.h"
 #include "platform/Registry.h"
 #include "platform/Rigidbody.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
+#include "platform/Tween.h"
 #include "platform/World.h"
+#include "player/BulletMove.h"
+
+#include <cmath>
+
+#if __has_include("enemies/ISpawnEnemy2.h")
+#include "enemies/ISpawnEnemy2.h"
+#define EF_HAS_SOLDIER_SPAWNERS 1
+#endif
 
 namespace game
 {
@@ -25,6 +38,93 @@ constexpr float kJumpTime = 0.8f;    // how long a jump counts for aiming and th
 constexpr float kDropTime = 0.1f;    // the solid circle is off this long while dropping through a ledge
 constexpr float kDropProbeStart = 0.5f;
 constexpr float kDropProbeLength = 20.0f;
+constexpr float kHoldFirePeriod = 0.25f; // weapon M fires this often while held
+constexpr float kPoseHold = 0.3f;        // the shooting pose stays this long after the last shot
+constexpr float kBurstPause = 0.2f;      // presses are ignored this long after every third one
+constexpr float kRespawnDelay = 3.0f;
+constexpr float kBossEntryDelay = 2.0f;
+constexpr float kDeathThrow = 8.0f; // upward speed of the dying body
+
+// The weapon kinds, by _bulletIndex.
+constexpr int kWeaponM = 1;
+
+enum class Clip
+{
+    SoundDanP,
+    DanL,
+    DanF,
+    DanS,
+    Nhatdan,
+    Chet,
+};
+
+// Plays one of the soldier's clips at volume 1 through the sound manager, once it offers effects.
+template <class Manager> void PlayClip(Manager* m, Clip clip)
+{
+    if constexpr (requires(Manager & x) {
+                      x.PlaySound(x.SoundDanP, 1.0f);
+                      x.PlaySound(x.DanL, 1.0f);
+                      x.PlaySound(x.DanF, 1.0f);
+                      x.PlaySound(x.DanS, 1.0f);
+                      x.PlaySound(x.Nhatdan, 1.0f);
+                      x.PlaySound(x.Chet, 1.0f);
+                  })
+    {
+        if (m == nullptr)
+        {
+            return;
+        }
+        switch (clip)
+        {
+        case Clip::SoundDanP:
+            m->PlaySound(m->SoundDanP, 1.0f);
+            break;
+        case Clip::DanL:
+            m->PlaySound(m->DanL, 1.0f);
+            break;
+        case Clip::DanF:
+            m->PlaySound(m->DanF, 1.0f);
+            break;
+        case Clip::DanS:
+            m->PlaySound(m->DanS, 1.0f);
+            break;
+        case Clip::Nhatdan:
+            m->PlaySound(m->Nhatdan, 1.0f);
+            break;
+        case Clip::Chet:
+            m->PlaySound(m->Chet, 1.0f);
+            break;
+        }
+    }
+    else
+    {
+        (void)m;
+        (void)clip;
+    }
+}
+
+void Play(Clip clip)
+{
+    PlayClip(SoundManagerController::Instance, clip);
+}
+
+// The clip of a press, by weapon kind.
+Clip WeaponClip(int bulletIndex)
+{
+    switch (bulletIndex)
+    {
+    case 1:
+        return Clip::DanF;
+    case 2:
+        return Clip::DanL;
+    case 3:
+        return Clip::DanF;
+    case 4:
+        return Clip::DanS;
+    default:
+        return Clip::SoundDanP;
+    }
+}
 
 bool TagIs(const pf::Collider* c, const char* tag)
 {
@@ -54,11 +154,13 @@ IPlayerController::IPlayerController()
     RegisterOperation("AttackUp", &IPlayerController::AttackUp);
     RegisterOperation("ShowMang", &IPlayerController::ShowMang);
     RegisterOperation("PlayerReSet", &IPlayerController::PlayerReSet);
+    RegisterOperation("Xulymang", &IPlayerController::Xulymang);
 }
 
 void IPlayerController::OnCreate()
 {
     Instance = this;
+    SetGameCollisionLayers(world().physics());
     const pf::Camera* cam = world().mainCamera();
     _camW = cam != nullptr ? cam->HalfWidth() : pf::Camera().HalfWidth();
     material = gameObject()->GetComponent<pf::SpriteRenderer>();
@@ -427,14 +529,443 @@ pf::Routine IPlayerController::JumpDown()
     }
 }
 
+int IPlayerController::Stance() const
+{
+    return _ani != nullptr ? _ani->GetInteger("status") : 0;
+}
+
+int IPlayerController::ShootingPose() const
+{
+    if (_isMoving)
+    {
+        return 3;
+    }
+    if (_isCheoUp)
+    {
+        return 4;
+    }
+    if (_isCheoDown)
+    {
+        return 7;
+    }
+    if (_isUp)
+    {
+        return 5;
+    }
+    return _isDown ? 9 : 2;
+}
+
 void IPlayerController::Attack()
 {
-    // Firing comes with the weapons; a press changes nothing yet.
+    if (banlientuc || checkdie)
+    {
+        return;
+    }
+    if (IsBaseStage() && !InBossSection() && _isUp)
+    {
+        return; // the rooms are shot into, never upward
+    }
+    if (Stance() == 1 && (_isDown || _isCheoDown))
+    {
+        return; // no shooting down from the water
+    }
+    Play(WeaponClip(_bulletIndex));
+    _attack = true;
+    if (!_isJumping)
+    {
+        ani = ShootingPose();
+    }
+    if (_bulletIndex == kWeaponM)
+    {
+        StopRoutine("Giuban");
+        StartRoutine("Giuban", Giuban());
+    }
+    else
+    {
+        FireFromMuzzle();
+    }
+    if (AnItemR)
+    {
+        banlientuc = false;
+    }
+    else if (count > 1)
+    {
+        count = 0;
+        banlientuc = true;
+        StartRoutine(Banlientiep());
+    }
+    else
+    {
+        count += 1;
+    }
 }
 
 void IPlayerController::AttackUp()
 {
+    StopRoutine("Giuban");
     _giuban = false;
+}
+
+void IPlayerController::FireFromMuzzle()
+{
+    pf::Vec2 start;
+    if (!AttackStart(start))
+    {
+        return;
+    }
+    CreateBullet1(start);
+    RestartBoolAttack();
+}
+
+void IPlayerController::RestartBoolAttack()
+{
+    StopRoutine("BoolAttack");
+    StartRoutine("BoolAttack", BoolAttack());
+}
+
+bool IPlayerController::AttackStart(pf::Vec2& out) const
+{
+    if (AttackPosIndex < 0 || AttackPosIndex >= static_cast<int>(AttackPos.size()) ||
+        AttackPos[static_cast<std::size_t>(AttackPosIndex)] == nullptr)
+    {
+        return false;
+    }
+    const pf::Transform& m = *AttackPos[static_cast<std::size_t>(AttackPosIndex)];
+    const pf::Vec2 p = m.position();
+    if (_isFacingRight)
+    {
+        out = p;
+        return true;
+    }
+    // The sprite is mirrored by flipping, so the muzzle points keep their right-facing places.
+    out = {p.x - 2.0f * m.localPosition().x, p.y + 0.1f};
+    return true;
+}
+
+void IPlayerController::CreateBullet1(pf::Vec2 startPos)
+{
+    if (_bulletIndex < 0 || _bulletIndex >= static_cast<int>(Bullets.size()))
+    {
+        return;
+    }
+    pf::GameObject* bullet =
+        pool().Spawn(Bullets[static_cast<std::size_t>(_bulletIndex)], {0.0f, 0.0f}, 0.0f);
+    BulletMove* move = bullet != nullptr ? bullet->GetComponent<BulletMove>() : nullptr;
+    if (move == nullptr)
+    {
+        return;
+    }
+    if (!IsBaseStage())
+    {
+        move->InitBullet(startPos, _angle);
+        return;
+    }
+    if (InBossSection())
+    {
+        // The aim of the boss section's side view; the index serves the next shot.
+        if (_isCheoUp)
+        {
+            AttackPosIndex = 1;
+            _angle = _isFacingRight ? 50.0f : 130.0f;
+        }
+        else if (_isMoving || _isCheoDown)
+        {
+            AttackPosIndex = 3;
+            _angle = _isFacingRight ? 0.0f : 180.0f;
+        }
+        else
+        {
+            AttackPosIndex = 2;
+            _angle = 90.0f;
+        }
+        move->InitBullet(startPos, _angle);
+        return;
+    }
+    // Into the room: toward its centre line and up into the screen.
+    _angle = std::atan2(2.27f, -transform().position().x) * 57.29578f;
+    move->InitMap2(startPos, _angle);
+}
+
+pf::Routine IPlayerController::Giuban()
+{
+    _giuban = true;
+    for (;;)
+    {
+        if (!_giuban || (Stance() == 1 && (_isDown || _isCheoDown)) || checkdie || _bulletIndex != kWeaponM)
+        {
+            co_return;
+        }
+        if (!_isJumping)
+        {
+            ani = ShootingPose();
+        }
+        co_await pf::Wait(kHoldFirePeriod);
+        FireFromMuzzle();
+    }
+}
+
+pf::Routine IPlayerController::BoolAttack()
+{
+    co_await pf::Wait(kPoseHold);
+    if (!_isJumping && !checkdie && !_isDown)
+    {
+        ani = 0;
+    }
+    _attack = false;
+}
+
+pf::Routine IPlayerController::Banlientiep()
+{
+    co_await pf::Wait(kBurstPause);
+    banlientuc = false;
+}
+
+void IPlayerController::OnTriggerEnter(pf::Collider& other)
+{
+    IGameController* gc = IGameController::Instance;
+    if (gc != nullptr && gc->checkwin)
+    {
+        return;
+    }
+    pf::GameObject& o = *other.gameObject();
+    const std::string& tag = o.tag();
+    if (PickUp(o, tag))
+    {
+        return;
+    }
+    if (tag == "enemy")
+    {
+        if ((IsBaseStage() && (_isDown || _isJumping)) || _baove)
+        {
+            return; // ducking and jumping dodge everything in the rooms; the blink protects
+        }
+        Xulymang();
+        return;
+    }
+    if (tag == "boxdie")
+    {
+        Xulymang();
+        return;
+    }
+    if (EnterBossArea(o, tag))
+    {
+        return;
+    }
+    if (tag == "nextmap" && gc != nullptr)
+    {
+        gc->CheckWin();
+    }
+}
+
+bool IPlayerController::PickUp(pf::GameObject& other, const std::string& tag)
+{
+    int weapon = -1;
+    if (tag == "s")
+    {
+        weapon = 4;
+    }
+    else if (tag == "l")
+    {
+        weapon = 2;
+    }
+    else if (tag == "m")
+    {
+        weapon = 1;
+    }
+    else if (tag == "f")
+    {
+        weapon = 3;
+    }
+    else if (tag == "b")
+    {
+        StartRoutine(DoimauGameObj());
+    }
+    else if (tag == "r")
+    {
+        AnItemR = true;
+    }
+    else if (tag == "endspawn")
+    {
+#ifdef EF_HAS_SOLDIER_SPAWNERS
+        ISpawnEnemy2::_spawnenemy = false;
+#endif
+        other.SetActive(false);
+        return true;
+    }
+    else
+    {
+        return false;
+    }
+    if (weapon >= 0)
+    {
+        _bulletIndex = weapon;
+    }
+    Play(Clip::Nhatdan);
+    pool().Recycle(&other);
+    return true;
+}
+
+bool IPlayerController::EnterBossArea(pf::GameObject& other, const std::string& tag)
+{
+    struct Area
+    {
+        const char* tag;
+        int stop;
+        bool vertical;
+    };
+    static const Area kAreas[] = {
+        {"inboss3", 1, true},  {"inboss1", 0, false}, {"inboss5", 2, false},
+        {"inboss6", 3, false}, {"inboss7", 4, false}, {"inboss8", 5, false},
+    };
+    const Area* area = nullptr;
+    for (const Area& a : kAreas)
+    {
+        if (tag == a.tag)
+        {
+            area = &a;
+            break;
+        }
+    }
+    if (area == nullptr)
+    {
+        return false;
+    }
+    IGameController* gc = IGameController::Instance;
+    if (area->stop == 1 && gc != nullptr && gc->botDie != nullptr)
+    {
+        gc->botDie->SetActive(false); // the climb is over: the bottom of the view no longer kills
+    }
+    other.SetActive(false);
+    const CameraMove* camera = CameraMove::Ins;
+    pf::GameObject* cameraObject = gc != nullptr ? gc->CameraObj : nullptr;
+    if (camera != nullptr && cameraObject != nullptr &&
+        area->stop < static_cast<int>(camera->CameraEndMove.size()) &&
+        camera->CameraEndMove[static_cast<std::size_t>(area->stop)] != nullptr)
+    {
+        const pf::Vec2 stop = camera->CameraEndMove[static_cast<std::size_t>(area->stop)]->position();
+        if (area->vertical)
+        {
+            world().tweens().MoveY(cameraObject->transform(), stop.y, 1.0f);
+        }
+        else
+        {
+            world().tweens().MoveX(cameraObject->transform(), stop.x, 2.0f);
+        }
+    }
+    if (area->stop == 1)
+    {
+        StartRoutine(SinhBossState3());
+    }
+    else if (area->stop == 2)
+    {
+        StartRoutine(SinhBossState5());
+    }
+    return true;
+}
+
+pf::Routine IPlayerController::SinhBossState3()
+{
+    co_await pf::Wait(kBossEntryDelay);
+    if (const IGameController* gc = IGameController::Instance)
+    {
+        pool().Spawn(gc->BossState3, {0.0f, 68.71001f});
+    }
+}
+
+pf::Routine IPlayerController::SinhBossState5()
+{
+    co_await pf::Wait(kBossEntryDelay);
+    const IGameController* gc = IGameController::Instance;
+    if (gc != nullptr && gc->level == 5)
+    {
+        pool().Spawn(gc->BossState5, {138.58f, 2.19f});
+    }
+}
+
+void IPlayerController::Xulymang()
+{
+    if (checkdie)
+    {
+        return;
+    }
+    Play(Clip::Chet);
+    IGameController* gc = IGameController::Instance;
+    if (gc != nullptr)
+    {
+        gc->Mang -= 1;
+        gc->checklose = true; // no pause until the respawn
+    }
+    ShowMang();
+    ani = 11;
+    if (Stance() == 1 && boxdung != nullptr)
+    {
+        boxdung->SetActive(false); // in water the body sinks through whatever it stood on
+    }
+    checkdie = true;
+    if (_rigid != nullptr)
+    {
+        _rigid->SetVelocity({0.0f, kDeathThrow});
+    }
+    if (gc != nullptr && gc->Mang > 0)
+    {
+        StopRoutine("HoiSinh");
+        StartRoutine("HoiSinh", HoiSinh());
+    }
+    else if (gc != nullptr)
+    {
+        gc->CheckLose();
+    }
+}
+
+pf::Routine IPlayerController::HoiSinh()
+{
+    co_await pf::Wait(kRespawnDelay);
+    IGameController* gc = IGameController::Instance;
+    if (gc != nullptr)
+    {
+        gc->checklose = false;
+    }
+    AnItemR = false;
+    _bulletIndex = 0;
+    if (_rigid != nullptr)
+    {
+        _rigid->SetVelocity({0.0f, 0.0f});
+    }
+    if (boxdung != nullptr)
+    {
+        boxdung->SetActive(true);
+    }
+
+    const pf::Camera* cam = world().mainCamera();
+    const pf::Camera fallback;
+    const float h = cam != nullptr ? cam->orthographicSize : fallback.orthographicSize;
+    const float a = cam != nullptr ? cam->aspect : fallback.aspect;
+    const pf::Vec2 c = cam != nullptr ? cam->position() : pf::Vec2{};
+    transform().SetParent(nullptr);
+    if (IsBaseStage())
+    {
+        transform().SetPosition({c.x, c.y + a * h}); // above the room, to fall into it
+    }
+    else
+    {
+        transform().SetPosition({c.x, c.y + 1.0f});
+        // The first ground up from just above the bottom of the view: ahead and high in the side stages,
+        // at the centre in the waterfall.
+        const int level = gc != nullptr ? gc->level : 1;
+        const bool side = level == 1 || level >= 5;
+        const float l = side ? 2.0f : 0.0f;
+        const float w = side ? 4.0f : 5.0f;
+        const float k = side ? 6.0f : 0.5f;
+        const pf::RaycastHit hit = world().physics().BoxCast({c.x - l, c.y + 1.0f - (h + 0.3f)}, {w, 1.0f},
+                                                             0.0f, {0.0f, 1.0f}, 10.0f, GroundMask);
+        if (hit.collider != nullptr)
+        {
+            transform().SetPosition({hit.point.x, hit.point.y + k});
+        }
+    }
+    checkdie = false;
+    ani = 0;
+    StartBlinkByName();
 }
 
 void IPlayerController::ShowMang()

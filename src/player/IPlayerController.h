@@ -6,6 +6,7 @@
 #include "platform/Physics.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace pf
@@ -20,7 +21,7 @@ class Template;
 namespace game
 {
 
-// The player's soldier: walking, facing, aiming flags, the ground under its feet, jumping and dropping.
+// The player's soldier: walking, aiming, jumping, shooting, being hit, its lives and its respawn.
 class IPlayerController : public pf::Behaviour
 {
 public:
@@ -77,6 +78,8 @@ public:
     void OnEnable() override;
     void OnStart() override;
     void OnTick() override;
+    // The contact rule: pick-ups, deadly contacts, boss-area markers and the stage exit, by the other's tag.
+    void OnTriggerEnter(pf::Collider& other) override;
 
     // The stick's direction in degrees, counter-clockwise from +x, in [-180, 180].
     void JoytickMove(float angle);
@@ -84,12 +87,24 @@ public:
     void MoveLeft();
     void MoveRight();
     void Jump();
+    // One press of the fire control, and its release (the end of weapon M's hold-to-fire).
     void Attack();
     void AttackUp();
+    // Spawns the current weapon's bullet and launches it from startPos along the aim of the stage.
+    void CreateBullet1(pf::Vec2 startPos);
+    // Where a shot starts: the current muzzle point, mirrored to the other side when facing left.
+    // False when the muzzle list has no entry at the current index.
+    bool AttackStart(pf::Vec2& out) const;
 
+    // A death: one life less, the death pose and fall, then the respawn 3 s later or the loss.
+    void Xulymang();
     void ShowMang();
     void PlayerReSet();
+    // The blink after a respawn, a stage start or the "b" item: 3.5 s invulnerable, tinted red every other
+    // tick.
     pf::Routine DoimauGameObj();
+    // The stance set on the animator: 0 on land, 1 in water, 2 in a base stage.
+    int Stance() const;
 
     static void Register(pf::Registry& registry);
 
@@ -99,6 +114,17 @@ public:
 private:
     pf::Routine boolJump();
     pf::Routine JumpDown();
+    pf::Routine Giuban();
+    pf::Routine BoolAttack();
+    pf::Routine Banlientiep();
+    pf::Routine HoiSinh();
+    pf::Routine SinhBossState3();
+    pf::Routine SinhBossState5();
+    int ShootingPose() const;
+    void FireFromMuzzle();
+    void RestartBoolAttack();
+    bool PickUp(pf::GameObject& other, const std::string& tag);
+    bool EnterBossArea(pf::GameObject& other, const std::string& tag);
     void GroundTest();
     void SetAnimatorInt(const char* parameter, int value);
     void StartBlinkByName();
