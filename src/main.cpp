@@ -1,4 +1,5 @@
 // Eight Fronts: the command line, then the window or the headless runner (pf::RunApp).
+#include "ads/AdSdk.h"
 #include "game/GameContent.h"
 #include "game/GameInfo.h"
 #include "game/Snapshot.h"
@@ -35,7 +36,12 @@ int main(int argc, char** argv)
     // The game scene from assets/scene.json; the game keeps it until the world is gone.
     game::GameStartup game;
     hooks.buildGame = [&game](pf::World& world, pf::Assets& assets, const pf::AppOptions& o, std::string& e)
-    { return game.Build(world, assets, !o.headless, e); };
+    {
+        ads::AdSdkOptions adOptions; // --ads: how the local advertising SDK answers
+        ads::AdFillFromName(o.ads, adOptions.fill);
+        ads::MobileAds::Configure(adOptions);
+        return game.Build(world, assets, !o.headless, e);
+    };
     hooks.checkContent = [](const pf::AppOptions& o) { return game::CheckContent(o.assetsDir); };
     hooks.snapshot = [](pf::World& world, std::uint64_t frame)
     {

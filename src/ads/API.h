@@ -1,19 +1,61 @@
 #pragma once
 
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+
+#include <functional>
+
+namespace pf
+{
+class Registry;
+}
+
 namespace game
 {
 
-// The advertising facade the game calls at fixed points of its flow. No advertising SDK is wired yet:
-// every request is accepted and nothing is shown.
-class API
+class AdmobManager;
+
+// The advertising facade the game calls at fixed points of its flow (pause, the end of a stage's texts,
+// the home button, the video button). It checks that it exists and that ads are not switched off, and
+// forwards to the SDK wrapper it creates at its first frame.
+class API : public pf::Behaviour
 {
 public:
+    static std::function<void()> OnRemoveAdsChanged;
+    static API* Instance;
+
+    bool IsAutoShowBanner = false;
+    float TimeScale = 1.0f;
+    pf::Handle<AdmobManager> _admobManager;
+
+    // The stored "IsRemoveAds" is exactly 1. Writing stores 1 or 0, then raises OnRemoveAdsChanged.
+    static bool IsRemoveAds();
+    static void SetIsRemoveAds(bool removed);
+
     static void ShowBanner();
     static void HideBanner();
-    static void ShowFull();
-    static void ShowVideo();
+    static void ShowFull(std::function<void()> callback = {});
+    static void ShowFullWait(std::function<void()> callback = {});
+    static bool CheckHasVideo();
+    static void ShowVideo(std::function<void()> callBack = {});
+    static void ShowAdmobBanner();
+    static void HideAdmobBanner();
+    static void ShowAdmobFull(std::function<void()> callback = {});
+    static void ShowAdmobVideo(std::function<void()> callBack = {});
 
-    // How many requests of each kind were made: the flow's tests read them.
+    void ShowBannerAds();
+    void HideBannerAds();
+    void ShowFullAds(std::function<void()> callback);
+    bool CheckHasVideoAds();
+    void ShowVideoAds(std::function<void()> callBack);
+    void InitApi();
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+    static void Register(pf::Registry& registry);
+
+    // How many requests of each kind the game made through the static operations, answered or not.
     struct Counts
     {
         int showBanner = 0;
@@ -22,6 +64,9 @@ public:
         int showVideo = 0;
     };
     static Counts& counts();
+
+private:
+    AdmobManager* admob() const { return _admobManager.Get(); }
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/GameRegistry.h"
 
+#include "ads/API.h"
 #include "audio/SoundManagerController.h"
 #include "game/CameraMove.h"
 #include "game/CollisionLayers.h"
@@ -42,6 +43,7 @@ void RegisterGameBehaviours(pf::Registry& r)
     Bullet5::Register(r);
     r.Class<KeyboardJoytick>("KeyboardJoytick");
     SoundManagerController::Register(r);
+    API::Register(r);
     BedaMove::Register(r);
 }
 
