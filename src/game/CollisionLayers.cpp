@@ -12,11 +12,14 @@ void SetGameCollisionLayers(pf::PhysicsWorld& physics)
         if (layer != kLayerGround)
         {
             physics.SetLayersCollide(kLayerItem, layer, false);
+            physics.SetLayersCollide(kLayerEnemyBody, layer, false);
         }
     }
     physics.SetLayersCollide(kLayerBullet, kLayerGround, false);
     physics.SetLayersCollide(kLayerBullet, kLayerBullet, false);
     physics.SetLayersCollide(kLayerBullet, kLayerPlayer, false);
+    // Enemies never touch each other: their own bullets start inside them.
+    physics.SetLayersCollide(kLayerEnemy, kLayerEnemy, false);
 }
 
 } // namespace game

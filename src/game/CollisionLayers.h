@@ -19,6 +19,7 @@ constexpr int kLayerEnemy = 10;
 constexpr int kLayerItem = 11; // the solid body of a dropped item: it rests on the ground and nothing else
 constexpr int kLayerBullet =
     12; // the player's bullets: they meet enemies and markers, never ground or the player
+constexpr int kLayerEnemyBody = 13; // a running soldier's solid body: it stands on the ground alone
 
 // Which layers meet: an item's solid body stands on the ground without pushing the soldier, and the
 // player's bullets fly through the ground, each other and the soldier.

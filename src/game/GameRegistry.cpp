@@ -2,6 +2,17 @@
 
 #include "ads/API.h"
 #include "audio/SoundManagerController.h"
+#include "enemies/BoxSinhDan.h"
+#include "enemies/EnemyNupBan.h"
+#include "enemies/Gun1.h"
+#include "enemies/Gun2.h"
+#include "enemies/IEnemy1Attack.h"
+#include "enemies/IEnemy2.h"
+#include "enemies/IEnemyBasic.h"
+#include "enemies/ISpawnEnemy2.h"
+#include "enemies/ISpawnEnemyMap2.h"
+#include "enemies/ItemBay.h"
+#include "enemies/SpawnItemBay.h"
 #include "game/CameraMove.h"
 #include "game/CollisionLayers.h"
 #include "game/IGameController.h"
@@ -30,6 +41,7 @@ void RegisterGameBehaviours(pf::Registry& r)
     r.Layer("Enemy", kLayerEnemy);
     r.Layer("Item", kLayerItem);
     r.Layer("Bullet", kLayerBullet);
+    r.Layer("EnemyBody", kLayerEnemyBody);
 
     IGameController::Register(r);
     r.Class<LoadMapControll>("LoadMapControll");
@@ -45,6 +57,17 @@ void RegisterGameBehaviours(pf::Registry& r)
     SoundManagerController::Register(r);
     API::Register(r);
     BedaMove::Register(r);
+    IEnemyBasic::Register(r);
+    IEnemy1Attack::Register(r);
+    Gun1::Register(r);
+    Gun2::Register(r);
+    EnemyNupBan::Register(r);
+    IEnemy2::Register(r);
+    ISpawnEnemy2::Register(r);
+    ISpawnEnemyMap2::Register(r);
+    ItemBay::Register(r);
+    BoxSinhDan::Register(r);
+    SpawnItemBay::Register(r);
 }
 
 } // namespace game

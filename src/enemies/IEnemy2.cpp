@@ -1,0 +1,170 @@
+#include "enemies/IEnemy2.h"
+
+#include "game/CollisionLayers.h"
+#include "game/IGameController.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/ObjectPool.h"
+#include "platform/Random.h"
+#include "platform/Rigidbody.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "player/IPlayerController.h"
+
+namespace game
+{
+
+namespace
+{
+
+std::uint32_t GroundMask()
+{
+    const IPlayerController* player = IPlayerController::Instance;
+    return player != nullptr && player->GroundMask != 0 ? player->GroundMask : 1u << kLayerGround;
+}
+
+} // namespace
+
+void IEnemy2::OnEnable()
+{
+    IEnemyBasic::OnEnable();
+    rd = random().Range(0, 50);
+    Direct = {-1.0f, 0.0f};
+    if (sprite != nullptr)
+    {
+        sprite->flipX = false;
+    }
+    // A body that left the pool falling must not come back with its old speed.
+    if (auto* body = gameObject()->GetComponent<pf::Rigidbody>())
+    {
+        body->SetVelocity({0.0f, 0.0f});
+    }
+}
+
+pf::Transform& IEnemy2::Feet() const
+{
+    return EnemyTransform != nullptr ? *EnemyTransform : transform();
+}
+
+bool IEnemy2::facingRight() const
+{
+    return sprite != nullptr ? sprite->flipX : Direct.x > 0.0f;
+}
+
+void IEnemy2::Face(bool right)
+{
+    if (sprite != nullptr)
+    {
+        sprite->flipX = right;
+    }
+    Direct = {right ? 1.0f : -1.0f, 0.0f};
+}
+
+void IEnemy2::Jump()
+{
+    pf::Rigidbody* body = gameObject()->GetComponent<pf::Rigidbody>();
+    if (body == nullptr)
+    {
+        body = Feet().gameObject()->GetComponentInParent<pf::Rigidbody>();
+    }
+    if (body == nullptr)
+    {
+        return;
+    }
+    pf::Random& r = random();
+    float vx = facingRight() ? r.Range(1.5f, 2.5f) : r.Range(-2.5f, -1.5f);
+    float vy = r.Range(3.0f, 5.0f);
+    body->SetVelocity({vx, vy});
+}
+
+void IEnemy2::OnTick()
+{
+    pf::PhysicsWorld& physics = world().physics();
+    const std::uint32_t ground = GroundMask();
+    pf::Transform& feet = Feet();
+    _hit = physics.BoxCast(feet.position(), {0.4f, 0.1f}, 3.0f, {0.0f, 0.0f}, 0.5f, ground);
+    if (_hit)
+    {
+        if (EnemyAni != nullptr)
+        {
+            EnemyAni->Play("Run");
+        }
+        feet.SetPosition(feet.position() + Direct * (kRunSpeed * time().deltaTime));
+        _hit = physics.Raycast(feet.position() + Direct / 2.0f, {0.0f, -1.0f}, 0.1f, ground);
+        bool ledge = !_hit || _hit.collider->gameObject()->CompareTag("Water");
+        if (ledge && rd < kJumperBelow)
+        {
+            Jump();
+        }
+        else if (ledge && rd > kJumperBelow - 1)
+        {
+            Face(true);
+            rd = kJumperBelow - 2;
+        }
+    }
+    else if (EnemyAni != nullptr)
+    {
+        EnemyAni->Play("Jump");
+    }
+
+    if (const pf::Camera* cam = world().mainCamera())
+    {
+        pf::Vec2 c = cam->position();
+        float w = cam->HalfWidth();
+        pf::Vec2 p = Position();
+        if (p.x > c.x + w + 3.0f || p.x < c.x - w - 3.0f || p.y < c.y - w - 1.0f)
+        {
+            pool().Recycle(gameObject());
+            return;
+        }
+    }
+
+    pf::Vec2 ahead = {facingRight() ? 1.0f : -1.0f, 0.0f};
+    if (physics.Raycast(feet.position() + pf::Vec2{0.0f, 0.5f}, ahead, 0.1f, ground))
+    {
+        Face(!facingRight());
+    }
+}
+
+void IEnemy2::OnTriggerEnter(pf::Collider& other)
+{
+    pf::GameObject* o = other.gameObject();
+    const IGameController* gc = IGameController::Instance;
+    if (o->CompareTag("Water") || o->CompareTag("boxdie"))
+    {
+        if (o->CompareTag("Water") && gc != nullptr)
+        {
+            SpawnAt(gc->EnemyDieWater, Position());
+        }
+        pool().Recycle(gameObject());
+        return;
+    }
+    if (!IsPlayerBullet(*o))
+    {
+        return;
+    }
+    if (gc != nullptr)
+    {
+        SpawnThrown(gc->EffectEnemy1Die, Position(), {1.0f, 4.0f});
+    }
+    PlaySound(Sound::EnemyDie);
+    if (gc != nullptr)
+    {
+        SpawnAt(gc->EffectDanban, o->transform().position());
+    }
+    pool().Recycle(gameObject());
+    if (!o->CompareTag("danL"))
+    {
+        pool().Recycle(o);
+    }
+}
+
+void IEnemy2::Register(pf::Registry& registry)
+{
+    RegisterEnemy<IEnemy2>(registry, "IEnemy2").Field("EnemyTransform", &IEnemy2::EnemyTransform);
+}
+
+} // namespace game

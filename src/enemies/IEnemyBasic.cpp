@@ -1,0 +1,215 @@
+#include "enemies/IEnemyBasic.h"
+
+#include "audio/SoundManagerController.h"
+#include "game/IGameController.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/ObjectPool.h"
+#include "platform/Rigidbody.h"
+#include "platform/Settings.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/World.h"
+#include "player/IPlayerController.h"
+
+#include <cmath>
+
+#if __has_include("player/BulletMove.h")
+#include "player/BulletMove.h"
+#define EF_HAS_BULLET_MOVE 1
+#endif
+
+namespace game
+{
+
+namespace
+{
+
+constexpr float kRadToDeg = 57.29578f;
+
+// Plays one of the enemies' effect clips through the sound manager once it offers them.
+template <class Manager> void PlayEffect(Manager* manager, int which)
+{
+    if constexpr (requires(Manager & m) {
+                      m.PlaySound(m.EnemyTrungDan, 1.0f);
+                      m.PlaySound(m.EnemyDie, 1.0f);
+                      m.PlaySound(m.ThemMang, 1.0f);
+                  })
+    {
+        if (manager == nullptr)
+        {
+            return;
+        }
+        manager->PlaySound(which == 0   ? manager->EnemyTrungDan
+                           : which == 1 ? manager->EnemyDie
+                                        : manager->ThemMang,
+                           1.0f);
+    }
+    else
+    {
+        (void)manager;
+        (void)which;
+    }
+}
+
+} // namespace
+
+void IEnemyBasic::OnEnable()
+{
+    HpEnemy = MaxHpEnemy;
+    EnemyAni = gameObject()->GetComponent<pf::Animator>();
+    sprite = gameObject()->GetComponent<pf::SpriteRenderer>();
+}
+
+bool IEnemyBasic::IsPlayerBullet(const pf::GameObject& object)
+{
+    for (const char* tag : {"danThuong", "danM", "danS", "danL", "danF"})
+    {
+        if (object.CompareTag(tag))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void IEnemyBasic::OnTriggerEnter(pf::Collider& other)
+{
+    pf::GameObject* bullet = other.gameObject();
+    if (!IsPlayerBullet(*bullet))
+    {
+        return;
+    }
+    PlaySound(Sound::EnemyTrungDan);
+    if (const IGameController* gc = IGameController::Instance)
+    {
+        SpawnAt(gc->EffectDanban, bullet->transform().position());
+    }
+    pool().Recycle(bullet);
+    XulyMauEnemy();
+}
+
+void IEnemyBasic::XulyMauEnemy()
+{
+    if (HpEnemy > 0)
+    {
+        HpEnemy -= 1;
+        return;
+    }
+    PlaySound(Sound::EnemyDie);
+    IGameController* gc = IGameController::Instance;
+    if (gc != nullptr)
+    {
+        SpawnAt(gc->EffectNoCau, Position());
+        gc->Score += 100;
+        pf::Settings& store = settings();
+        if (gc->Score > store.GetInt("MaxScore", 0))
+        {
+            store.SetInt("MaxScore", gc->Score);
+        }
+        store.SetInt("TangMang", store.GetInt("TangMang", 0) + 100);
+        if (store.GetInt("TangMang", 0) >= kPointsPerLife && gc->Mang <= kMaxMang - 1)
+        {
+            gc->Mang += 1;
+            if (IPlayerController* player = IPlayerController::Instance)
+            {
+                player->ShowMang();
+            }
+            store.SetInt("TangMang", 0);
+            PlaySound(Sound::ThemMang);
+        }
+    }
+    gameObject()->SetActive(false);
+}
+
+void IEnemyBasic::PlaySound(Sound sound)
+{
+    PlayEffect(SoundManagerController::Instance, static_cast<int>(sound));
+}
+
+bool IEnemyBasic::PlayerPosition(pf::Vec2& out)
+{
+    const IPlayerController* player = IPlayerController::Instance;
+    if (player == nullptr || !player->gameObject()->activeInHierarchy())
+    {
+        return false;
+    }
+    out = player->transform().position();
+    return true;
+}
+
+int IEnemyBasic::Level()
+{
+    const IGameController* gc = IGameController::Instance;
+    return gc != nullptr ? gc->level : 1;
+}
+
+float IEnemyBasic::HalfView() const
+{
+    const pf::Camera* cam = world().mainCamera();
+    return cam != nullptr ? cam->HalfWidth() : pf::Camera().HalfWidth();
+}
+
+pf::Vec2 IEnemyBasic::Position() const
+{
+    return transform().position();
+}
+
+float IEnemyBasic::AxisDistance(pf::Vec2 player) const
+{
+    pf::Vec2 own = Position();
+    return Level() == 3 ? player.y - own.y : player.x - own.x;
+}
+
+float IEnemyBasic::AimAngle(pf::Vec2 player) const
+{
+    pf::Vec2 own = Position();
+    return std::atan2(player.y - own.y, player.x - own.x) * kRadToDeg;
+}
+
+pf::GameObject* IEnemyBasic::SpawnAt(const pf::Template* source, pf::Vec2 position)
+{
+    return source != nullptr ? pool().Spawn(source, position, 0.0f) : nullptr;
+}
+
+pf::GameObject* IEnemyBasic::SpawnThrown(const pf::Template* source, pf::Vec2 position, pf::Vec2 velocity)
+{
+    pf::GameObject* o = SpawnAt(source, position);
+    if (o == nullptr)
+    {
+        return nullptr;
+    }
+    if (auto* body = o->GetComponent<pf::Rigidbody>())
+    {
+        body->SetVelocity(velocity);
+    }
+    return o;
+}
+
+void IEnemyBasic::FireBullet(pf::Vec2 position, float angle)
+{
+    const IGameController* gc = IGameController::Instance;
+    pf::GameObject* bullet = gc != nullptr && gc->Bullet != nullptr ? pool().Spawn(gc->Bullet) : nullptr;
+    if (bullet == nullptr)
+    {
+        return;
+    }
+#ifdef EF_HAS_BULLET_MOVE
+    if (auto* move = bullet->GetComponent<BulletMove>())
+    {
+        move->InitBullet(position, angle);
+        return;
+    }
+#endif
+    // A bullet template without its mover still starts where and how it was fired.
+    bullet->transform().SetEulerZ(angle);
+    bullet->transform().SetPosition(position);
+}
+
+void IEnemyBasic::Register(pf::Registry& registry)
+{
+    RegisterEnemy<IEnemyBasic>(registry, "IEnemyBasic");
+}
+
+} // namespace game

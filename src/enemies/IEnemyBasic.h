@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+#include "platform/Registry.h"
+
+namespace pf
+{
+class Animator;
+class Collider;
+class GameObject;
+class SpriteRenderer;
+class Template;
+} // namespace pf
+
+namespace game
+{
+
+// The base of everything the player's bullets can damage: hit points, the hit rule and the death with
+// its score, high score and extra-life counting.
+class IEnemyBasic : public pf::Behaviour
+{
+public:
+    int HpEnemy = 0;
+    int MaxHpEnemy = 0;
+    pf::Animator* EnemyAni = nullptr;
+    pf::SpriteRenderer* sprite = nullptr;
+
+    // Kill points that earn an extra life, and the most lives a kill can raise the count to.
+    static constexpr int kPointsPerLife = 3000;
+    static constexpr int kMaxMang = 6;
+
+    void OnEnable() override;
+    void OnStart() override {}
+    void OnTick() override {}
+    // The hit rule: a player bullet is shown, sounded and consumed, and takes one hit point.
+    void OnTriggerEnter(pf::Collider& other) override;
+
+    // Whether a tag is one of the player's five bullet tags ("danB" is not).
+    static bool IsPlayerBullet(const pf::GameObject& object);
+
+    static void Register(pf::Registry& registry);
+    // Registers a subclass under its name with the base's fields; chain its own fields on the result.
+    template <class C> static pf::ClassBuilder<C> RegisterEnemy(pf::Registry& registry, const char* name)
+    {
+        auto builder = registry.Class<C>(name);
+        builder.Field("HpEnemy", &IEnemyBasic::HpEnemy).Field("MaxHpEnemy", &IEnemyBasic::MaxHpEnemy);
+        return builder;
+    }
+
+protected:
+    // The effect clips of the sound manager, played at volume 1.
+    enum class Sound
+    {
+        EnemyTrungDan,
+        EnemyDie,
+        ThemMang,
+    };
+    static void PlaySound(Sound sound);
+
+    // The player's position; false when there is no player.
+    static bool PlayerPosition(pf::Vec2& out);
+    // The current stage, 1 when there is no game controller.
+    static int Level();
+    // Half the visible width of the main camera, in world units.
+    float HalfView() const;
+    // Player minus own position along the stage's scrolling axis: y in stage 3, x elsewhere.
+    float AxisDistance(pf::Vec2 player) const;
+    // atan2 of player minus own position, in degrees.
+    float AimAngle(pf::Vec2 player) const;
+
+    // Spawns a template of the catalogue at a position; nullptr when it is missing.
+    pf::GameObject* SpawnAt(const pf::Template* source, pf::Vec2 position);
+    // The same, and throws the spawned object by its physics body.
+    pf::GameObject* SpawnThrown(const pf::Template* source, pf::Vec2 position, pf::Vec2 velocity);
+    // Spawns the catalogue's plain enemy bullet and starts it from position at angle degrees.
+    void FireBullet(pf::Vec2 position, float angle);
+
+    pf::Vec2 Position() const;
+
+private:
+    void XulyMauEnemy();
+};
+
+} // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace pf
+{
+class Registry;
+class Template;
+} // namespace pf
+
+namespace game
+{
+
+// Drops running soldiers just beyond the right edge of the view, one every RepeatTime seconds, until
+// the player crosses the "endspawn" marker.
+class ISpawnEnemy2 : public pf::Behaviour
+{
+public:
+    // Spawning allowed, for every spawner of this kind; the "endspawn" marker clears it.
+    static bool _spawnenemy;
+
+    const pf::Template* EnemyTemplate = nullptr;
+    float CountTime = 0.0f;
+    float RepeatTime = 1.0f;
+
+    void OnEnable() override;
+    void OnTick() override;
+
+    // One soldier beyond the right edge of the view, at a random height within it.
+    void CreateEnemy();
+    void CreateEnemyMap1() { CreateEnemy(); }
+
+    static void Register(pf::Registry& registry);
+};
+
+} // namespace game

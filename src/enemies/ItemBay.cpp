@@ -1,0 +1,112 @@
+#include "enemies/ItemBay.h"
+
+#include "game/IGameController.h"
+#include "platform/Camera.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/ObjectPool.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+
+namespace game
+{
+
+void ItemBay::OnEnable()
+{
+    // The hit points are not used: one hit opens the capsule.
+    CancelInvoke();
+    InvokeMove();
+    InvokeRepeating(&ItemBay::InvokeMove, kStepPeriod, kStepPeriod);
+}
+
+void ItemBay::OnDisable()
+{
+    CancelInvoke();
+}
+
+void ItemBay::InvokeMove()
+{
+    if (Level() == 3)
+    {
+        post = check ? pf::Vec2{1.0f, 1.0f} : pf::Vec2{-1.0f, 1.0f};
+    }
+    else
+    {
+        post = check ? pf::Vec2{1.0f, -1.0f} : pf::Vec2{1.0f, 1.0f};
+    }
+    check = !check;
+}
+
+void ItemBay::OnTick()
+{
+    pf::Transform& t = transform();
+    t.SetPosition(t.position() + t.TransformDirection(post * (time().deltaTime * speed)));
+    const pf::Camera* cam = world().mainCamera();
+    if (cam == nullptr)
+    {
+        return;
+    }
+    pf::Vec2 p = t.position();
+    pf::Vec2 c = cam->position();
+    bool pastRight = p.x > c.x + cam->HalfWidth() + 1.0f;
+    // In the climbing stage it leaves by the top instead.
+    bool pastTop = Level() == 3 && p.y > c.y + cam->orthographicSize + 1.0f;
+    if (pastRight || pastTop)
+    {
+        pool().Recycle(gameObject());
+    }
+}
+
+const pf::Template* ItemBay::ItemFor(int kind)
+{
+    const IGameController* gc = IGameController::Instance;
+    if (gc == nullptr)
+    {
+        return nullptr;
+    }
+    switch (kind)
+    {
+    case 1:
+        return gc->ItemDanM;
+    case 2:
+        return gc->ItemDanF;
+    case 3:
+        return gc->ItemDanS;
+    case 4:
+        return gc->ItemDanR;
+    case 5:
+        return gc->ItemDanL;
+    case 6:
+        return gc->ItemDanB;
+    default:
+        return nullptr;
+    }
+}
+
+void ItemBay::OnTriggerEnter(pf::Collider& other)
+{
+    pf::GameObject* bullet = other.gameObject();
+    if (!IsPlayerBullet(*bullet))
+    {
+        return;
+    }
+    if (const IGameController* gc = IGameController::Instance)
+    {
+        SpawnAt(gc->EffectDanban, bullet->transform().position());
+    }
+    SpawnThrown(ItemFor(loaiDan), Position(), v2);
+    if (!bullet->CompareTag("danL"))
+    {
+        pool().Recycle(bullet);
+    }
+    pool().Recycle(gameObject());
+}
+
+void ItemBay::Register(pf::Registry& registry)
+{
+    RegisterEnemy<ItemBay>(registry, "ItemBay")
+        .Field("speed", &ItemBay::speed)
+        .Property<int>("loaiDan", [](ItemBay& b, const int& v) { b.loaiDan = static_cast<std::uint8_t>(v); });
+}
+
+} // namespace game

@@ -1,0 +1,57 @@
+#include "enemies/SpawnItemBay.h"
+
+#include "enemies/ItemBay.h"
+#include "game/IGameController.h"
+#include "platform/Camera.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/ObjectPool.h"
+#include "platform/Registry.h"
+#include "platform/World.h"
+
+namespace game
+{
+
+void SpawnItemBay::OnTriggerEnter(pf::Collider& other)
+{
+    if (!other.gameObject()->CompareTag("Player"))
+    {
+        return;
+    }
+    const IGameController* gc = IGameController::Instance;
+    const pf::Camera* cam = world().mainCamera();
+    pf::Camera fallback;
+    if (cam == nullptr)
+    {
+        cam = &fallback;
+    }
+    pf::Vec2 at = transform().position();
+    if (gc != nullptr && gc->level == 3)
+    {
+        at.y -= cam->orthographicSize;
+    }
+    else
+    {
+        at.x -= cam->HalfWidth();
+    }
+    pf::GameObject* capsule =
+        gc != nullptr && gc->ItemBay != nullptr ? pool().Spawn(gc->ItemBay, at, 0.0f) : nullptr;
+    if (capsule != nullptr)
+    {
+        capsule->transform().SetLocalZ(transform().localZ());
+        if (auto* bay = capsule->GetComponent<ItemBay>())
+        {
+            bay->loaiDan = Loaidan;
+        }
+    }
+    gameObject()->SetActive(false);
+}
+
+void SpawnItemBay::Register(pf::Registry& registry)
+{
+    registry.Class<SpawnItemBay>("SpawnItemBay")
+        .Property<int>("Loaidan",
+                       [](SpawnItemBay& s, const int& v) { s.Loaidan = static_cast<std::uint8_t>(v); });
+}
+
+} // namespace game
