@@ -1,7 +1,9 @@
 #include "audio/SoundManagerController.h"
 
 #include "platform/Audio.h"
+#include "platform/GameObject.h"
 #include "platform/Registry.h"
+#include "platform/Scene.h"
 #include "platform/Settings.h"
 
 namespace game
@@ -11,7 +13,21 @@ SoundManagerController* SoundManagerController::Instance = nullptr;
 
 void SoundManagerController::OnCreate()
 {
-    Instance = this;
+    if (Instance != nullptr && Instance != this)
+    {
+        // One sound manager lives for the whole run: a later one removes itself.
+        scene().Destroy(gameObject());
+        return;
+    }
+    Instance = this; // the game has one scene and never loads another: nothing more keeps it alive
+    if (!SoundOn())
+    {
+        StopBackgoundSound();
+    }
+    else
+    {
+        PlayBackgoundSound(false);
+    }
 }
 
 void SoundManagerController::OnDestroy()
@@ -22,23 +38,41 @@ void SoundManagerController::OnDestroy()
     }
 }
 
-void SoundManagerController::Register(pf::Registry& registry)
+bool SoundManagerController::SoundOn() const
 {
-    registry.Class<SoundManagerController>("SoundManagerController")
-        .Field("BackgroundSound", &SoundManagerController::BackgroundSound)
-        .Field("SoundHome", &SoundManagerController::SoundHome)
-        .Field("SoundState1", &SoundManagerController::SoundState1)
-        .Field("SoundState24", &SoundManagerController::SoundState24)
-        .Field("SoundBoss2", &SoundManagerController::SoundBoss2)
-        .Field("SoundState3", &SoundManagerController::SoundState3)
-        .Field("SoundState5", &SoundManagerController::SoundState5)
-        .Field("SoundLose", &SoundManagerController::SoundLose)
-        .Field("SoundPause", &SoundManagerController::SoundPause);
+    return settings().GetInt("sound", 0) == 0;
+}
+
+void SoundManagerController::PlaySound(const pf::AudioClip* audio, float _volume)
+{
+    if (!SoundOn())
+    {
+        return;
+    }
+    GetAudioSource(audio, _volume);
+}
+
+void SoundManagerController::GetAudioSource(const pf::AudioClip* sound, float _volume)
+{
+    for (pf::AudioSource* source : AudioSources)
+    {
+        if (source != nullptr && !source->isPlaying())
+        {
+            source->SetVolume(_volume);
+            source->SetClip(sound);
+            source->Play();
+            return;
+        }
+    }
+    pf::AudioSource* added = gameObject()->AddComponent<pf::AudioSource>();
+    added->SetClip(sound);
+    added->Play();
+    AudioSources.push_back(added);
 }
 
 void SoundManagerController::PlayBackgoundSound(bool isloop)
 {
-    if (settings().GetInt("sound", 0) != 0)
+    if (!SoundOn())
     {
         StopBackgoundSound();
         return;
@@ -57,6 +91,35 @@ void SoundManagerController::StopBackgoundSound()
     {
         BackgroundSound->Pause();
     }
+}
+
+void SoundManagerController::Register(pf::Registry& registry)
+{
+    registry.Class<SoundManagerController>("SoundManagerController")
+        .Field("AudioSources", &SoundManagerController::AudioSources)
+        .Field("BackgroundSound", &SoundManagerController::BackgroundSound)
+        .Field("Nhatdan", &SoundManagerController::Nhatdan)
+        .Field("Chet", &SoundManagerController::Chet)
+        .Field("ThemMang", &SoundManagerController::ThemMang)
+        .Field("EnemyDie", &SoundManagerController::EnemyDie)
+        .Field("EnemyTrungDan", &SoundManagerController::EnemyTrungDan)
+        .Field("SoundDanP", &SoundManagerController::SoundDanP)
+        .Field("DanL", &SoundManagerController::DanL)
+        .Field("DanF", &SoundManagerController::DanF)
+        .Field("DanS", &SoundManagerController::DanS)
+        .Field("BossNo", &SoundManagerController::BossNo)
+        .Field("CuaNo", &SoundManagerController::CuaNo)
+        .Field("DanNo", &SoundManagerController::DanNo)
+        .Field("SoundHome", &SoundManagerController::SoundHome)
+        .Field("SoundState1", &SoundManagerController::SoundState1)
+        .Field("SoundState24", &SoundManagerController::SoundState24)
+        .Field("SoundBoss2", &SoundManagerController::SoundBoss2)
+        .Field("SoundState3", &SoundManagerController::SoundState3)
+        .Field("SoundState5", &SoundManagerController::SoundState5)
+        .Field("SoundWin", &SoundManagerController::SoundWin)
+        .Field("SoundCleadMap", &SoundManagerController::SoundCleadMap)
+        .Field("SoundLose", &SoundManagerController::SoundLose)
+        .Field("SoundPause", &SoundManagerController::SoundPause);
 }
 
 } // namespace game

@@ -2,6 +2,8 @@
 
 #include "platform/Behaviour.h"
 
+#include <vector>
+
 namespace pf
 {
 class AudioClip;
@@ -12,20 +14,35 @@ class Registry;
 namespace game
 {
 
-// The game's music player: the background source and the clips the game flow switches between.
-// Sound effects and the sound setting's full rules join it later.
+// Plays every sound of the game: effects through a pool of sources that grows to the most that ever
+// overlapped, and the music through its own source; the stored "sound" setting (1: off) silences both.
 class SoundManagerController : public pf::Behaviour
 {
 public:
     static SoundManagerController* Instance;
 
+    std::vector<pf::AudioSource*> AudioSources;
     pf::AudioSource* BackgroundSound = nullptr;
+    const pf::AudioClip* Nhatdan = nullptr;
+    const pf::AudioClip* Chet = nullptr;
+    const pf::AudioClip* ThemMang = nullptr;
+    const pf::AudioClip* EnemyDie = nullptr;
+    const pf::AudioClip* EnemyTrungDan = nullptr;
+    const pf::AudioClip* SoundDanP = nullptr;
+    const pf::AudioClip* DanL = nullptr;
+    const pf::AudioClip* DanF = nullptr;
+    const pf::AudioClip* DanS = nullptr;
+    const pf::AudioClip* BossNo = nullptr;
+    const pf::AudioClip* CuaNo = nullptr;
+    const pf::AudioClip* DanNo = nullptr;
     const pf::AudioClip* SoundHome = nullptr;
     const pf::AudioClip* SoundState1 = nullptr;
     const pf::AudioClip* SoundState24 = nullptr;
     const pf::AudioClip* SoundBoss2 = nullptr;
     const pf::AudioClip* SoundState3 = nullptr;
     const pf::AudioClip* SoundState5 = nullptr;
+    const pf::AudioClip* SoundWin = nullptr;
+    const pf::AudioClip* SoundCleadMap = nullptr;
     const pf::AudioClip* SoundLose = nullptr;
     const pf::AudioClip* SoundPause = nullptr;
 
@@ -33,9 +50,16 @@ public:
     void OnDestroy() override;
     static void Register(pf::Registry& registry);
 
-    // With sound off (stored "sound" not 0) the music stays paused.
+    // An effect at a volume (the game always gives 1); dropped while the sound is off.
+    void PlaySound(const pf::AudioClip* audio, float _volume);
+    // Plays the clip on the first source that is free, or on a new one when every source is busy.
+    void GetAudioSource(const pf::AudioClip* sound, float _volume);
+    // Restarts the background source's clip, looping or once; with the sound off it pauses it instead.
     void PlayBackgoundSound(bool isloop);
     void StopBackgoundSound();
+
+    // The stored "sound" is 0 (or absent).
+    bool SoundOn() const;
 };
 
 } // namespace game
