@@ -27,6 +27,10 @@
 #include "player/IPlayerController.h"
 #include "player/KeyboardJoytick.h"
 #include "stages/BedaMove.h"
+#include "stages/Boss1Controll.h"
+#include "stages/Boss_Gun1.h"
+#include "stages/BulletBoss1.h"
+#include "stages/CayCau.h"
 
 namespace game
 {
@@ -57,6 +61,10 @@ void RegisterGameBehaviours(pf::Registry& r)
     SoundManagerController::Register(r);
     API::Register(r);
     BedaMove::Register(r);
+    Boss1Controll::Register(r);
+    Boss_Gun1::Register(r);
+    BulletBoss1::Register(r);
+    CayCau::Register(r);
     IEnemyBasic::Register(r);
     IEnemy1Attack::Register(r);
     Gun1::Register(r);

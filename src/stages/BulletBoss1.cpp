@@ -1,0 +1,77 @@
+#include "stages/BulletBoss1.h"
+
+#include "audio/SoundManagerController.h"
+#include "game/IGameController.h"
+#include "platform/Camera.h"
+#include "platform/Collider.h"
+#include "platform/ObjectPool.h"
+#include "platform/Registry.h"
+#include "platform/World.h"
+
+namespace game
+{
+
+namespace
+{
+
+// Plays a clip of the sound manager at volume 1 (nothing while the manager has
+// no such clip).
+template <class Manager, class Pick> void PlayClip(Manager* manager, Pick pick)
+{
+    if constexpr (requires(Manager & m) { m.PlaySound(pick(m), 1.0f); })
+    {
+        if (manager != nullptr)
+        {
+            manager->PlaySound(pick(*manager), 1.0f);
+        }
+    }
+    else
+    {
+        (void)manager;
+        (void)pick;
+    }
+}
+
+} // namespace
+
+void BulletBoss1::OnTriggerEnter(pf::Collider& other)
+{
+    const pf::GameObject* o = other.gameObject();
+    if (!o->CompareTag("LandBottom") && !o->CompareTag("Player"))
+    {
+        return;
+    }
+    const pf::Vec2 at = transform().position();
+    const float rotation = transform().eulerZ();
+    pool().Recycle(gameObject());
+    if (IGameController::Instance != nullptr && IGameController::Instance->EffectNoCau != nullptr)
+    {
+        pool().Spawn(IGameController::Instance->EffectNoCau, at, rotation);
+    }
+    PlayClip(SoundManagerController::Instance, [](auto& m) -> decltype(m.EnemyDie) { return m.EnemyDie; });
+}
+
+void BulletBoss1::OnTick()
+{
+    const pf::Camera* cam = world().mainCamera();
+    if (cam == nullptr)
+    {
+        return;
+    }
+    const pf::Vec2 c = cam->position();
+    const float h = cam->orthographicSize;
+    const float w = h * cam->aspect;
+    const pf::Vec2 p = transform().position();
+    // No upper limit: a bullet lobbed above the view falls back into it.
+    if (p.x > c.x + w || p.x < c.x - w || p.y < c.y - h)
+    {
+        pool().Recycle(gameObject());
+    }
+}
+
+void BulletBoss1::Register(pf::Registry& registry)
+{
+    registry.Class<BulletBoss1>("BulletBoss1");
+}
+
+} // namespace game

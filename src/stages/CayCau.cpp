@@ -1,0 +1,92 @@
+#include "stages/CayCau.h"
+
+#include "audio/SoundManagerController.h"
+#include "game/IGameController.h"
+#include "platform/Collider.h"
+#include "platform/ObjectPool.h"
+#include "platform/Registry.h"
+
+namespace game
+{
+
+namespace
+{
+
+// Plays a clip of the sound manager at volume 1 (nothing while the manager has
+// no such clip).
+template <class Manager, class Pick> void PlayClip(Manager* manager, Pick pick)
+{
+    if constexpr (requires(Manager & m) { m.PlaySound(pick(m), 1.0f); })
+    {
+        if (manager != nullptr)
+        {
+            manager->PlaySound(pick(*manager), 1.0f);
+        }
+    }
+    else
+    {
+        (void)manager;
+        (void)pick;
+    }
+}
+
+void Explode(pf::ObjectPool& pool, pf::Vec2 at)
+{
+    if (IGameController::Instance != nullptr && IGameController::Instance->EffectNoCau != nullptr)
+    {
+        pool.Spawn(IGameController::Instance->EffectNoCau, at);
+    }
+}
+
+} // namespace
+
+void CayCau::OnEnable()
+{
+    isActive = false;
+    for (pf::GameObject* segment : Listchild)
+    {
+        if (segment != nullptr)
+        {
+            segment->SetActive(true);
+        }
+    }
+}
+
+void CayCau::OnTriggerEnter(pf::Collider& other)
+{
+    if (isActive || !other.gameObject()->CompareTag("Player"))
+    {
+        return;
+    }
+    isActive = true;
+    StartRoutine(XuLyCau());
+}
+
+pf::Routine CayCau::XuLyCau()
+{
+    for (std::size_t i = 0; i < Listchild.size(); ++i)
+    {
+        co_await pf::Wait(0.5f);
+        pf::GameObject* segment = Listchild[i];
+        pf::Vec2 p = segment != nullptr ? segment->transform().position() : transform().position();
+        if (segment != nullptr)
+        {
+            segment->SetActive(false);
+        }
+        PlayClip(SoundManagerController::Instance,
+                 [](auto& m) -> decltype(m.EnemyDie) { return m.EnemyDie; });
+        Explode(pool(), p + pf::Vec2{-0.5f, -0.5f});
+        co_await pf::Wait(0.05f);
+        Explode(pool(), p + pf::Vec2{0.0f, -1.0f});
+        co_await pf::Wait(0.05f);
+        Explode(pool(), p + pf::Vec2{0.5f, -0.5f});
+    }
+    gameObject()->SetActive(false);
+}
+
+void CayCau::Register(pf::Registry& registry)
+{
+    registry.Class<CayCau>("CayCau").Field("Listchild", &CayCau::Listchild);
+}
+
+} // namespace game
