@@ -15,21 +15,12 @@ namespace game
 namespace
 {
 
-// Plays a clip of the sound manager at volume 1 (nothing while the manager has
-// no such clip).
-template <class Manager, class Pick> void PlayClip(Manager* manager, Pick pick)
+// Plays one of the sound manager's clips at volume 1.
+void PlayClip(const pf::AudioClip* SoundManagerController::*clip)
 {
-    if constexpr (requires(Manager & m) { m.PlaySound(pick(m), 1.0f); })
+    if (SoundManagerController* sound = SoundManagerController::Instance)
     {
-        if (manager != nullptr)
-        {
-            manager->PlaySound(pick(*manager), 1.0f);
-        }
-    }
-    else
-    {
-        (void)manager;
-        (void)pick;
+        sound->PlaySound(sound->*clip, 1.0f);
     }
 }
 
@@ -99,8 +90,7 @@ void Boss1Controll::OnTriggerEnter(pf::Collider& other)
     }
     if (HpEnemy > 0)
     {
-        PlayClip(SoundManagerController::Instance,
-                 [](auto& m) -> decltype(m.EnemyTrungDan) { return m.EnemyTrungDan; });
+        PlayClip(&SoundManagerController::EnemyTrungDan);
         HpEnemy -= 1;
         pool().Recycle(bullet);
         return;
@@ -128,7 +118,7 @@ pf::Routine Boss1Controll::XuLyBoss()
     {
         Show(Boss_1[0], false);
     }
-    PlayClip(SoundManagerController::Instance, [](auto& m) -> decltype(m.BossNo) { return m.BossNo; });
+    PlayClip(&SoundManagerController::BossNo);
     for (std::size_t i = 1; i < Boss_1.size(); ++i)
     {
         co_await pf::Wait(0.3f);

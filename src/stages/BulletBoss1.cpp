@@ -14,21 +14,12 @@ namespace game
 namespace
 {
 
-// Plays a clip of the sound manager at volume 1 (nothing while the manager has
-// no such clip).
-template <class Manager, class Pick> void PlayClip(Manager* manager, Pick pick)
+// Plays one of the sound manager's clips at volume 1.
+void PlayClip(const pf::AudioClip* SoundManagerController::*clip)
 {
-    if constexpr (requires(Manager & m) { m.PlaySound(pick(m), 1.0f); })
+    if (SoundManagerController* sound = SoundManagerController::Instance)
     {
-        if (manager != nullptr)
-        {
-            manager->PlaySound(pick(*manager), 1.0f);
-        }
-    }
-    else
-    {
-        (void)manager;
-        (void)pick;
+        sound->PlaySound(sound->*clip, 1.0f);
     }
 }
 
@@ -48,7 +39,7 @@ void BulletBoss1::OnTriggerEnter(pf::Collider& other)
     {
         pool().Spawn(IGameController::Instance->EffectNoCau, at, rotation);
     }
-    PlayClip(SoundManagerController::Instance, [](auto& m) -> decltype(m.EnemyDie) { return m.EnemyDie; });
+    PlayClip(&SoundManagerController::EnemyDie);
 }
 
 void BulletBoss1::OnTick()
