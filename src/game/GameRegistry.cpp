@@ -17,6 +17,7 @@
 #include "game/CollisionLayers.h"
 #include "game/IGameController.h"
 #include "game/LoadMapControll.h"
+#include "game/PauseKeys.h"
 #include "game/ReCycleObj.h"
 #include "game/RemoveEffect.h"
 #include "game/ShowName.h"
@@ -25,7 +26,10 @@
 #include "player/Bullet5.h"
 #include "player/BulletMove.h"
 #include "player/IPlayerController.h"
-#include "player/KeyboardJoytick.h"
+#include "player/ButtonControl.h"
+#include "player/JoytickControl.h"
+#include "player/JoytickListener.h"
+#include "player/TouchControls.h"
 #include "stages/BedaMove.h"
 #include "stages/Boss1Controll.h"
 #include "stages/Boss_Gun1.h"
@@ -57,7 +61,11 @@ void RegisterGameBehaviours(pf::Registry& r)
     BulletMove::Register(r);
     Bullet4::Register(r);
     Bullet5::Register(r);
-    r.Class<KeyboardJoytick>("KeyboardJoytick");
+    JoytickControl::Register(r);
+    JoytickListener::Register(r);
+    ButtonControl::Register(r);
+    TouchControls::Register(r);
+    PauseKeys::Register(r);
     SoundManagerController::Register(r);
     API::Register(r);
     BedaMove::Register(r);

@@ -1,8 +1,6 @@
 // The soldier's movement: the steering table, walking limits, the ground test, jumps, drops and platforms.
 #include "GameFixture.h"
 
-#include "player/KeyboardJoytick.h"
-
 #include <gtest/gtest.h>
 
 using test::GameFixture;
@@ -123,31 +121,6 @@ TEST(Steering, BossSectionMovesAimWithTheSideMuzzle)
     EXPECT_EQ(f.player->AttackPosIndex, 3);
     f.player->JoytickMove(180.0f);
     EXPECT_EQ(f.player->AttackPosIndex, 3);
-}
-
-TEST(Keyboard, ArrowKeysGiveTheJoystickAngles)
-{
-    struct Case
-    {
-        bool u, d, l, r;
-        float angle;
-    };
-    const Case cases[] = {
-        {true, false, false, false, 90.0f},  {false, true, false, false, -90.0f},
-        {false, false, true, false, 180.0f}, {false, false, false, true, 0.0573f},
-        {true, false, false, true, 45.0f},   {true, false, true, false, 135.0f},
-        {false, true, false, true, -45.0f},  {false, true, true, false, -135.0f},
-        {true, true, false, false, 90.0f},   {false, false, true, true, 180.0f},
-        {true, false, true, true, 45.0f},
-    };
-    for (const Case& c : cases)
-    {
-        float angle = 0.0f;
-        ASSERT_TRUE(game::KeyboardJoytick::KeyAngle(c.u, c.d, c.l, c.r, angle));
-        EXPECT_NEAR(angle, c.angle, 1e-3f) << c.u << c.d << c.l << c.r;
-    }
-    float angle = 0.0f;
-    EXPECT_FALSE(game::KeyboardJoytick::KeyAngle(false, false, false, false, angle));
 }
 
 TEST(Walking, LimitsBySideStageBaseStageAndBossSection)
