@@ -1,0 +1,186 @@
+// The shipped game in stage 1 with 300 of the player's bullets in flight (each leaving the view or hitting
+// something is replaced by a new shot at once) and 60 enemies' triggers that take the bullets they meet:
+// the whole frame against the 16.7 ms budget, beside the same stage with nothing flying, and the
+// allocations per frame once the pool is warm.
+#include "AllocCounter.h"
+
+#include "game/GameContent.h"
+#include "game/IGameController.h"
+#include "platform/Behaviour.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/ObjectPool.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "player/BulletMove.h"
+#include "player/IPlayerController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int kBullets = 300;
+constexpr int kEnemies = 60;
+
+std::string AssetsDir()
+{
+    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
+}
+
+// Keeps kBullets shots in flight from points spread over the left half of the view.
+class Gunner : public pf::Behaviour
+{
+public:
+    const pf::Template* bullet = nullptr;
+    std::array<pf::ObjectHandle, kBullets> shots{};
+    int fired = 0;
+
+    void OnTick() override
+    {
+        for (pf::ObjectHandle& h : shots)
+        {
+            pf::GameObject* o = h.Get();
+            if (o != nullptr && !o->isPooledIdle())
+            {
+                continue;
+            }
+            pf::GameObject* b = pool().Spawn(bullet, {0.0f, 0.0f}, 0.0f);
+            if (b == nullptr)
+            {
+                continue;
+            }
+            h = pf::ObjectHandle(b);
+            pf::Vec2 from{random().Range(-8.0f, -2.0f), random().Range(-3.0f, 3.0f)};
+            b->GetComponent<game::BulletMove>()->InitBullet(from, random().Range(-40.0f, 40.0f));
+            fired += 1;
+        }
+    }
+};
+
+// An enemy's trigger as the enemies use it: a player bullet that enters is taken back into the pool.
+class Target : public pf::Behaviour
+{
+public:
+    int hits = 0;
+    void OnTriggerEnter(pf::Collider& other) override
+    {
+        const std::string& tag = other.gameObject()->tag();
+        if (tag.size() >= 3 && tag.compare(0, 3, "dan") == 0)
+        {
+            hits += 1;
+            pool().Recycle(other.gameObject());
+        }
+    }
+};
+
+struct Stage1
+{
+    game::GameContent content;
+    pf::World world{11};
+    bool ok = false;
+
+    Stage1()
+    {
+        ok = content.Load(AssetsDir()) && content.Build(world) && game::IGameController::Instance != nullptr;
+        if (!ok)
+        {
+            return;
+        }
+        game::IGameController::Instance->btnHomeStartGame();
+        world.Run(60 * 5); // the title card, then the soldier lands and its blink ends
+    }
+    std::string Problem() const
+    {
+        std::vector<std::string> lines = const_cast<game::GameContent&>(content).ErrorLines();
+        return "the shipped game did not load: " + (lines.empty() ? std::string() : lines.front());
+    }
+};
+
+void MeasureFrames(benchmark::State& state, pf::World& world)
+{
+    std::size_t before = bench::AllocationCount();
+    auto start = std::chrono::steady_clock::now();
+    std::int64_t frames = 0;
+    for (auto _ : state)
+    {
+        world.Step();
+        frames += 1;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double n = static_cast<double>(frames > 0 ? frames : 1);
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / n;
+    state.counters["frame_ms"] = 1000.0 * seconds / n;
+    // Share of the 16.7 ms frame budget, in percent.
+    state.counters["budget_pct"] = 100.0 * (seconds / n) / (1.0 / 60.0);
+}
+
+void BM_ShootingFrame(benchmark::State& state)
+{
+    Stage1 game;
+    if (!game.ok)
+    {
+        state.SkipWithError(game.Problem().c_str());
+        return;
+    }
+    pf::Scene& scene = game.world.scene();
+    std::array<Target*, kEnemies> targets{};
+    for (int i = 0; i < kEnemies; ++i)
+    {
+        pf::GameObject* e = scene.Create("enemy", nullptr, false);
+        e->SetTag("enemy");
+        e->SetLayer(10);
+        // Ten columns over the right half of the view, six rows: clear of the soldier on the left.
+        e->transform().SetPosition(
+            {0.5f + 0.8f * static_cast<float>(i % 10), -3.5f + 1.4f * static_cast<float>(i / 10)});
+        e->AddComponent<pf::BoxCollider>(pf::Vec2{0.6f, 1.2f}, pf::Vec2{}, true);
+        targets[static_cast<std::size_t>(i)] = e->AddComponent<Target>();
+        e->SetActive(true);
+    }
+    pf::GameObject* gunObject = scene.Create("gunner", nullptr, false);
+    Gunner* gunner = gunObject->AddComponent<Gunner>();
+    gunner->bullet = game::IPlayerController::Instance->Bullets[0];
+    gunObject->SetActive(true);
+    game.world.Run(240); // warm: the pool holds every bullet the flight needs
+
+    int firedBefore = gunner->fired;
+    MeasureFrames(state, game.world);
+    int hits = 0;
+    for (const Target* t : targets)
+    {
+        hits += t->hits;
+    }
+    int inFlight = 0;
+    for (const pf::ObjectHandle& h : gunner->shots)
+    {
+        inFlight += (h.Get() != nullptr && !h.Get()->isPooledIdle()) ? 1 : 0;
+    }
+    state.counters["in_flight"] = inFlight;
+    state.counters["shots_per_frame"] =
+        static_cast<double>(gunner->fired - firedBefore) / static_cast<double>(state.iterations());
+    state.counters["hits_total"] = hits;
+    state.counters["pool_size"] = game.world.pool().InstanceCount(gunner->bullet);
+}
+BENCHMARK(BM_ShootingFrame)->Unit(benchmark::kMicrosecond);
+
+// The same stage and soldier with nothing flying: what the shooting adds is the difference.
+void BM_ShootingFrameEmptyStage(benchmark::State& state)
+{
+    Stage1 game;
+    if (!game.ok)
+    {
+        state.SkipWithError(game.Problem().c_str());
+        return;
+    }
+    game.world.Run(240);
+    MeasureFrames(state, game.world);
+}
+BENCHMARK(BM_ShootingFrameEmptyStage)->Unit(benchmark::kMicrosecond);
+
+} // namespace
