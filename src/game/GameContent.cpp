@@ -3,6 +3,7 @@
 #include "game/GameRegistry.h"
 #include "platform/AudioBank.h"
 #include "platform/SpriteAtlas.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 
 #include <cstdio>
@@ -46,6 +47,11 @@ bool GameStartup::Build(pf::World& world, pf::Assets& images, bool renderSounds,
     pf::AudioBankOptions options;
     options.render = renderSounds;
     m_sounds->Load(images.root() + "/sounds", options, lines);
+    std::string fontError; // every text of the menus and the overlay is drawn in it
+    if (!world.ui().LoadDefaultFont(images, fontError))
+    {
+        lines.push_back(fontError);
+    }
     m_lookups = std::make_unique<pf::StandardContentAssets>(images, m_sounds.get());
     m_content = std::make_unique<GameContent>(m_lookups.get());
     bool loaded = m_content->Load(images.root());
