@@ -35,6 +35,7 @@
 #include "stages/Boss_Gun1.h"
 #include "stages/BulletBoss1.h"
 #include "stages/CayCau.h"
+#include "stages/Parallax.h"
 
 namespace game
 {
@@ -73,6 +74,7 @@ void RegisterGameBehaviours(pf::Registry& r)
     Boss_Gun1::Register(r);
     BulletBoss1::Register(r);
     CayCau::Register(r);
+    Parallax::Register(r);
     IEnemyBasic::Register(r);
     IEnemy1Attack::Register(r);
     Gun1::Register(r);
