@@ -73,10 +73,16 @@ void IEnemy1Attack::CallAngle()
     {
         return;
     }
-    const char* stance = Angle > 30.0f && Angle < 150.0f     ? "2"
-                         : Angle > -150.0f && Angle < -30.0f ? "3"
-                                                             : "1";
-    EnemyAni->Play(stance, true);
+    EnemyAni->Play(Stance(Angle), true);
+}
+
+const char* IEnemy1Attack::Stance(float angle)
+{
+    if (angle > 30.0f && angle < 150.0f)
+    {
+        return "2";
+    }
+    return angle > -150.0f && angle < -30.0f ? "3" : "1";
 }
 
 pf::Vec2 IEnemy1Attack::MuzzleFor(float angle) const

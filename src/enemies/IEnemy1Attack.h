@@ -31,6 +31,8 @@ public:
 
     // The muzzle for a shot at angle degrees: the enemy's position plus the chosen child's offset.
     pf::Vec2 MuzzleFor(float angle) const;
+    // The stance shown for a shot at angle degrees: "2" aiming up, "3" aiming down, "1" level.
+    static const char* Stance(float angle);
 
     static void Register(pf::Registry& registry);
 

@@ -44,22 +44,22 @@ struct EnemyFixture : GameFixture
     template <class B = void>
     pf::CodeTemplate* Make(const char* name, const char* tag, bool body = false, int layer = 0)
     {
-        templates.push_back(std::make_unique<pf::CodeTemplate>(
-            name,
-            [tag, body, layer](pf::GameObject& root)
-            {
-                root.SetTag(tag);
-                root.SetLayer(layer);
-                if (body)
-                {
-                    root.AddComponent<pf::Rigidbody>();
-                }
-                root.AddComponent<pf::CircleCollider>(0.2f, pf::Vec2{}, true);
-                if constexpr (!std::is_void_v<B>)
-                {
-                    root.AddComponent<B>();
-                }
-            }));
+        templates.push_back(std::make_unique<pf::CodeTemplate>(name,
+                                                               [tag, body, layer](pf::GameObject& root)
+                                                               {
+                                                                   root.SetTag(tag);
+                                                                   root.SetLayer(layer);
+                                                                   if (body)
+                                                                   {
+                                                                       root.AddComponent<pf::Rigidbody>();
+                                                                   }
+                                                                   root.AddComponent<pf::CircleCollider>(
+                                                                       0.2f, pf::Vec2{}, true);
+                                                                   if constexpr (!std::is_void_v<B>)
+                                                                   {
+                                                                       root.AddComponent<B>();
+                                                                   }
+                                                               }));
         return templates.back().get();
     }
 
