@@ -105,7 +105,8 @@ public:
         const pf::Input& in = input();
         const bool back = in.GetKeyDown(pf::Key::Escape) || in.GetKeyDown(pf::Key::Back) ||
                           in.GetPadButtonDown(pf::PadButton::B);
-        if (back && shown() != nullptr)
+        // The key that led to the ad (Escape pressing pause) does not close it in the frame it opened.
+        if (back && shown() != nullptr && m_openFrame != time().frameCount)
         {
             m_backFrame = time().frameCount;
             Close();
@@ -132,6 +133,7 @@ public:
     void Open(AdUnit& unit)
     {
         m_shown = unit.weak_from_this();
+        m_openFrame = time().frameCount;
         if (m_title != nullptr)
         {
             m_title->SetText(unit.rewarded() ? "REWARDED VIDEO" : "INTERSTITIAL");
@@ -183,16 +185,17 @@ private:
         m_screen->AddComponent<pf::UiPanel>()->navigable = true;
 
         // Yellow and black hazard edges: nobody mistakes the placeholder for the game.
-        pf::GameObject* frame = UiObject(s, "Frame", m_screen, {0.5f, 0.5f}, {0.0f, -6.0f}, {320.0f, 190.0f});
+        pf::GameObject* frame =
+            UiObject(s, "Frame", m_screen, {0.5f, 0.5f}, {0.0f, -16.0f}, {320.0f, 180.0f});
         frame->AddComponent<pf::UiImage>()->color = Hex(0xe8b820);
-        pf::GameObject* inner = UiObject(s, "Inner", frame, {0.5f, 0.5f}, {0.0f, 0.0f}, {308.0f, 178.0f});
+        pf::GameObject* inner = UiObject(s, "Inner", frame, {0.5f, 0.5f}, {0.0f, 0.0f}, {308.0f, 168.0f});
         inner->AddComponent<pf::UiImage>()->color = Hex(0x1c2836);
-        Label(s, "Badge", inner, {0.0f, 70.0f}, {300.0f, 12.0f}, "ADVERTISEMENT", Hex(0xe8b820));
+        Label(s, "Badge", inner, {0.0f, 66.0f}, {300.0f, 12.0f}, "ADVERTISEMENT", Hex(0xe8b820));
         Label(s, "Sample", inner, {0.0f, 40.0f}, {300.0f, 20.0f}, "TEST AD", Hex(0xffffff), 2);
         m_title = Label(s, "Kind", inner, {0.0f, 12.0f}, {300.0f, 12.0f}, "", Hex(0x9ad0ff));
         m_countdown = Label(s, "Countdown", inner, {0.0f, -14.0f}, {300.0f, 12.0f}, "", Hex(0xffffff));
         m_unit = Label(s, "Unit", inner, {0.0f, -44.0f}, {300.0f, 12.0f}, "", Hex(0x7c8898));
-        Label(s, "Hint", inner, {0.0f, -68.0f}, {300.0f, 12.0f}, "ESC OR BACK CLOSES", Hex(0x7c8898));
+        Label(s, "Hint", inner, {0.0f, -64.0f}, {300.0f, 12.0f}, "ESC OR BACK CLOSES", Hex(0x7c8898));
 
         pf::GameObject* close =
             UiObject(s, "Close", m_screen, {1.0f, 1.0f}, {-40.0f, -22.0f}, {72.0f, 36.0f});
@@ -238,6 +241,7 @@ private:
     pf::UiText* m_countdown = nullptr;
     pf::UiText* m_unit = nullptr;
     std::uint64_t m_backFrame = 0;
+    std::uint64_t m_openFrame = 0;
 };
 
 AdSdkHost* AdSdkHost::s_current = nullptr;

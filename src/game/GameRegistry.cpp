@@ -21,6 +21,7 @@
 #include "game/ReCycleObj.h"
 #include "game/RemoveEffect.h"
 #include "game/ShowName.h"
+#include "game/SoundSettingPicture.h"
 #include "platform/Registry.h"
 #include "player/Bullet4.h"
 #include "player/Bullet5.h"
@@ -67,6 +68,7 @@ void RegisterGameBehaviours(pf::Registry& r)
     ButtonControl::Register(r);
     TouchControls::Register(r);
     PauseKeys::Register(r);
+    SoundSettingPicture::Register(r);
     SoundManagerController::Register(r);
     API::Register(r);
     BedaMove::Register(r);

@@ -1,0 +1,32 @@
+#include "game/SoundSettingPicture.h"
+
+#include "game/IGameController.h"
+#include "platform/GameObject.h"
+#include "platform/Registry.h"
+#include "platform/Settings.h"
+#include "platform/UiImage.h"
+
+namespace game
+{
+
+void SoundSettingPicture::Refresh()
+{
+    const IGameController* gc = IGameController::Instance;
+    pf::UiImage* image = gameObject()->GetComponent<pf::UiImage>();
+    if (gc == nullptr || image == nullptr)
+    {
+        return;
+    }
+    const pf::Sprite* wanted = gc->SpritesSound[settings().GetInt("sound", 0) != 0 ? 1 : 0];
+    if (wanted != nullptr)
+    {
+        image->sprite = wanted;
+    }
+}
+
+void SoundSettingPicture::Register(pf::Registry& registry)
+{
+    registry.Class<SoundSettingPicture>("SoundSettingPicture");
+}
+
+} // namespace game
