@@ -418,6 +418,10 @@ void IGameController::btnPause()
     {
         return;
     }
+    if (SoundManagerController* sm = SoundManagerController::Instance)
+    {
+        sm->PlaySound(sm->SoundPause, 1.0f);
+    }
     Show(PanelPause, true);
     Show(BtnPause, false);
     time().timeScale = 0.0f;
