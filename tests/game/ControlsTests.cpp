@@ -8,6 +8,7 @@
 #include "platform/World.h"
 #include "player/ButtonControl.h"
 #include "player/JoytickControl.h"
+#include "player/TouchControls.h"
 
 #include <gtest/gtest.h>
 
@@ -332,4 +333,32 @@ TEST(Buttons, APressedButtonSwapsPictureAndTintAndKeepsItsSizeWhenNotScaling)
         const std::vector<std::string> tap = {"enter", "down", "up", "click", "exit"};
         EXPECT_EQ(events, tap);
     }
+}
+
+TEST(TouchControls, PicturesHideWhileAGamepadIsUsedAndReturnAtTheNextTouch)
+{
+    pf::World world;
+    pf::GameObject* controls = world.scene().Create("JoyStickControl", nullptr, false);
+    pf::GameObject* knob = world.scene().Create("Knob", controls);
+    pf::GameObject* fire = world.scene().Create("BtnFire", controls);
+    auto* touch = controls->AddComponent<game::TouchControls>();
+    touch->Visuals = {knob, fire};
+    controls->SetActive(true);
+    world.Step();
+    EXPECT_TRUE(knob->activeSelf());
+
+    world.input().Queue({pf::InputEvent::Kind::PadDown, static_cast<std::uint8_t>(pf::PadButton::A), 0, {}});
+    world.Step();
+    EXPECT_FALSE(knob->activeSelf());
+    EXPECT_FALSE(fire->activeSelf());
+    EXPECT_TRUE(controls->activeSelf()) << "the stick keeps steering for the keys and the pad";
+
+    controls->SetActive(false); // the flow hides and shows the controls meanwhile
+    controls->SetActive(true);
+    EXPECT_FALSE(knob->activeSelf());
+
+    world.input().Queue({pf::InputEvent::Kind::TouchDown, 0, 1, {0.1f, 0.8f}});
+    world.Step();
+    EXPECT_TRUE(knob->activeSelf());
+    EXPECT_TRUE(fire->activeSelf());
 }
