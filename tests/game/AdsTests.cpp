@@ -2,6 +2,7 @@
 #include "ads/API.h"
 #include "ads/AdSdk.h"
 #include "ads/AdmobManager.h"
+#include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,18 @@ struct AdsFixture
         world.Step();
         world.input().Queue({pf::InputEvent::Kind::KeyUp, static_cast<std::uint8_t>(key), 0, {}});
         world.Step();
+    }
+};
+
+// Asks for an interstitial when Escape goes down, as the pause key does.
+struct ShowOnEscape : pf::Behaviour
+{
+    void OnTick() override
+    {
+        if (input().GetKeyDown(pf::Key::Escape))
+        {
+            game::API::ShowFull();
+        }
     }
 };
 
@@ -212,4 +226,42 @@ TEST(Ads, AnAdShownDuringPauseStillLoadsCountsDownAndCloses)
     EXPECT_TRUE(ads::MobileAds::CloseShownAd());
     f.world.Run(2);
     EXPECT_EQ(rewards, 1);
+}
+
+TEST(Ads, RandomFillsAreSeededAndRepeatWithTheSameSeed)
+{
+    auto draws = [](std::uint64_t worldSeed)
+    {
+        ads::AdSdkOptions options;
+        options.fill = ads::AdFill::Random;
+        ads::MobileAds::Configure(options);
+        pf::World world(worldSeed);
+        ads::MobileAds::Initialize(world);
+        std::vector<bool> fills;
+        for (int i = 0; i < 40; ++i)
+        {
+            fills.push_back(ads::MobileAds::DrawFill());
+        }
+        return fills;
+    };
+    const std::vector<bool> a = draws(5);
+    EXPECT_EQ(a, draws(5));
+    EXPECT_NE(a, draws(6));
+    EXPECT_NE(std::count(a.begin(), a.end(), true), 0);
+    EXPECT_NE(std::count(a.begin(), a.end(), false), 0);
+    ads::AdFill fill = ads::AdFill::Fill;
+    EXPECT_TRUE(ads::AdFillFromName("fail", fill));
+    EXPECT_EQ(fill, ads::AdFill::Fail);
+    EXPECT_FALSE(ads::AdFillFromName("sometimes", fill));
+}
+
+TEST(Ads, TheKeyThatOpenedAnAdDoesNotCloseItAndTheNextOneDoes)
+{
+    AdsFixture f;
+    f.world.Run(1 + kLoadFrames);
+    f.world.scene().Create("PauseKey")->AddComponent<ShowOnEscape>();
+    f.Key(pf::Key::Escape);
+    EXPECT_TRUE(ads::MobileAds::IsShowingAd());
+    f.Key(pf::Key::Escape);
+    EXPECT_FALSE(ads::MobileAds::IsShowingAd()) << "closed, and not shown again by the same key";
 }
