@@ -11,14 +11,11 @@
 #include "platform/Settings.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
+#include "player/BulletMove.h"
 #include "player/IPlayerController.h"
 
 #include <cmath>
 
-#if __has_include("player/BulletMove.h")
-#include "player/BulletMove.h"
-#define EF_HAS_BULLET_MOVE 1
-#endif
 
 namespace game
 {
@@ -27,31 +24,6 @@ namespace
 {
 
 constexpr float kRadToDeg = 57.29578f;
-
-// Plays one of the enemies' effect clips through the sound manager once it offers them.
-template <class Manager> void PlayEffect(Manager* manager, int which)
-{
-    if constexpr (requires(Manager & m) {
-                      m.PlaySound(m.EnemyTrungDan, 1.0f);
-                      m.PlaySound(m.EnemyDie, 1.0f);
-                      m.PlaySound(m.ThemMang, 1.0f);
-                  })
-    {
-        if (manager == nullptr)
-        {
-            return;
-        }
-        manager->PlaySound(which == 0   ? manager->EnemyTrungDan
-                           : which == 1 ? manager->EnemyDie
-                                        : manager->ThemMang,
-                           1.0f);
-    }
-    else
-    {
-        (void)manager;
-        (void)which;
-    }
-}
 
 } // namespace
 
@@ -125,7 +97,15 @@ void IEnemyBasic::XulyMauEnemy()
 
 void IEnemyBasic::PlaySound(Sound sound)
 {
-    PlayEffect(SoundManagerController::Instance, static_cast<int>(sound));
+    SoundManagerController* manager = SoundManagerController::Instance;
+    if (manager == nullptr)
+    {
+        return;
+    }
+    const pf::AudioClip* clip = sound == Sound::EnemyTrungDan ? manager->EnemyTrungDan
+                                : sound == Sound::EnemyDie    ? manager->EnemyDie
+                                                              : manager->ThemMang;
+    manager->PlaySound(clip, 1.0f);
 }
 
 bool IEnemyBasic::PlayerPosition(pf::Vec2& out)
@@ -195,13 +175,11 @@ void IEnemyBasic::FireBullet(pf::Vec2 position, float angle)
     {
         return;
     }
-#ifdef EF_HAS_BULLET_MOVE
     if (auto* move = bullet->GetComponent<BulletMove>())
     {
         move->InitBullet(position, angle);
         return;
     }
-#endif
     // A bullet template without its mover still starts where and how it was fired.
     bullet->transform().SetEulerZ(angle);
     bullet->transform().SetPosition(position);

@@ -1,7 +1,9 @@
 // The enemy base: hits, death, score, the stored high score and the extra-life counter.
 #include "EnemyFixture.h"
 
+#include "audio/SoundManagerController.h"
 #include "enemies/IEnemyBasic.h"
+#include "platform/Audio.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,52 @@ void Kill(EnemyFixture& f)
     e->OnTriggerEnter(*f.Shot("danThuong"));
 }
 
+// The sound manager with silent clips of its own: what the enemies asked it to play.
+struct Sounds
+{
+    pf::AudioClip hit{"EnemyTrungDan", 44100, std::size_t{4410}};
+    pf::AudioClip die{"EnemyDie", 44100, std::size_t{4410}};
+    pf::AudioClip life{"ThemMang", 44100, std::size_t{4410}};
+    game::SoundManagerController* manager = nullptr;
+
+    explicit Sounds(EnemyFixture& f)
+    {
+        pf::GameObject* o = f.world.scene().Create("SoundManager", nullptr, false);
+        manager = o->AddComponent<game::SoundManagerController>();
+        manager->EnemyTrungDan = &hit;
+        manager->EnemyDie = &die;
+        manager->ThemMang = &life;
+        o->SetActive(true);
+    }
+    // Names of the clips started so far, one per source.
+    std::vector<std::string> Played() const
+    {
+        std::vector<std::string> out;
+        for (const pf::AudioSource* s : manager->AudioSources)
+        {
+            out.push_back(s->clip() != nullptr ? s->clip()->name() : "");
+        }
+        return out;
+    }
+};
+
 } // namespace
+
+TEST(EnemyBasic, SoundsOfAHitADeathAndAnExtraLife)
+{
+    EnemyFixture f(3);
+    Sounds sounds(f);
+    f.world.settings().SetInt("TangMang", 2900);
+    auto* e = f.Enemy<game::IEnemyBasic>({3.0f, 0.0f}, 1);
+    e->OnTriggerEnter(*f.Shot("danThuong"));
+    EXPECT_EQ(sounds.Played(), (std::vector<std::string>{"EnemyTrungDan"}));
+    e->OnTriggerEnter(*f.Shot("danB"));
+    EXPECT_EQ(sounds.Played().size(), 1u);
+    e->OnTriggerEnter(*f.Shot("danThuong"));
+    EXPECT_EQ(sounds.Played(),
+              (std::vector<std::string>{"EnemyTrungDan", "EnemyTrungDan", "EnemyDie", "ThemMang"}));
+    EXPECT_EQ(f.gc->Mang, 4);
+}
 
 TEST(EnemyBasic, SurvivesMaxHpHitsAndDiesOnTheNextWithExplosionAndScore)
 {
