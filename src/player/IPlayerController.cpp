@@ -48,81 +48,33 @@ constexpr float kDeathThrow = 8.0f; // upward speed of the dying body
 // The weapon kinds, by _bulletIndex.
 constexpr int kWeaponM = 1;
 
-enum class Clip
-{
-    SoundDanP,
-    DanL,
-    DanF,
-    DanS,
-    Nhatdan,
-    Chet,
-};
+using ClipField = const pf::AudioClip* SoundManagerController::*;
 
-// Plays one of the soldier's clips at volume 1 through the sound manager, once it offers effects.
-template <class Manager> void PlayClip(Manager* m, Clip clip)
+// Plays one of the sound manager's clips at volume 1.
+void Play(ClipField clip)
 {
-    if constexpr (requires(Manager & x) {
-                      x.PlaySound(x.SoundDanP, 1.0f);
-                      x.PlaySound(x.DanL, 1.0f);
-                      x.PlaySound(x.DanF, 1.0f);
-                      x.PlaySound(x.DanS, 1.0f);
-                      x.PlaySound(x.Nhatdan, 1.0f);
-                      x.PlaySound(x.Chet, 1.0f);
-                  })
+    SoundManagerController* sm = SoundManagerController::Instance;
+    if (sm != nullptr)
     {
-        if (m == nullptr)
-        {
-            return;
-        }
-        switch (clip)
-        {
-        case Clip::SoundDanP:
-            m->PlaySound(m->SoundDanP, 1.0f);
-            break;
-        case Clip::DanL:
-            m->PlaySound(m->DanL, 1.0f);
-            break;
-        case Clip::DanF:
-            m->PlaySound(m->DanF, 1.0f);
-            break;
-        case Clip::DanS:
-            m->PlaySound(m->DanS, 1.0f);
-            break;
-        case Clip::Nhatdan:
-            m->PlaySound(m->Nhatdan, 1.0f);
-            break;
-        case Clip::Chet:
-            m->PlaySound(m->Chet, 1.0f);
-            break;
-        }
+        sm->PlaySound(sm->*clip, 1.0f);
     }
-    else
-    {
-        (void)m;
-        (void)clip;
-    }
-}
-
-void Play(Clip clip)
-{
-    PlayClip(SoundManagerController::Instance, clip);
 }
 
 // The clip of a press, by weapon kind.
-Clip WeaponClip(int bulletIndex)
+ClipField WeaponClip(int bulletIndex)
 {
     switch (bulletIndex)
     {
     case 1:
-        return Clip::DanF;
+        return &SoundManagerController::DanF;
     case 2:
-        return Clip::DanL;
+        return &SoundManagerController::DanL;
     case 3:
-        return Clip::DanF;
+        return &SoundManagerController::DanF;
     case 4:
-        return Clip::DanS;
+        return &SoundManagerController::DanS;
     default:
-        return Clip::SoundDanP;
+        return &SoundManagerController::SoundDanP;
     }
 }
 
@@ -800,7 +752,7 @@ bool IPlayerController::PickUp(pf::GameObject& other, const std::string& tag)
     {
         _bulletIndex = weapon;
     }
-    Play(Clip::Nhatdan);
+    Play(&SoundManagerController::Nhatdan);
     pool().Recycle(&other);
     return true;
 }
@@ -888,7 +840,7 @@ void IPlayerController::Xulymang()
     {
         return;
     }
-    Play(Clip::Chet);
+    Play(&SoundManagerController::Chet);
     IGameController* gc = IGameController::Instance;
     if (gc != nullptr)
     {

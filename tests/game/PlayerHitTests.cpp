@@ -308,3 +308,16 @@ TEST(PlayerHits, TheExitWinsTheStage)
     EXPECT_TRUE(f.Active(f.gc->PanelWin));
     EXPECT_FALSE(f.Active(f.playerObject));
 }
+
+TEST(PlayerHits, PickUpsAndDeathsPlayTheirClips)
+{
+    ShooterFixture f;
+    f.WithSounds();
+    f.Ready({-6.0f, -3.0f});
+    f.Touch("l", true);
+    f.Touch("r", true);
+    EXPECT_EQ(f.Played(f.sounds->Nhatdan), 2);
+    f.Touch("enemy");
+    f.Touch("boxdie"); // dead already: nothing more
+    EXPECT_EQ(f.Played(f.sounds->Chet), 1);
+}

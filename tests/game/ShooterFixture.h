@@ -3,7 +3,9 @@
 // per list, an animator with the stance parameter, lives icons, and things to touch.
 #include "GameFixture.h"
 
+#include "audio/SoundManagerController.h"
 #include "platform/Animator.h"
+#include "platform/Audio.h"
 #include "platform/ObjectPool.h"
 #include "platform/Template.h"
 #include "player/Bullet4.h"
@@ -95,6 +97,40 @@ struct ShooterFixture : GameFixture
         Ground("LandBottom", p.x - 10.0f, p.x + 10.0f, p.y);
         PlacePlayer(p, level);
         Seconds(3.6f);
+    }
+
+    // A sound manager whose clips last long enough to be counted: 10 s each.
+    struct Sounds
+    {
+        pf::AudioClip SoundDanP{"SoundDanP", 44100, 441000}, DanL{"DanL", 44100, 441000},
+            DanF{"DanF", 44100, 441000}, DanS{"DanS", 44100, 441000}, Nhatdan{"Nhatdan", 44100, 441000},
+            Chet{"Chet", 44100, 441000};
+    };
+    std::unique_ptr<Sounds> sounds;
+    game::SoundManagerController* soundManager = nullptr;
+
+    void WithSounds()
+    {
+        sounds = std::make_unique<Sounds>();
+        pf::GameObject* o = world.scene().Create("SoundManager", nullptr, false);
+        soundManager = o->AddComponent<game::SoundManagerController>();
+        soundManager->SoundDanP = &sounds->SoundDanP;
+        soundManager->DanL = &sounds->DanL;
+        soundManager->DanF = &sounds->DanF;
+        soundManager->DanS = &sounds->DanS;
+        soundManager->Nhatdan = &sounds->Nhatdan;
+        soundManager->Chet = &sounds->Chet;
+        o->SetActive(true);
+    }
+    // How many effects of a clip have been started.
+    int Played(const pf::AudioClip& clip) const
+    {
+        int n = 0;
+        for (const pf::AudioSource* s : soundManager->AudioSources)
+        {
+            n += s->clip() == &clip && s->isPlaying() ? 1 : 0;
+        }
+        return n;
     }
 
     // Active bullets with a tag, in creation order.

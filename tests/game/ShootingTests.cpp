@@ -442,3 +442,28 @@ TEST(Bullets, StandStillAtTimeScaleZero)
     f.Frames(1);
     EXPECT_GT(shots[0]->transform().position().x, at.x);
 }
+
+TEST(Shooting, EachPressPlaysItsWeaponsClipOnceAndTheStreamOfMIsSilent)
+{
+    struct Case
+    {
+        int weapon;
+        const pf::AudioClip ShooterFixture::Sounds::*clip;
+    };
+    const Case cases[] = {
+        {0, &ShooterFixture::Sounds::SoundDanP}, {1, &ShooterFixture::Sounds::DanF},
+        {2, &ShooterFixture::Sounds::DanL},      {3, &ShooterFixture::Sounds::DanF},
+        {4, &ShooterFixture::Sounds::DanS},
+    };
+    for (const Case& c : cases)
+    {
+        ShooterFixture f;
+        f.WithSounds();
+        f.Ready({-6.0f, -3.0f});
+        f.player->_bulletIndex = c.weapon;
+        f.player->Attack();
+        f.Seconds(1.1f);
+        EXPECT_EQ(f.Played((*f.sounds).*c.clip), 1) << c.weapon;
+        EXPECT_EQ(f.soundManager->AudioSources.size(), 1u) << c.weapon;
+    }
+}
