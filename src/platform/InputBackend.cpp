@@ -46,7 +46,6 @@ void InputMapper::Feed(const InputEvent& raw, Input& input)
     case InputEvent::Kind::PadDown:
     case InputEvent::Kind::PadUp:
     {
-        input.Queue(raw);
         bool held = raw.kind == InputEvent::Kind::PadDown;
         switch (static_cast<PadButton>(raw.code))
         {
@@ -71,11 +70,11 @@ void InputMapper::Feed(const InputEvent& raw, Input& input)
         default:
             break;
         }
+        input.Queue(raw); // after the keys it stands for: the gamepad stays the last device used
         return;
     }
     case InputEvent::Kind::PadAxis:
     {
-        input.Queue(raw);
         auto axis = [&](Key key, float v)
         {
             bool held = (m_sources[static_cast<std::size_t>(key)] & kStick) != 0;
@@ -85,6 +84,7 @@ void InputMapper::Feed(const InputEvent& raw, Input& input)
         axis(Key::Left, -raw.value.x);
         axis(Key::Up, raw.value.y);
         axis(Key::Down, -raw.value.y);
+        input.Queue(raw);
         return;
     }
     case InputEvent::Kind::FocusLost:
