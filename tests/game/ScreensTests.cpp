@@ -239,3 +239,21 @@ TEST(Screens, EscapeBackStartAndFocusLossPressPauseAndContinue)
     focusLost();
     EXPECT_FALSE(f.Paused()) << "pause is refused during a win";
 }
+
+TEST(Screens, StagesChangeTheMusicLoopingAndTheLossPlaysOnce)
+{
+    ScreensFixture f;
+    pf::AudioClip bases{"SoundState24", 44100, 44100 * 8};
+    pf::AudioClip lose{"SoundLose", 44100, 44100 * 3};
+    f.sm->SoundState24 = &bases;
+    f.sm->SoundLose = &lose;
+    f.gc->level = 2;
+    f.gc->btnNextLv();
+    EXPECT_EQ(f.music->clip(), &bases);
+    EXPECT_TRUE(f.music->loop());
+    EXPECT_TRUE(f.music->isPlaying());
+    f.gc->CheckLose();
+    EXPECT_EQ(f.music->clip(), &lose);
+    EXPECT_FALSE(f.music->loop());
+    EXPECT_TRUE(f.music->isPlaying());
+}
