@@ -95,6 +95,9 @@ struct Stage1
         }
         game::IGameController::Instance->btnHomeStartGame();
         world.Run(60 * 5); // the title card, then the soldier lands and its blink ends
+        // The stage's own shooters must not end the game during the measurement: the soldier stays
+        // protected (no blink is running to clear it).
+        game::IPlayerController::Instance->_baove = true;
     }
     std::string Problem() const
     {
@@ -147,7 +150,9 @@ void BM_ShootingFrame(benchmark::State& state)
     Gunner* gunner = gunObject->AddComponent<Gunner>();
     gunner->bullet = game::IPlayerController::Instance->Bullets[0];
     gunObject->SetActive(true);
-    game.world.Run(240); // warm: the pool holds every bullet the flight needs
+    // Warm: the pool holds every bullet the flight needs, and the stage's own spawners have built the
+    // soldiers they bring in the first seconds.
+    game.world.Run(60 * 15);
 
     int firedBefore = gunner->fired;
     MeasureFrames(state, game.world);
@@ -178,7 +183,7 @@ void BM_ShootingFrameEmptyStage(benchmark::State& state)
         state.SkipWithError(game.Problem().c_str());
         return;
     }
-    game.world.Run(240);
+    game.world.Run(60 * 15);
     MeasureFrames(state, game.world);
 }
 BENCHMARK(BM_ShootingFrameEmptyStage)->Unit(benchmark::kMicrosecond);
