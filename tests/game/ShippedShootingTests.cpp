@@ -102,3 +102,24 @@ TEST(ShippedShooting, ThreeFallsIntoThePitLoseTheGameAndTheIconsFollow)
     g.gc->btnHome();
     EXPECT_STREQ(game::FlowState(g.world), "home");
 }
+
+TEST(ShippedShooting, ItemsFallOntoTheGroundAndAreTakenByWalkingIntoThem)
+{
+    ShippedStage1 g;
+    ASSERT_NE(g.gc, nullptr);
+    g.player->_baove = true; // the stage's shooters stay out of this
+    const pf::Vec2 at = g.gc->Player->transform().position();
+    pf::GameObject* item = g.world.pool().Spawn(g.gc->ItemDanM, at + pf::Vec2{3.0f, 3.0f});
+    ASSERT_NE(item, nullptr);
+    g.Seconds(1.5f);
+    EXPECT_NEAR(item->transform().position().y, at.y + 0.3f, 0.05f); // resting on the ground
+    EXPECT_EQ(g.player->_bulletIndex, 0);
+    for (int i = 0; i < 60 && g.player->_bulletIndex == 0; ++i)
+    {
+        g.player->MoveRight();
+        g.Seconds(1.0f / 60.0f);
+    }
+    EXPECT_EQ(g.player->_bulletIndex, 1);
+    EXPECT_TRUE(item->isPooledIdle());
+    EXPECT_NEAR(g.gc->Player->transform().position().y, at.y, 0.05f); // walked through it, not over it
+}
