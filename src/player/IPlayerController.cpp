@@ -1,6 +1,7 @@
 #include "player/IPlayerController.h"
 
 #include "audio/SoundManagerController.h"
+#include "enemies/ISpawnEnemy2.h"
 #include "game/CameraMove.h"
 #include "game/CollisionLayers.h"
 #include "game/IGameController.h"
@@ -18,11 +19,6 @@
 #include "player/BulletMove.h"
 
 #include <cmath>
-
-#if __has_include("enemies/ISpawnEnemy2.h")
-#include "enemies/ISpawnEnemy2.h"
-#define EF_HAS_SOLDIER_SPAWNERS 1
-#endif
 
 namespace game
 {
@@ -738,9 +734,7 @@ bool IPlayerController::PickUp(pf::GameObject& other, const std::string& tag)
     }
     else if (tag == "endspawn")
     {
-#ifdef EF_HAS_SOLDIER_SPAWNERS
         ISpawnEnemy2::_spawnenemy = false;
-#endif
         other.SetActive(false);
         return true;
     }
