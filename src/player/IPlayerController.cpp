@@ -140,6 +140,15 @@ void IPlayerController::OnEnable()
     AttackPosIndex = 0;
     _angle = 0.0f;
     banlientuc = false;
+    // A deactivation stops the routines that would have ended a shooting pose or a drop: end them here, or
+    // the pose keeps the run animation away and the soldier, without its solid body, falls through the
+    // ground of the next stage.
+    _attack = false;
+    jump_down = false;
+    if (pf::CircleCollider* circle = SolidCircle())
+    {
+        circle->SetEnabled(true);
+    }
     AttackPos = AttackPos1;
     ShowMang();
     StartRoutine(DoimauGameObj());
@@ -459,9 +468,14 @@ pf::Routine IPlayerController::boolJump()
     _isJumping = false;
 }
 
+pf::CircleCollider* IPlayerController::SolidCircle() const
+{
+    return boxdung != nullptr ? boxdung->GetComponent<pf::CircleCollider>() : nullptr;
+}
+
 pf::Routine IPlayerController::JumpDown()
 {
-    pf::CircleCollider* circle = boxdung != nullptr ? boxdung->GetComponent<pf::CircleCollider>() : nullptr;
+    pf::CircleCollider* circle = SolidCircle();
     if (circle != nullptr)
     {
         circle->SetEnabled(false);

@@ -12,6 +12,7 @@
 namespace pf
 {
 class Animator;
+class CircleCollider;
 class Registry;
 class Rigidbody;
 class SpriteRenderer;
@@ -126,6 +127,8 @@ private:
     bool PickUp(pf::GameObject& other, const std::string& tag);
     bool EnterBossArea(pf::GameObject& other, const std::string& tag);
     void GroundTest();
+    // The solid circle on boxdung, the one the soldier stands on.
+    pf::CircleCollider* SolidCircle() const;
     void SetAnimatorInt(const char* parameter, int value);
     void StartBlinkByName();
 };

@@ -248,6 +248,29 @@ TEST(Dropping, ThroughALedgeOntoGroundBelowButNotWithNothingBelow)
     }
 }
 
+// The player's object switched off during the 0.1 s drop (home from the pause) stops the routine that
+// gives the soldier back its solid body: at the next start it must stand on the ground again.
+TEST(Dropping, ADropCutShortByTheSoldiersDeactivationLeavesItSolid)
+{
+    GameFixture f;
+    f.Ground("Land", -5.0f, 5.0f, 3.0f, /*oneWay=*/true, 0.3f);
+    f.Ground("LandBottom", -20.0f, 20.0f, 0.0f);
+    f.PlacePlayer({0.0f, 3.2f});
+    f.Seconds(0.6f);
+    f.player->JoytickMove(-90.0f);
+    f.player->Jump();
+    ASSERT_TRUE(f.player->jump_down);
+    f.playerObject->SetActive(false);
+    f.Seconds(0.5f);
+    f.playerObject->SetActive(true);
+    EXPECT_FALSE(f.player->jump_down);
+    EXPECT_TRUE(f.player->boxdung->GetComponent<pf::CircleCollider>()->enabled());
+    f.player->EndMove();
+    f.playerObject->transform().SetPosition({10.0f, 0.5f});
+    f.Seconds(1.0f);
+    EXPECT_NEAR(f.playerObject->transform().position().y, 0.0f, 0.05f) << "stands on the ground";
+}
+
 TEST(Platforms, RidingABedaCarriesTheSoldierAndLandDetachesIt)
 {
     GameFixture f;

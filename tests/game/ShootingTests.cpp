@@ -467,3 +467,19 @@ TEST(Shooting, EachPressPlaysItsWeaponsClipOnceAndTheStreamOfMIsSilent)
         EXPECT_EQ(f.soundManager->AudioSources.size(), 1u) << c.weapon;
     }
 }
+
+// The player's object switched off within 0.3 s of a shot (the stage won, home from the pause) stops the
+// routine that ends the shooting pose: the next stage's soldier must still show its run pose.
+TEST(Shooting, APoseCutShortByTheSoldiersDeactivationDoesNotOutliveIt)
+{
+    ShooterFixture f;
+    f.Ready({-6.0f, -3.0f});
+    f.player->Attack();
+    ASSERT_TRUE(f.player->_attack);
+    f.playerObject->SetActive(false);
+    f.Seconds(0.5f);
+    f.playerObject->SetActive(true);
+    EXPECT_FALSE(f.player->_attack);
+    f.player->JoytickMove(0.0f);
+    EXPECT_EQ(f.player->ani, 1);
+}
