@@ -103,7 +103,10 @@ void Scene::FlushDestroyed()
     {
         return;
     }
-    // Destroying may queue more (an object's destruction hook destroying another).
+    // Destroying may queue more (an object's destruction hook destroying another). Hooks may also
+    // create objects: those get fresh memory, since a slot freed here is still listed in m_all and
+    // may still wait further down the queue.
+    m_flushing = true;
     for (std::size_t i = 0; i < m_destroyQueue.size(); ++i)
     {
         GameObject* o = m_destroyQueue[i];
@@ -116,6 +119,9 @@ void Scene::FlushDestroyed()
     m_destroyQueue.clear();
     m_all.erase(std::remove_if(m_all.begin(), m_all.end(), [](GameObject* o) { return !o->m_alive; }), m_all.end());
     m_behaviours.erase(std::remove(m_behaviours.begin(), m_behaviours.end(), nullptr), m_behaviours.end());
+    m_free.insert(m_free.end(), m_freedInFlush.begin(), m_freedInFlush.end());
+    m_freedInFlush.clear();
+    m_flushing = false;
 }
 
 void Scene::DestroyNow(GameObject* object)
@@ -166,7 +172,7 @@ void Scene::DestroyNow(GameObject* object)
     object->m_activeInHierarchy = false;
     object->m_generation += 1;
     m_liveCount -= 1;
-    m_free.push_back(object);
+    (m_flushing ? m_freedInFlush : m_free).push_back(object);
 }
 
 void Scene::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const

@@ -59,12 +59,14 @@ private:
     World& m_world;
     std::vector<std::unique_ptr<GameObject>> m_storage;
     std::vector<GameObject*> m_free;
+    std::vector<GameObject*> m_freedInFlush; // reusable once the flush has dropped them from m_all
     std::vector<GameObject*> m_all;   // live objects in creation order (compacted after destruction)
     std::vector<GameObject*> m_roots;
     std::vector<Behaviour*> m_behaviours; // creation order; nullptr marks a destroyed one
     std::vector<GameObject*> m_destroyQueue;
     std::uint64_t m_nextOrder = 1;
     int m_liveCount = 0;
+    bool m_flushing = false;
     bool m_tearingDown = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,4 +142,41 @@ TEST(Scene, FindAllWithTagSeesOnlyActiveObjects)
     world.scene().FindAllWithTag("enemy", found);
     EXPECT_EQ(found, (std::vector<GameObject*>{a, b}));
     EXPECT_EQ(world.scene().Find("stage/a"), a);
+}
+
+namespace
+{
+
+// Leaves a spark behind when its object is destroyed.
+class SparkOnDestroy : public Behaviour
+{
+public:
+    explicit SparkOnDestroy(GameObject** spark) : m_spark(spark) {}
+    void OnDestroy() override { *m_spark = scene().Create("spark"); }
+
+private:
+    GameObject** m_spark;
+};
+
+} // namespace
+
+TEST(Scene, ObjectsCreatedWhileDestroyingAreListedOnceAndLive)
+{
+    // The child's memory is freed before the parent's destruction hook creates the spark; the child
+    // is also queued after its parent. Neither may make the spark appear twice or destroy it.
+    World world;
+    GameObject* parent = world.scene().Create("p");
+    GameObject* child = world.scene().Create("c", parent);
+    GameObject* spark = nullptr;
+    parent->AddComponent<SparkOnDestroy>(&spark);
+    world.scene().Destroy(parent);
+    world.scene().Destroy(child);
+    world.Step();
+
+    ASSERT_NE(spark, nullptr);
+    EXPECT_FALSE(spark->IsDestroyed());
+    EXPECT_EQ(world.scene().ObjectCount(), 1);
+    const auto& all = world.scene().objects();
+    EXPECT_EQ(std::count(all.begin(), all.end(), spark), 1);
+    EXPECT_EQ(all.size(), 1u);
 }
