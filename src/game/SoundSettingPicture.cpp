@@ -9,10 +9,16 @@
 namespace game
 {
 
+void SoundSettingPicture::OnEnable()
+{
+    m_image = gameObject()->GetComponent<pf::UiImage>();
+    Refresh();
+}
+
 void SoundSettingPicture::Refresh()
 {
     const IGameController* gc = IGameController::Instance;
-    pf::UiImage* image = gameObject()->GetComponent<pf::UiImage>();
+    pf::UiImage* image = m_image.Get();
     if (gc == nullptr || image == nullptr)
     {
         return;

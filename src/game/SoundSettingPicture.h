@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "platform/Handle.h"
 
 namespace pf
 {
 class Registry;
-}
+class UiImage;
+} // namespace pf
 
 namespace game
 {
@@ -15,12 +17,14 @@ namespace game
 class SoundSettingPicture : public pf::Behaviour
 {
 public:
-    void OnEnable() override { Refresh(); }
+    void OnEnable() override;
     void OnTick() override { Refresh(); }
     static void Register(pf::Registry& registry);
 
 private:
     void Refresh();
+
+    pf::Handle<pf::UiImage> m_image; // the button's own picture, found at activation
 };
 
 } // namespace game

@@ -58,9 +58,13 @@ void JoytickControl::OnEnable()
     OnPointerUp({});
 }
 
-bool JoytickControl::CheckPoint(pf::Vec2 screenPosition, pf::Vec2& canvasPoint) const
+bool JoytickControl::CheckPoint(pf::Vec2 screenPosition, pf::Vec2& canvasPoint)
 {
-    const pf::RectTransform* own = gameObject()->GetComponent<pf::RectTransform>();
+    if (_touchArea == nullptr)
+    {
+        _touchArea = gameObject()->GetComponent<pf::RectTransform>();
+    }
+    const pf::RectTransform* own = _touchArea;
     if (own == nullptr)
     {
         return false;

@@ -58,7 +58,7 @@ public:
 
 private:
     void GetPosition();
-    bool CheckPoint(pf::Vec2 screenPosition, pf::Vec2& canvasPoint) const;
+    bool CheckPoint(pf::Vec2 screenPosition, pf::Vec2& canvasPoint);
     void StaticMode();
     void PullBase();
     void UpdateDelta();
@@ -66,6 +66,7 @@ private:
     pf::Vec2 _defaultPosition;
     bool _onDrag = false;
     pf::Vec2 _tempPosition;
+    pf::RectTransform* _touchArea = nullptr; // the joystick's own rectangle, found at the first touch
 };
 
 } // namespace game
