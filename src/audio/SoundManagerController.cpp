@@ -93,6 +93,28 @@ void SoundManagerController::StopBackgoundSound()
     }
 }
 
+void SoundManagerController::Play(Clip clip)
+{
+    if (SoundManagerController* sm = Instance)
+    {
+        sm->PlaySound(sm->*clip, 1.0f);
+    }
+}
+
+void SoundManagerController::PlayMusic(Clip clip, bool loop)
+{
+    SoundManagerController* sm = Instance;
+    if (sm == nullptr)
+    {
+        return;
+    }
+    if (sm->BackgroundSound != nullptr)
+    {
+        sm->BackgroundSound->SetClip(sm->*clip);
+    }
+    sm->PlayBackgoundSound(loop);
+}
+
 void SoundManagerController::Register(pf::Registry& registry)
 {
     registry.Class<SoundManagerController>("SoundManagerController")

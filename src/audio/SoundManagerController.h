@@ -60,6 +60,13 @@ public:
 
     // The stored "sound" is 0 (or absent).
     bool SoundOn() const;
+
+    // One of the sound manager's clips, named by its field.
+    using Clip = const pf::AudioClip* SoundManagerController::*;
+    // Plays a clip of the living sound manager at volume 1; nothing without one.
+    static void Play(Clip clip);
+    // Changes the music: the clip goes onto the background source, which then plays it, looping or once.
+    static void PlayMusic(Clip clip, bool loop);
 };
 
 } // namespace game

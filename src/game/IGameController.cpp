@@ -3,7 +3,6 @@
 #include "ads/API.h"
 #include "audio/SoundManagerController.h"
 #include "platform/Animator.h"
-#include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/ObjectPool.h"
 #include "platform/Registry.h"
@@ -57,21 +56,6 @@ pf::GameObject* Entry(const std::vector<pf::GameObject*>& list, int index)
 IPlayerController* PlayerOf(pf::GameObject* player)
 {
     return player != nullptr ? player->GetComponent<IPlayerController>() : nullptr;
-}
-
-// Changing the music: the clip goes onto the background source, then it plays, looping or once.
-void PlayMusic(const pf::AudioClip* SoundManagerController::*clip, bool loop)
-{
-    SoundManagerController* sm = SoundManagerController::Instance;
-    if (sm == nullptr)
-    {
-        return;
-    }
-    if (sm->BackgroundSound != nullptr)
-    {
-        sm->BackgroundSound->SetClip(sm->*clip);
-    }
-    sm->PlayBackgoundSound(loop);
 }
 
 void ShowSoundPicture(pf::GameObject* button, const pf::Sprite* sprite)
@@ -135,7 +119,7 @@ pf::Routine IGameController::StartGame()
     Show(btnHomeWin, true);
     Show(btnNextWin, true);
     Show(PanelWin, false);
-    PlayMusic(&SoundManagerController::SoundState1, true);
+    SoundManagerController::PlayMusic(&SoundManagerController::SoundState1, true);
     Show(Entry(State, 0), true);
     if (CameraObj != nullptr)
     {
@@ -197,15 +181,15 @@ void IGameController::btnNextLv()
     }
     if (level == 2 || level == 4)
     {
-        PlayMusic(&SoundManagerController::SoundState24, true);
+        SoundManagerController::PlayMusic(&SoundManagerController::SoundState24, true);
     }
     else if (level == 3)
     {
-        PlayMusic(&SoundManagerController::SoundState3, true);
+        SoundManagerController::PlayMusic(&SoundManagerController::SoundState3, true);
     }
     else
     {
-        PlayMusic(&SoundManagerController::SoundState5, true);
+        SoundManagerController::PlayMusic(&SoundManagerController::SoundState5, true);
     }
     if (level >= 2 && level <= 4)
     {
@@ -288,7 +272,7 @@ void IGameController::CheckLose()
     {
         return; // a stage being won cannot be lost
     }
-    PlayMusic(&SoundManagerController::SoundLose, false);
+    SoundManagerController::PlayMusic(&SoundManagerController::SoundLose, false);
     checklose = true;
     Show(JoyStickControl, false);
     StartRoutine("Lose", Lose());
@@ -418,10 +402,7 @@ void IGameController::btnPause()
     {
         return;
     }
-    if (SoundManagerController* sm = SoundManagerController::Instance)
-    {
-        sm->PlaySound(sm->SoundPause, 1.0f);
-    }
+    SoundManagerController::Play(&SoundManagerController::SoundPause);
     Show(PanelPause, true);
     Show(BtnPause, false);
     time().timeScale = 0.0f;
@@ -441,7 +422,7 @@ void IGameController::btnHome()
 {
     time().timeScale = 1.0f;
     Mang = 3;
-    PlayMusic(&SoundManagerController::SoundHome, false);
+    SoundManagerController::PlayMusic(&SoundManagerController::SoundHome, false);
     IPlayerController* player = PlayerOf(Player);
     if (player != nullptr && player->PlayerRender != nullptr)
     {

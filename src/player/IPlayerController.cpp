@@ -44,20 +44,8 @@ constexpr float kDeathThrow = 8.0f; // upward speed of the dying body
 // The weapon kinds, by _bulletIndex.
 constexpr int kWeaponM = 1;
 
-using ClipField = const pf::AudioClip* SoundManagerController::*;
-
-// Plays one of the sound manager's clips at volume 1.
-void Play(ClipField clip)
-{
-    SoundManagerController* sm = SoundManagerController::Instance;
-    if (sm != nullptr)
-    {
-        sm->PlaySound(sm->*clip, 1.0f);
-    }
-}
-
 // The clip of a press, by weapon kind.
-ClipField WeaponClip(int bulletIndex)
+SoundManagerController::Clip WeaponClip(int bulletIndex)
 {
     switch (bulletIndex)
     {
@@ -531,7 +519,7 @@ void IPlayerController::Attack()
     {
         return; // no shooting down from the water
     }
-    Play(WeaponClip(_bulletIndex));
+    SoundManagerController::Play(WeaponClip(_bulletIndex));
     _attack = true;
     if (!_isJumping)
     {
@@ -760,7 +748,7 @@ bool IPlayerController::PickUp(pf::GameObject& other, const std::string& tag)
     {
         _bulletIndex = weapon;
     }
-    Play(&SoundManagerController::Nhatdan);
+    SoundManagerController::Play(&SoundManagerController::Nhatdan);
     pool().Recycle(&other);
     return true;
 }
@@ -848,7 +836,7 @@ void IPlayerController::Xulymang()
     {
         return;
     }
-    Play(&SoundManagerController::Chet);
+    SoundManagerController::Play(&SoundManagerController::Chet);
     IGameController* gc = IGameController::Instance;
     if (gc != nullptr)
     {
