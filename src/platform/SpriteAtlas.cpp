@@ -212,8 +212,8 @@ bool SpriteAtlas::Load(const std::string& jsonPath, SDL_Renderer* renderer, std:
             problem = "frame \"" + s.name + "\" needs whole numbers x, y, w and h";
             break;
         }
-        if (s.w <= 0 || s.h <= 0 || s.x < 0 || s.y < 0 || s.x + s.w > m_imageWidth ||
-            s.y + s.h > m_imageHeight)
+        if (s.w <= 0 || s.h <= 0 || s.x < 0 || s.y < 0 || s.w > m_imageWidth - s.x ||
+            s.h > m_imageHeight - s.y)
         {
             problem = "frame \"" + s.name + "\" lies outside the " + std::to_string(m_imageWidth) + "x" +
                       std::to_string(m_imageHeight) + " image";

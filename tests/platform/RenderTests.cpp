@@ -241,6 +241,7 @@ TEST(SpriteSheets, ErrorsNameTheFileAndWhatIsWrong)
     };
     const Case cases[] = {
         {"badframe/a", "outside the 8x4 image"},
+        {"farframe/a", "outside the 8x4 image"}, // x + w beyond the largest int
         {"badclip/run", "names a frame the sheet does not have: \"zz\""},
         {"missing/a", "missing.json: cannot read the file"},
         {"tiny/nothere", "no frame \"nothere\""},
