@@ -405,6 +405,11 @@ struct MapReader
             props.erase("sortingOrder");
         }
         int width = layer.value("width", 0);
+        if (width <= 0)
+        {
+            Error(path, "width", "a tile layer needs a width");
+            return out;
+        }
         const Json& cells = layer["data"];
         Json children = Json::array();
         for (std::size_t i = 0; i < cells.size(); ++i)
@@ -516,10 +521,8 @@ void CollectIds(ObjectDesc& o, FileScope& scope)
     }
 }
 
-} // namespace
-
-bool ParseTiledMap(ContentData& data, const std::string& relPath, FileScope& scope,
-                   std::vector<std::unique_ptr<ObjectDesc>>& roots)
+bool ReadTiledMap(ContentData& data, const std::string& relPath, FileScope& scope,
+                  std::vector<std::unique_ptr<ObjectDesc>>& roots)
 {
     std::size_t errorsBefore = data.errors.size();
     Json map;
@@ -593,6 +596,24 @@ bool ParseTiledMap(ContentData& data, const std::string& relPath, FileScope& sco
         data.Error(relPath, "", "layers", "a stage map needs at least one group layer");
     }
     return data.errors.size() == errorsBefore;
+}
+
+} // namespace
+
+bool ParseTiledMap(ContentData& data, const std::string& relPath, FileScope& scope,
+                   std::vector<std::unique_ptr<ObjectDesc>>& roots)
+{
+    // The map and its tilesets are read with typed look-ups, which throw on a value of another type
+    // (a number written as text): one line for the file rather than a crash.
+    try
+    {
+        return ReadTiledMap(data, relPath, scope, roots);
+    }
+    catch (const Json::exception& e)
+    {
+        data.Error(relPath, "", "", std::string("a value has the wrong type (") + e.what() + ")");
+        return false;
+    }
 }
 
 } // namespace pf

@@ -329,6 +329,14 @@ TEST(Content, BadFilesOfEveryOtherKindGiveOneLineEach)
          R"({"type": "map", "orientation": "orthogonal", "tilewidth": 27, "tileheight": 27, "width": 1, "height": 1,
              "tilesets": [], "layers": [{"type": "objectgroup", "name": "Loose", "objects": []}]})",
          "stages/m.tmj: Loose: type: the top of a stage map holds only group layers"},
+        {"tile layer without a width", "stages/m.tmj",
+         R"({"type": "map", "orientation": "orthogonal", "tilewidth": 27, "tileheight": 27, "width": 1, "height": 1,
+             "tilesets": [], "layers": [{"type": "group", "name": "S",
+             "layers": [{"type": "tilelayer", "name": "Tiles", "data": [1]}]}]})",
+         "stages/m.tmj: S/Tiles: width: a tile layer needs a width"},
+        {"number written as text", "stages/m.tmj",
+         R"({"type": "map", "orientation": "orthogonal", "tilewidth": "27", "tileheight": 27, "layers": []})",
+         "stages/m.tmj: a value has the wrong type"},
     };
     for (const Case& c : cases)
     {
