@@ -2,11 +2,16 @@
 // and the lobbed bullet's limits.
 #include "GameFixture.h"
 
+#include "enemies/ISpawnEnemy2.h"
+#include "game/GameContent.h"
 #include "platform/Animator.h"
 #include "platform/Behaviour.h"
+#include "platform/Input.h"
 #include "platform/ObjectPool.h"
 #include "platform/Settings.h"
 #include "platform/Template.h"
+#include "platform/World.h"
+#include "player/IPlayerController.h"
 #include "stages/Boss1Controll.h"
 #include "stages/Boss_Gun1.h"
 #include "stages/BulletBoss1.h"
@@ -453,4 +458,88 @@ TEST(Stage1Wall, LobbedBulletsBurstOnTheLowestGroundAndOnThePlayerOnly)
     std::vector<Spawned> blasts = Of("explosion");
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_NEAR(blasts[0].at.y, -3.0f, 0.4f);
+}
+
+namespace
+{
+
+// Stage 1 as shipped, started from the home screen, with the soldier spawners switched off.
+struct ShippedWall
+{
+    game::GameContent content;
+    pf::World world;
+    game::IGameController* gc = nullptr;
+    game::IPlayerController* player = nullptr;
+    game::Boss1Controll* core = nullptr;
+
+    ShippedWall()
+    {
+        if (!content.Load(EF_ASSETS_DIR) || !content.Build(world))
+        {
+            return;
+        }
+        gc = game::IGameController::Instance;
+        player = gc->Player->GetComponent<game::IPlayerController>();
+        gc->btnHomeStartGame();
+        world.Run(7 * 60); // the title card and the landing
+        for (pf::GameObject* o : world.scene().objects())
+        {
+            if (auto* c = o->GetComponent<game::Boss1Controll>(); c != nullptr && o->activeInHierarchy())
+            {
+                core = c;
+            }
+        }
+        game::ISpawnEnemy2::_spawnenemy = false;
+    }
+    void Key(pf::Key key, bool down)
+    {
+        world.input().Queue({down ? pf::InputEvent::Kind::KeyDown : pf::InputEvent::Kind::KeyUp,
+                             static_cast<std::uint8_t>(key),
+                             0,
+                             {}});
+    }
+};
+
+} // namespace
+
+TEST(Stage1Wall, ASoldierWhoWalksUpToTheShutterAndFiresHitsTheCore)
+{
+    // Still pressing against the shutter, and standing still in front of it.
+    for (bool pressing : {true, false})
+    {
+        ShippedWall g;
+        ASSERT_NE(g.core, nullptr);
+        g.player->_baove = true; // the wall guns stay out of this
+        const pf::Vec2 core = g.core->transform().position();
+        const pf::Vec2 start = g.gc->Player->transform().position();
+        g.gc->Player->transform().SetPosition({core.x - 6.0f, start.y + 0.5f});
+        g.Key(pf::Key::Right, true);
+        g.world.Run(4 * 60); // into the closed gateway, until the shutter stops the soldier
+        ASSERT_TRUE(g.core->EndMap->activeSelf());
+        // The level muzzles (standing and lying) start clear of the core, so their bullets cross it.
+        const float coreLeft =
+            core.x - g.core->gameObject()->GetComponent<pf::BoxCollider>()->size().x / 2.0f;
+        for (int muzzle : {0, 4})
+        {
+            EXPECT_LT(g.player->AttackPos1[muzzle]->position().x, coreLeft - 0.1f) << muzzle;
+        }
+        if (!pressing)
+        {
+            g.Key(pf::Key::Right, false);
+            g.world.Run(10);
+        }
+        // Every weapon: plain, M, L, F and S.
+        for (int weapon = 0; weapon < 5; ++weapon)
+        {
+            g.player->_bulletIndex = weapon;
+            const int hp = g.core->HpEnemy;
+            ASSERT_GT(hp, 0);
+            g.Key(pf::Key::Z, true);
+            g.world.Run(2);
+            g.Key(pf::Key::Z, false);
+            g.world.Run(40);
+            EXPECT_LT(g.core->HpEnemy, hp) << (pressing ? "pressing right, " : "standing, ") << "weapon "
+                                           << weapon << ": a shot from the closest stand reaches the core";
+        }
+    }
 }
