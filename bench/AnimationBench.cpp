@@ -1,6 +1,6 @@
 // One frame of tweens and sprite animation: 1,000 objects moving on chained tweens (each completion
 // starts the next tween) and 1,000 animators whose looping clips call an operation twice per loop.
-#include "AllocCounter.h"
+#include "FrameMeter.h"
 
 #include "platform/Animator.h"
 #include "platform/Behaviour.h"
@@ -11,8 +11,6 @@
 #include "platform/World.h"
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 namespace
 {
@@ -71,20 +69,7 @@ void BM_AnimationFrame(benchmark::State& state)
     }
     world.Run(120); // warm up: every pooled list at its size
 
-    std::size_t before = bench::AllocationCount();
-    auto start = std::chrono::steady_clock::now();
-    std::int64_t frames = 0;
-    for (auto _ : state)
-    {
-        world.Step();
-        frames += 1;
-    }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::size_t allocations = bench::AllocationCount() - before;
-    double n = static_cast<double>(frames > 0 ? frames : 1);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
-    // Share of the 16.7 ms frame budget, in percent.
-    state.counters["budget_pct"] = 100.0 * (seconds / n) / (1.0 / 60.0);
+    bench::MeasureFrames(state, [&] { world.Step(); });
     state.counters["tween_slots"] = world.tweens().Capacity();
 }
 BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMicrosecond);

@@ -1,13 +1,11 @@
 // One frame of the engine core: 2,000 active objects ticking and 500 routines waiting on timers.
-#include "AllocCounter.h"
+#include "FrameMeter.h"
 
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 namespace
 {
@@ -60,22 +58,8 @@ void BM_CoreFrame(benchmark::State& state)
     }
     world.Run(120); // warm up: first-frame hooks, vectors at their size
 
-    std::size_t before = bench::AllocationCount();
-    auto start = std::chrono::steady_clock::now();
-    std::int64_t frames = 0;
-    for (auto _ : state)
-    {
-        world.Step();
-        frames += 1;
-    }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::size_t allocations = bench::AllocationCount() - before;
-    double perFrame = seconds / static_cast<double>(frames > 0 ? frames : 1);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames > 0 ? frames : 1);
-    // Share of the 16.7 ms frame budget, in percent.
-    state.counters["budget_pct"] = 100.0 * perFrame / (1.0 / 60.0);
+    bench::MeasureFrames(state, [&] { world.Step(); });
 }
 BENCHMARK(BM_CoreFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-

@@ -2,7 +2,7 @@
 // something is replaced by a new shot at once) and 60 enemies' triggers that take the bullets they meet:
 // the whole frame against the 16.7 ms budget, beside the same stage with nothing flying, and the
 // allocations per frame once the pool is warm.
-#include "AllocCounter.h"
+#include "FrameMeter.h"
 
 #include "game/GameContent.h"
 #include "game/IGameController.h"
@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -108,20 +107,8 @@ struct Stage1
 
 void MeasureFrames(benchmark::State& state, pf::World& world)
 {
-    std::size_t before = bench::AllocationCount();
-    auto start = std::chrono::steady_clock::now();
-    std::int64_t frames = 0;
-    for (auto _ : state)
-    {
-        world.Step();
-        frames += 1;
-    }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double n = static_cast<double>(frames > 0 ? frames : 1);
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / n;
-    state.counters["frame_ms"] = 1000.0 * seconds / n;
-    // Share of the 16.7 ms frame budget, in percent.
-    state.counters["budget_pct"] = 100.0 * (seconds / n) / (1.0 / 60.0);
+    double seconds = bench::MeasureFrames(state, [&] { world.Step(); });
+    state.counters["frame_ms"] = 1000.0 * seconds;
 }
 
 void BM_ShootingFrame(benchmark::State& state)

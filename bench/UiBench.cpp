@@ -1,6 +1,6 @@
 // The UI of one frame: a canvas of menus and the in-game overlay, two fingers on it, pointer
 // routing and drawing, against the 16.7 ms frame budget, with allocation counts.
-#include "AllocCounter.h"
+#include "FrameMeter.h"
 
 #include "platform/DrawTarget.h"
 #include "platform/GameObject.h"
@@ -13,8 +13,6 @@
 #include "platform/World.h"
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 namespace
 {
@@ -128,21 +126,8 @@ void BM_UiFrame(benchmark::State& state)
         drive(); // warm up: vectors at their size
     }
 
-    std::size_t before = bench::AllocationCount();
-    auto start = std::chrono::steady_clock::now();
-    std::int64_t frames = 0;
-    for (auto _ : state)
-    {
-        drive();
-        frames += 1;
-    }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::size_t allocations = bench::AllocationCount() - before;
-    double n = static_cast<double>(frames > 0 ? frames : 1);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    bench::MeasureFrames(state, drive);
     state.counters["draws_per_frame"] = static_cast<double>(target.calls) / static_cast<double>(frame);
-    // Share of the 16.7 ms frame budget, in percent.
-    state.counters["budget_pct"] = 100.0 * (seconds / n) / (1.0 / 60.0);
 }
 BENCHMARK(BM_UiFrame)->Unit(benchmark::kMicrosecond);
 
