@@ -265,9 +265,14 @@ TEST(SoldierSpawner, EndspawnSwitchesEverySpawnerOffUntilOneIsActivatedAgain)
     f.Seconds(2.0f);
     EXPECT_EQ(f.Count(dummy), 2);
 
+    // An activation switches spawning on but keeps the clock: half a period was left over, so the next
+    // soldier comes half a period later, not a whole one.
     spawners[1]->gameObject()->SetActive(true);
     EXPECT_TRUE(game::ISpawnEnemy2::_spawnenemy);
-    f.Seconds(1.0f);
+    EXPECT_GT(spawners[1]->CountTime, 0.4f);
+    f.Seconds(0.6f);
+    EXPECT_EQ(f.Count(dummy), 3);
+    f.Seconds(0.4f);
     EXPECT_EQ(f.Count(dummy), 3);
     EXPECT_FALSE(spawners[0]->gameObject()->activeSelf());
 }
