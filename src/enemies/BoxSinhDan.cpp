@@ -32,24 +32,10 @@ void BoxSinhDan::CloseBox()
 
 const pf::Template* BoxSinhDan::ItemFor(int kind)
 {
-    const IGameController* gc = IGameController::Instance;
-    if (gc == nullptr)
-    {
-        return nullptr;
-    }
-    switch (kind)
-    {
-    case 1:
-        return gc->ItemDanM;
-    case 2:
-        return gc->ItemDanF;
-    case 3:
-        return gc->ItemDanS;
-    case 4:
-        return gc->ItemDanL;
-    default:
-        return nullptr;
-    }
+    // A box numbers L as 4 and holds no rapid-fire or invulnerability item.
+    static const ItemField kItems[] = {&IGameController::ItemDanM, &IGameController::ItemDanF,
+                                       &IGameController::ItemDanS, &IGameController::ItemDanL};
+    return ItemOf(kind, kItems);
 }
 
 void BoxSinhDan::OnTriggerEnter(pf::Collider& other)
@@ -61,10 +47,7 @@ void BoxSinhDan::OnTriggerEnter(pf::Collider& other)
         return;
     }
     SpawnThrown(ItemFor(loaiDan), Position(), v2);
-    if (const IGameController* gc = IGameController::Instance)
-    {
-        SpawnAt(gc->EffectNoCau, Position());
-    }
+    Explode(Position());
     gameObject()->SetActive(false);
 }
 

@@ -1,6 +1,5 @@
 #include "enemies/Gun1.h"
 
-#include "game/IGameController.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
@@ -130,14 +129,7 @@ void Gun1::CallAngle()
 
 void Gun1::OnTriggerEnter(pf::Collider& other)
 {
-    if (IsPlayerBullet(*other.gameObject()) && HpEnemy <= 0)
-    {
-        if (const IGameController* gc = IGameController::Instance)
-        {
-            SpawnAt(gc->EffectNoCau, Position());
-        }
-        gameObject()->SetActive(false);
-    }
+    BlowUpOnFatalHit(other);
     IEnemyBasic::OnTriggerEnter(other);
 }
 

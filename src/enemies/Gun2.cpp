@@ -1,6 +1,5 @@
 #include "enemies/Gun2.h"
 
-#include "game/IGameController.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
@@ -115,14 +114,7 @@ pf::Routine Gun2::CreateBullet()
 
 void Gun2::OnTriggerEnter(pf::Collider& other)
 {
-    if (IsPlayerBullet(*other.gameObject()) && HpEnemy <= 0)
-    {
-        if (const IGameController* gc = IGameController::Instance)
-        {
-            SpawnAt(gc->EffectNoCau, Position());
-        }
-        gameObject()->SetActive(false);
-    }
+    BlowUpOnFatalHit(other);
     IEnemyBasic::OnTriggerEnter(other);
 }
 

@@ -1,5 +1,6 @@
 #include "enemies/IEnemy1Attack.h"
 
+#include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
@@ -132,7 +133,7 @@ void IEnemy1Attack::OnTriggerEnter(pf::Collider& other)
         {
             SpawnThrown(gc->EffectEnemy2Die, Position(), {1.0f, 4.0f});
         }
-        PlaySound(Sound::EnemyDie);
+        SoundManagerController::Play(&SoundManagerController::EnemyDie);
         gameObject()->SetActive(false);
     }
     IEnemyBasic::OnTriggerEnter(other);

@@ -1,5 +1,6 @@
 #include "enemies/IEnemy2.h"
 
+#include "audio/SoundManagerController.h"
 #include "game/CollisionLayers.h"
 #include "game/IGameController.h"
 #include "platform/Animator.h"
@@ -150,7 +151,7 @@ void IEnemy2::OnTriggerEnter(pf::Collider& other)
     {
         SpawnThrown(gc->EffectEnemy1Die, Position(), {1.0f, 4.0f});
     }
-    PlaySound(Sound::EnemyDie);
+    SoundManagerController::Play(&SoundManagerController::EnemyDie);
     if (gc != nullptr)
     {
         SpawnAt(gc->EffectDanban, o->transform().position());

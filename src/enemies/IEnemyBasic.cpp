@@ -52,7 +52,7 @@ void IEnemyBasic::OnTriggerEnter(pf::Collider& other)
     {
         return;
     }
-    PlaySound(Sound::EnemyTrungDan);
+    SoundManagerController::Play(&SoundManagerController::EnemyTrungDan);
     if (const IGameController* gc = IGameController::Instance)
     {
         SpawnAt(gc->EffectDanban, bullet->transform().position());
@@ -68,11 +68,11 @@ void IEnemyBasic::XulyMauEnemy()
         HpEnemy -= 1;
         return;
     }
-    PlaySound(Sound::EnemyDie);
+    SoundManagerController::Play(&SoundManagerController::EnemyDie);
     IGameController* gc = IGameController::Instance;
     if (gc != nullptr)
     {
-        SpawnAt(gc->EffectNoCau, Position());
+        Explode(Position());
         gc->Score += 100;
         pf::Settings& store = settings();
         if (gc->Score > store.GetInt("MaxScore", 0))
@@ -88,23 +88,10 @@ void IEnemyBasic::XulyMauEnemy()
                 player->ShowMang();
             }
             store.SetInt("TangMang", 0);
-            PlaySound(Sound::ThemMang);
+            SoundManagerController::Play(&SoundManagerController::ThemMang);
         }
     }
     gameObject()->SetActive(false);
-}
-
-void IEnemyBasic::PlaySound(Sound sound)
-{
-    SoundManagerController* manager = SoundManagerController::Instance;
-    if (manager == nullptr)
-    {
-        return;
-    }
-    const pf::AudioClip* clip = sound == Sound::EnemyTrungDan ? manager->EnemyTrungDan
-                                : sound == Sound::EnemyDie    ? manager->EnemyDie
-                                                              : manager->ThemMang;
-    manager->PlaySound(clip, 1.0f);
 }
 
 bool IEnemyBasic::PlayerPosition(pf::Vec2& out)
@@ -150,6 +137,30 @@ float IEnemyBasic::AimAngle(pf::Vec2 player) const
 pf::GameObject* IEnemyBasic::SpawnAt(const pf::Template* source, pf::Vec2 position)
 {
     return source != nullptr ? pool().Spawn(source, position, 0.0f) : nullptr;
+}
+
+void IEnemyBasic::Explode(pf::Vec2 position)
+{
+    if (const IGameController* gc = IGameController::Instance)
+    {
+        SpawnAt(gc->EffectNoCau, position);
+    }
+}
+
+void IEnemyBasic::BlowUpOnFatalHit(const pf::Collider& other)
+{
+    if (!IsPlayerBullet(*other.gameObject()) || HpEnemy > 0)
+    {
+        return;
+    }
+    Explode(Position());
+    gameObject()->SetActive(false);
+}
+
+const pf::Template* IEnemyBasic::ItemAt(ItemField field)
+{
+    const IGameController* gc = IGameController::Instance;
+    return gc != nullptr ? gc->*field : nullptr;
 }
 
 pf::GameObject* IEnemyBasic::SpawnThrown(const pf::Template* source, pf::Vec2 position, pf::Vec2 velocity)

@@ -4,6 +4,8 @@
 #include "platform/Math.h"
 #include "platform/Registry.h"
 
+#include <cstddef>
+
 namespace pf
 {
 class Animator;
@@ -15,6 +17,8 @@ class Template;
 
 namespace game
 {
+
+class IGameController;
 
 // The base of everything the player's bullets can damage: hit points, the hit rule and the death with
 // its score, high score and extra-life counting.
@@ -49,14 +53,8 @@ public:
     }
 
 protected:
-    // The effect clips of the sound manager, played at volume 1.
-    enum class Sound
-    {
-        EnemyTrungDan,
-        EnemyDie,
-        ThemMang,
-    };
-    static void PlaySound(Sound sound);
+    // One of the game controller's item templates, named by its field.
+    using ItemField = const pf::Template* IGameController::*;
 
     // The player's position; false when there is no player.
     static bool PlayerPosition(pf::Vec2& out);
@@ -71,6 +69,16 @@ protected:
 
     // Spawns a template of the catalogue at a position; nullptr when it is missing.
     pf::GameObject* SpawnAt(const pf::Template* source, pf::Vec2 position);
+    // Spawns the catalogue's explosion at a position.
+    void Explode(pf::Vec2 position);
+    // The death extra of the guns: a player bullet that finds no hit point left blows the gun up and
+    // switches it off before the base rule runs.
+    void BlowUpOnFatalHit(const pf::Collider& other);
+    // The item a weapon code names in a table of item fields (code 1 is the first); nullptr for none.
+    template <std::size_t N> static const pf::Template* ItemOf(int code, const ItemField (&table)[N])
+    {
+        return code >= 1 && code <= static_cast<int>(N) ? ItemAt(table[code - 1]) : nullptr;
+    }
     // The same, and throws the spawned object by its physics body.
     pf::GameObject* SpawnThrown(const pf::Template* source, pf::Vec2 position, pf::Vec2 velocity);
     // Spawns the catalogue's plain enemy bullet and starts it from position at angle degrees.
@@ -79,6 +87,7 @@ protected:
     pf::Vec2 Position() const;
 
 private:
+    static const pf::Template* ItemAt(ItemField field);
     void XulyMauEnemy();
 };
 

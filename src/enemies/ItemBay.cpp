@@ -59,28 +59,11 @@ void ItemBay::OnTick()
 
 const pf::Template* ItemBay::ItemFor(int kind)
 {
-    const IGameController* gc = IGameController::Instance;
-    if (gc == nullptr)
-    {
-        return nullptr;
-    }
-    switch (kind)
-    {
-    case 1:
-        return gc->ItemDanM;
-    case 2:
-        return gc->ItemDanF;
-    case 3:
-        return gc->ItemDanS;
-    case 4:
-        return gc->ItemDanR;
-    case 5:
-        return gc->ItemDanL;
-    case 6:
-        return gc->ItemDanB;
-    default:
-        return nullptr;
-    }
+    // A capsule numbers L as 5, after the rapid-fire item.
+    static const ItemField kItems[] = {&IGameController::ItemDanM, &IGameController::ItemDanF,
+                                       &IGameController::ItemDanS, &IGameController::ItemDanR,
+                                       &IGameController::ItemDanL, &IGameController::ItemDanB};
+    return ItemOf(kind, kItems);
 }
 
 void ItemBay::OnTriggerEnter(pf::Collider& other)

@@ -15,24 +15,7 @@ namespace game
 namespace
 {
 
-// Plays one of the sound manager's clips at volume 1.
-void PlayClip(const pf::AudioClip* SoundManagerController::*clip)
-{
-    if (SoundManagerController* sound = SoundManagerController::Instance)
-    {
-        sound->PlaySound(sound->*clip, 1.0f);
-    }
-}
-
 constexpr const char* kXuLyBoss = "XuLyBoss";
-
-void Explode(pf::ObjectPool& pool, pf::Vec2 at)
-{
-    if (IGameController::Instance != nullptr && IGameController::Instance->EffectNoCau != nullptr)
-    {
-        pool.Spawn(IGameController::Instance->EffectNoCau, at);
-    }
-}
 
 void Show(pf::GameObject* o, bool active)
 {
@@ -42,16 +25,10 @@ void Show(pf::GameObject* o, bool active)
     }
 }
 
+// The core is the one enemy that also takes "danB".
 bool IsCoreBullet(const pf::GameObject& o)
 {
-    for (const char* tag : {"danThuong", "danB", "danM", "danS", "danL", "danF"})
-    {
-        if (o.CompareTag(tag))
-        {
-            return true;
-        }
-    }
-    return false;
+    return IEnemyBasic::IsPlayerBullet(o) || o.CompareTag("danB");
 }
 
 } // namespace
@@ -90,7 +67,7 @@ void Boss1Controll::OnTriggerEnter(pf::Collider& other)
     }
     if (HpEnemy > 0)
     {
-        PlayClip(&SoundManagerController::EnemyTrungDan);
+        SoundManagerController::Play(&SoundManagerController::EnemyTrungDan);
         HpEnemy -= 1;
         pool().Recycle(bullet);
         return;
@@ -105,11 +82,11 @@ pf::Routine Boss1Controll::XuLyBoss()
 {
     if (Boss_Gun1 != nullptr)
     {
-        Explode(pool(), Boss_Gun1->transform().position());
+        Explode(Boss_Gun1->transform().position());
     }
     if (Boss_Gun2 != nullptr)
     {
-        Explode(pool(), Boss_Gun2->transform().position());
+        Explode(Boss_Gun2->transform().position());
     }
     Show(Boss_Gun1, false);
     Show(Boss_Gun2, false);
@@ -118,7 +95,7 @@ pf::Routine Boss1Controll::XuLyBoss()
     {
         Show(Boss_1[0], false);
     }
-    PlayClip(&SoundManagerController::BossNo);
+    SoundManagerController::Play(&SoundManagerController::BossNo);
     for (std::size_t i = 1; i < Boss_1.size(); ++i)
     {
         co_await pf::Wait(0.3f);
@@ -129,9 +106,9 @@ pf::Routine Boss1Controll::XuLyBoss()
         }
         part->SetActive(false);
         const pf::Vec2 p = part->transform().position();
-        Explode(pool(), p + pf::Vec2{-0.5f, -0.5f});
-        Explode(pool(), p + pf::Vec2{0.5f, -0.5f});
-        Explode(pool(), p + pf::Vec2{0.0f, -1.0f});
+        Explode(p + pf::Vec2{-0.5f, -0.5f});
+        Explode(p + pf::Vec2{0.5f, -0.5f});
+        Explode(p + pf::Vec2{0.0f, -1.0f});
     }
     SetBackgroundOrder(21);
 }

@@ -61,14 +61,7 @@ pf::Routine Boss_Gun1::BanDan()
 
 void Boss_Gun1::OnTriggerEnter(pf::Collider& other)
 {
-    if (IsPlayerBullet(*other.gameObject()) && HpEnemy <= 0)
-    {
-        if (const IGameController* gc = IGameController::Instance)
-        {
-            SpawnAt(gc->EffectNoCau, transform().position());
-        }
-        gameObject()->SetActive(false);
-    }
+    BlowUpOnFatalHit(other);
     IEnemyBasic::OnTriggerEnter(other);
 }
 

@@ -11,20 +11,6 @@
 namespace game
 {
 
-namespace
-{
-
-// Plays one of the sound manager's clips at volume 1.
-void PlayClip(const pf::AudioClip* SoundManagerController::*clip)
-{
-    if (SoundManagerController* sound = SoundManagerController::Instance)
-    {
-        sound->PlaySound(sound->*clip, 1.0f);
-    }
-}
-
-} // namespace
-
 void BulletBoss1::OnTriggerEnter(pf::Collider& other)
 {
     const pf::GameObject* o = other.gameObject();
@@ -39,7 +25,7 @@ void BulletBoss1::OnTriggerEnter(pf::Collider& other)
     {
         pool().Spawn(IGameController::Instance->EffectNoCau, at, rotation);
     }
-    PlayClip(&SoundManagerController::EnemyDie);
+    SoundManagerController::Play(&SoundManagerController::EnemyDie);
 }
 
 void BulletBoss1::OnTick()

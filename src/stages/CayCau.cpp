@@ -12,15 +12,6 @@ namespace game
 namespace
 {
 
-// Plays one of the sound manager's clips at volume 1.
-void PlayClip(const pf::AudioClip* SoundManagerController::*clip)
-{
-    if (SoundManagerController* sound = SoundManagerController::Instance)
-    {
-        sound->PlaySound(sound->*clip, 1.0f);
-    }
-}
-
 void Explode(pf::ObjectPool& pool, pf::Vec2 at)
 {
     if (IGameController::Instance != nullptr && IGameController::Instance->EffectNoCau != nullptr)
@@ -64,7 +55,7 @@ pf::Routine CayCau::XuLyCau()
         {
             segment->SetActive(false);
         }
-        PlayClip(&SoundManagerController::EnemyDie);
+        SoundManagerController::Play(&SoundManagerController::EnemyDie);
         Explode(pool(), p + pf::Vec2{-0.5f, -0.5f});
         co_await pf::Wait(0.05f);
         Explode(pool(), p + pf::Vec2{0.0f, -1.0f});

@@ -169,6 +169,8 @@ TEST(Turret, TwelveSectorsWithTheirSnaps)
         const char* state;
         float fired;
     };
+    // The sectors are tested in this order and their table is the rule: an aim of -100 lies in (-105, -75]
+    // and fires at -90, not at -110.
     const Case cases[] = {
         {0.0f, "Gun1_6", 0.0f},        {15.0f, "Gun1_6", 0.0f},       {-15.0f, "Gun1_7", -30.0f},
         {15.01f, "Gun1_5", 30.0f},     {45.0f, "Gun1_5", 30.0f},      {60.0f, "Gun1_4", 60.0f},
