@@ -16,8 +16,11 @@
 #include "platform/ObjectPool.h"
 #include "platform/Rigidbody.h"
 #include "platform/Sprite.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Template.h"
 #include "platform/World.h"
+#include "player/BulletMove.h"
+#include "player/IPlayerController.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +158,40 @@ TEST(EnemyTemplates, AShippedSoldierLandsOnStageOneGroundAndRunsLeft)
     EXPECT_NEAR(s->transform().position().y, landed.y, 0.02f) << "standing on the ground";
     EXPECT_NEAR(s->transform().position().x, landed.x - 1.25f, 0.05f) << "running left at 2.5 units a second";
     EXPECT_EQ(s->GetComponent<pf::Animator>()->currentStateName(), "Run");
+}
+
+TEST(EnemyTemplates, AShippedSniperAimsItsFirstShotAtThePlayerOnEitherSide)
+{
+    for (float side : {-1.0f, 1.0f})
+    {
+        Shipped g;
+        ASSERT_TRUE(g.ok);
+        game::IGameController* gc = game::IGameController::Instance;
+        gc->btnHomeStartGame();
+        g.world.Run(270);
+        gc->Player->GetComponent<game::IPlayerController>()->_baove = true;
+        const pf::Vec2 player = gc->Player->transform().position();
+        pf::GameObject* s = g.Spawn("EnemyNupBan");
+        ASSERT_NE(s, nullptr);
+        s->transform().SetPosition(player + pf::Vec2{-5.0f * side, 0.0f});
+        // Its first shot comes 2 s after the player is in range, 0.55 s after it stands up.
+        std::vector<pf::GameObject*> shots;
+        for (int i = 0; i < 3 * 60 && shots.empty(); ++i)
+        {
+            g.world.Run(1);
+            std::vector<pf::GameObject*> enemies;
+            g.world.scene().FindAllWithTag("enemy", enemies);
+            for (pf::GameObject* o : enemies)
+            {
+                if (o->GetComponent<game::BulletMove>() != nullptr)
+                {
+                    shots.push_back(o);
+                }
+            }
+        }
+        ASSERT_EQ(shots.size(), 1u) << side;
+        EXPECT_GT(shots[0]->GetComponent<game::BulletMove>()->Direct.x * side, 0.0f)
+            << (side < 0.0f ? "the player on its left" : "the player on its right");
+        EXPECT_EQ(s->GetComponent<pf::SpriteRenderer>()->flipX, side > 0.0f) << "facing the way it fires";
+    }
 }
