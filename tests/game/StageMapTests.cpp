@@ -1,5 +1,7 @@
 // The shipped stage maps: object ids the map editor can keep, and every stage whole when it is played a
 // second time.
+#include "ShippedGame.h"
+
 #include "enemies/IEnemyBasic.h"
 #include "enemies/ISpawnEnemy2.h"
 #include "enemies/SpawnItemBay.h"
@@ -21,20 +23,8 @@
 namespace
 {
 
-struct ShippedGame
+struct ShippedGame : test::ShippedGame
 {
-    game::GameContent content;
-    pf::World world;
-    game::IGameController* gc = nullptr;
-
-    ShippedGame()
-    {
-        if (content.Load(EF_ASSETS_DIR) && content.Build(world))
-        {
-            gc = game::IGameController::Instance;
-        }
-    }
-    void Seconds(float s) { world.Run(static_cast<int>(s * 60.0f + 0.5f)); }
 
     // From the home panel into a stage, as a player gets there.
     void Start(int level)

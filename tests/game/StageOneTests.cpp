@@ -1,4 +1,6 @@
 // The shipped game: start from the home panel, land in stage 1, ride its platform, start every stage.
+#include "ShippedGame.h"
+
 #include "game/CameraMove.h"
 #include "game/GameContent.h"
 #include "game/IGameController.h"
@@ -15,22 +17,7 @@
 namespace
 {
 
-struct ShippedGame
-{
-    game::GameContent content;
-    pf::World world;
-    game::IGameController* gc = nullptr;
-
-    ShippedGame()
-    {
-        if (content.Load(EF_ASSETS_DIR) && content.Build(world))
-        {
-            gc = game::IGameController::Instance;
-        }
-    }
-    void Seconds(float s) { world.Run(static_cast<int>(s * 60.0f + 0.5f)); }
-    game::IPlayerController* player() const { return gc->Player->GetComponent<game::IPlayerController>(); }
-};
+using test::ShippedGame;
 
 pf::GameObject* FindByTag(pf::World& world, const char* tag)
 {
