@@ -38,7 +38,8 @@ public:
     virtual const AnimationClip* FindClip(std::string_view sheet, std::string_view clip,
                                           std::string& error) = 0;
     virtual const AudioClip* FindAudioClip(std::string_view name, std::string& error) = 0;
-    // The texture of an image file for tile sprites; nullptr when nothing draws (headless).
+    // The texture of an image file for tile sprites, by its path within the assets folder;
+    // nullptr when nothing draws (headless).
     virtual Texture* LoadTexture(const std::string& path)
     {
         (void)path;

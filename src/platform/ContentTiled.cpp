@@ -125,7 +125,7 @@ struct MapReader
         }
         auto set = std::make_unique<TilesetData>();
         set->name = name;
-        Texture* texture = data.assets->LoadTexture(imageFull.string());
+        Texture* texture = data.assets->LoadTexture(imageRel.generic_string());
         for (int id = 0; id < count; ++id)
         {
             auto s = std::make_unique<Sprite>();
