@@ -2,13 +2,13 @@
 // starts the next tween) and 1,000 animators whose looping clips call an operation twice per loop.
 #include "FrameMeter.h"
 
-#include "platform/Animator.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Tween.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // each beside the raw SDL_mixer or SDL call doing the same work where there is one.
 #include "AllocCounter.h"
 
-#include "platform/Audio.h"
-#include "platform/AudioBank.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioBank.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

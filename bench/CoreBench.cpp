@@ -1,9 +1,9 @@
 // One frame of the engine core: 2,000 active objects ticking and 500 routines waiting on timers.
 #include "FrameMeter.h"
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 #include <benchmark/benchmark.h>
 

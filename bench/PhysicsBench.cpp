@@ -3,12 +3,12 @@
 // Box2D world holding the same bodies (bullets as kinematic sensors) doing the same work.
 #include "AllocCounter.h"
 
-#include "platform/Behaviour.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/Rigidbody.h"
-#include "platform/World.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>

@@ -2,13 +2,13 @@
 // SDL_RenderCopyEx calls into the same canvas, in the same run (SDL's software renderer, no display).
 #include "AllocCounter.h"
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Renderer.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Window.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Window.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -6,12 +6,12 @@
 
 #include "game/GameContent.h"
 #include "game/IGameController.h"
-#include "platform/Behaviour.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/ObjectPool.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "player/BulletMove.h"
 #include "player/IPlayerController.h"
 

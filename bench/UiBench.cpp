@@ -2,15 +2,15 @@
 // routing and drawing, against the 16.7 ms frame budget, with allocation counts.
 #include "FrameMeter.h"
 
-#include "platform/DrawTarget.h"
-#include "platform/GameObject.h"
-#include "platform/PixelFont.h"
-#include "platform/RectTransform.h"
-#include "platform/Ui.h"
-#include "platform/UiButton.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/DrawTarget.h"
+#include "platform/render/PixelFont.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 #include <benchmark/benchmark.h>
 

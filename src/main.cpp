@@ -3,8 +3,8 @@
 #include "game/GameContent.h"
 #include "game/GameInfo.h"
 #include "game/Snapshot.h"
-#include "platform/App.h"
-#include "platform/World.h"
+#include "platform/app/App.h"
+#include "platform/core/World.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,11 +1,11 @@
 #include "ads/API.h"
 
 #include "ads/AdmobManager.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Registry.h"
-#include "platform/Scene.h"
-#include "platform/Settings.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
 
 #ifndef EF_AD_INTERSTITIAL_ID
 #error "EF_AD_INTERSTITIAL_ID is a build setting (see CMakeLists.txt)"

@@ -1,7 +1,7 @@
 #include "ads/AdmobManager.h"
 
-#include "platform/Log.h"
-#include "platform/Registry.h"
+#include "platform/content/Registry.h"
+#include "platform/core/Log.h"
 
 namespace game
 {

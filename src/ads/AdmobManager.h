@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ads/AdSdk.h"
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 #include <functional>
 #include <memory>

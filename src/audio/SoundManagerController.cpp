@@ -1,10 +1,10 @@
 #include "audio/SoundManagerController.h"
 
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/Registry.h"
-#include "platform/Scene.h"
-#include "platform/Settings.h"
+#include "platform/audio/Audio.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
 
 namespace game
 {

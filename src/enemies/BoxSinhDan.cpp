@@ -1,9 +1,9 @@
 #include "enemies/BoxSinhDan.h"
 
 #include "game/IGameController.h"
-#include "platform/Animator.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 
 namespace game
 {

@@ -1,9 +1,9 @@
 #include "enemies/Gun1.h"
 
-#include "platform/Animator.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 
 #include <cmath>
 

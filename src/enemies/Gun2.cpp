@@ -1,11 +1,11 @@
 #include "enemies/Gun2.h"
 
-#include "platform/Animator.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Tween.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 
 #include <cmath>
 

@@ -2,11 +2,11 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
-#include "platform/Animator.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "enemies/IEnemyBasic.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 namespace pf
 {

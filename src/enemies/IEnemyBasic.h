@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
-#include "platform/Registry.h"
+#include "platform/content/Registry.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
 
 #include <cstddef>
 

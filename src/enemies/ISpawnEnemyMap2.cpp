@@ -1,11 +1,11 @@
 #include "enemies/ISpawnEnemyMap2.h"
 
 #include "game/IGameController.h"
-#include "platform/GameObject.h"
-#include "platform/ObjectPool.h"
-#include "platform/Random.h"
-#include "platform/Registry.h"
-#include "platform/Time.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 
 namespace game
 {

@@ -2,12 +2,12 @@
 
 #include "enemies/ItemBay.h"
 #include "game/IGameController.h"
-#include "platform/Camera.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/ObjectPool.h"
-#include "platform/Registry.h"
-#include "platform/World.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 
 namespace game
 {

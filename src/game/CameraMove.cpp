@@ -1,7 +1,7 @@
 #include "game/CameraMove.h"
 
 #include "game/IGameController.h"
-#include "platform/Registry.h"
+#include "platform/content/Registry.h"
 #include "player/IPlayerController.h"
 
 namespace game

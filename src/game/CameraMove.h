@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 
 #include <vector>
 

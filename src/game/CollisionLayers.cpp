@@ -1,6 +1,6 @@
 #include "game/CollisionLayers.h"
 
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 namespace game
 {

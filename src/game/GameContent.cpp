@@ -1,10 +1,10 @@
 #include "game/GameContent.h"
 
 #include "game/GameRegistry.h"
-#include "platform/AudioBank.h"
-#include "platform/SpriteAtlas.h"
-#include "platform/Ui.h"
-#include "platform/World.h"
+#include "platform/audio/AudioBank.h"
+#include "platform/core/World.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/ui/Ui.h"
 
 #include <cstdio>
 

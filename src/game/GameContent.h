@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Content.h"
-#include "platform/Registry.h"
+#include "platform/content/Content.h"
+#include "platform/content/Registry.h"
 
 #include <memory>
 #include <string>

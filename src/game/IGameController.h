@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/Sprite.h"
-#include "platform/Template.h"
-#include "platform/UiText.h"
+#include "platform/content/Template.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/UiText.h"
 
 #include <array>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "game/PauseKeys.h"
 
 #include "ads/AdSdk.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Registry.h"
-#include "platform/UiButton.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiButton.h"
 #include "player/ButtonControl.h"
 
 namespace game

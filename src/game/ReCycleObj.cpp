@@ -1,7 +1,7 @@
 #include "game/ReCycleObj.h"
 
-#include "platform/GameObject.h"
-#include "platform/ObjectPool.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectPool.h"
 
 namespace game
 {

@@ -1,7 +1,7 @@
 #include "game/RemoveEffect.h"
 
-#include "platform/GameObject.h"
-#include "platform/ObjectPool.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectPool.h"
 
 namespace game
 {

@@ -1,9 +1,9 @@
 #include "game/ShowName.h"
 
 #include "game/IGameController.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
 
 namespace game
 {

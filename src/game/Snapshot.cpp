@@ -1,10 +1,10 @@
 #include "game/Snapshot.h"
 
 #include "game/IGameController.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Settings.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Settings.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "player/IPlayerController.h"
 
 #include <nlohmann/json.hpp>

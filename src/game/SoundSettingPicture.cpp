@@ -1,10 +1,10 @@
 #include "game/SoundSettingPicture.h"
 
 #include "game/IGameController.h"
-#include "platform/GameObject.h"
-#include "platform/Registry.h"
-#include "platform/Settings.h"
-#include "platform/UiImage.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/UiImage.h"
 
 namespace game
 {

@@ -1,8 +1,8 @@
 #include "player/Bullet4.h"
 
-#include "platform/GameObject.h"
-#include "platform/Registry.h"
-#include "platform/Time.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 
 namespace game
 {

@@ -1,8 +1,8 @@
 #include "player/Bullet5.h"
 
-#include "platform/GameObject.h"
-#include "platform/ObjectPool.h"
-#include "platform/Registry.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectPool.h"
 
 namespace game
 {

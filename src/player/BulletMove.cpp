@@ -1,11 +1,11 @@
 #include "player/BulletMove.h"
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/ObjectPool.h"
-#include "platform/Registry.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "player/IPlayerController.h"
 
 #include <cmath>

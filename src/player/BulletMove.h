@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
 
 namespace pf
 {

@@ -1,8 +1,8 @@
 #include "player/ButtonControl.h"
 
-#include "platform/GameObject.h"
-#include "platform/Registry.h"
-#include "platform/UiImage.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/UiImage.h"
 
 namespace game
 {

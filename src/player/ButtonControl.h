@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
-#include "platform/Sprite.h"
-#include "platform/Ui.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Ui.h"
 #include "player/ControlEvent.h"
 
 namespace pf

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Registry.h"
+#include "platform/content/Registry.h"
 
 #include <functional>
 #include <vector>

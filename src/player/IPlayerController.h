@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Physics.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/physics/Physics.h"
 
 #include <cstdint>
 #include <string>

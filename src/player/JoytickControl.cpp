@@ -1,11 +1,11 @@
 #include "player/JoytickControl.h"
 
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/RectTransform.h"
-#include "platform/Registry.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
-#include "platform/Ui.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Ui.h"
 #include "player/ControlEvent.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "player/JoytickListener.h"
 
-#include "platform/Registry.h"
+#include "platform/content/Registry.h"
 #include "player/IPlayerController.h"
 #include "player/JoytickControl.h"
 

@@ -1,8 +1,8 @@
 #include "player/TouchControls.h"
 
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Registry.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 
 namespace game
 {

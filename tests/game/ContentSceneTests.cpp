@@ -1,10 +1,10 @@
 #include "game/GameContent.h"
 #include "game/IGameController.h"
-#include "platform/Camera.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Template.h"
-#include "platform/World.h"
+#include "platform/content/Template.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "GameFixture.h"
 
 #include "ads/API.h"
-#include "platform/ObjectPool.h"
-#include "platform/Template.h"
+#include "platform/content/Template.h"
+#include "platform/core/ObjectPool.h"
 
 #include <gtest/gtest.h>
 

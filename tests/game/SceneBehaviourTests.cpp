@@ -2,9 +2,9 @@
 #include "game/LoadMapControll.h"
 #include "game/ReCycleObj.h"
 #include "game/RemoveEffect.h"
-#include "platform/GameObject.h"
-#include "platform/Template.h"
-#include "platform/World.h"
+#include "platform/content/Template.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 #include <gtest/gtest.h>
 

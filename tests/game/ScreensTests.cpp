@@ -4,11 +4,11 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/PauseKeys.h"
-#include "platform/Audio.h"
-#include "platform/Input.h"
-#include "platform/ObjectPool.h"
-#include "platform/Template.h"
-#include "platform/UiButton.h"
+#include "platform/audio/Audio.h"
+#include "platform/content/Template.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiButton.h"
 #include "player/ButtonControl.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include "enemies/SpawnItemBay.h"
 #include "game/GameContent.h"
 #include "game/IGameController.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
-#include "stages/Boss1Controll.h"
-#include "stages/CayCau.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "stages/stage1/Boss1Controll.h"
+#include "stages/stage1/CayCau.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // soundwav: synthesizes the game's sound files and writes each clip as a WAV file, for listening.
 //   soundwav SOUNDS_DIR OUT_DIR [CLIP ...]
-#include "platform/AudioBank.h"
-#include "platform/Synth.h"
+#include "platform/audio/AudioBank.h"
+#include "platform/audio/Synth.h"
 
 #include <algorithm>
 #include <chrono>

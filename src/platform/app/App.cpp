@@ -1,0 +1,579 @@
+#include "platform/app/App.h"
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/InputBackend.h"
+#include "platform/input/InputRecording.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace pf
+{
+
+namespace
+{
+
+bool ParseUint(const char* text, std::uint64_t& out)
+{
+    const char* end = text + std::strlen(text);
+    auto r = std::from_chars(text, end, out);
+    return r.ec == std::errc() && r.ptr == end && end != text;
+}
+
+bool ParseFrameList(const char* text, std::vector<std::uint64_t>& out)
+{
+    out.clear();
+    std::string s(text);
+    std::size_t start = 0;
+    while (start <= s.size())
+    {
+        std::size_t comma = s.find(',', start);
+        std::string part = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::uint64_t f = 0;
+        if (!ParseUint(part.c_str(), f))
+        {
+            return false;
+        }
+        out.push_back(f);
+        if (comma == std::string::npos)
+        {
+            break;
+        }
+        start = comma + 1;
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return !out.empty();
+}
+
+// The options that take a file or folder.
+std::string* PathOption(AppOptions& o, const char* name)
+{
+    struct Entry
+    {
+        const char* name;
+        std::string AppOptions::*field;
+    };
+    static const Entry kPaths[] = {{"--settings", &AppOptions::settingsDir},
+                                   {"--assets", &AppOptions::assetsDir},
+                                   {"--screenshot", &AppOptions::screenshotPath},
+                                   {"--record", &AppOptions::recordPath},
+                                   {"--replay", &AppOptions::replayPath}};
+    for (const Entry& e : kPaths)
+    {
+        if (std::strcmp(name, e.name) == 0)
+        {
+            return &(o.*e.field);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string AppHelpText(const char* titleLine)
+{
+    std::string s = std::string(titleLine) + "\n\n";
+    s += "usage: eightfronts [options]\n\n"
+         "  --headless              run without a window or sound, as fast as it goes\n"
+         "  --frames N              stop after N frames (headless default: 600)\n"
+         "  --seed N                seed of the game's random numbers\n"
+         "  --settings DIR          keep settings and the high score in DIR\n"
+         "  --assets DIR            read the game's assets from DIR\n"
+         "  --screenshot FILE       write the last frame drawn to FILE (PNG, 480x270)\n"
+         "  --record FILE           write every frame's input to FILE\n"
+         "  --replay FILE           play the input of FILE back (with --headless: exit at its end)\n"
+         "  --snapshot-at F[,F...]  print the game's state after the given frames, one JSON line each\n"
+         "  --check-content         load every asset, report every error and exit\n"
+         "  --ads fill|fail|random  how the local advertising SDK answers\n"
+         "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles it)\n"
+         "  --no-vsync              do not wait for the display\n"
+         "  --help                  show this text\n\n"
+         "keys: arrows move, X jumps, Z fires, Return presses, F3 shows colliders, F11 fullscreen\n";
+    return s;
+}
+
+ParseOutcome ParseAppOptions(int argc, char** argv, const char* titleLine, AppOptions& o, std::string& error)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const char* a = argv[i];
+        const char* v = nullptr;
+        auto value = [&]()
+        {
+            if (i + 1 >= argc)
+            {
+                error = std::string("eightfronts: ") + a + " needs a value (see --help)";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        auto bad = [&](const char* what)
+        {
+            error = std::string("eightfronts: ") + a + " " + what;
+            return ParseOutcome::Error;
+        };
+        std::uint64_t n = 0;
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0)
+        {
+            std::fputs(AppHelpText(titleLine).c_str(), stdout);
+            return ParseOutcome::Exit;
+        }
+        else if (std::strcmp(a, "--headless") == 0)
+        {
+            o.headless = true;
+        }
+        else if (std::strcmp(a, "--check-content") == 0)
+        {
+            o.checkContent = true;
+        }
+        else if (std::strcmp(a, "--fullscreen") == 0)
+        {
+            o.fullscreen = true;
+        }
+        else if (std::strcmp(a, "--no-vsync") == 0)
+        {
+            o.vsync = false;
+        }
+        else if (std::strcmp(a, "--frames") == 0)
+        {
+            if (!value())
+            {
+                return ParseOutcome::Error;
+            }
+            if (!ParseUint(v, n) || n > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+            {
+                return bad("needs a whole number of frames");
+            }
+            o.frames = static_cast<int>(n);
+        }
+        else if (std::strcmp(a, "--seed") == 0)
+        {
+            if (!value())
+            {
+                return ParseOutcome::Error;
+            }
+            if (!ParseUint(v, o.seed))
+            {
+                return bad("needs a whole number");
+            }
+            o.seedGiven = true;
+        }
+        else if (std::strcmp(a, "--snapshot-at") == 0)
+        {
+            if (!value())
+            {
+                return ParseOutcome::Error;
+            }
+            if (!ParseFrameList(v, o.snapshotFrames))
+            {
+                return bad("needs frame numbers separated by commas, such as 60,120");
+            }
+        }
+        else if (std::strcmp(a, "--ads") == 0)
+        {
+            if (!value())
+            {
+                return ParseOutcome::Error;
+            }
+            if (std::strcmp(v, "fill") != 0 && std::strcmp(v, "fail") != 0 && std::strcmp(v, "random") != 0)
+            {
+                return bad("must be fill, fail or random");
+            }
+            o.ads = v;
+        }
+        else if (std::string* path = PathOption(o, a))
+        {
+            if (!value())
+            {
+                return ParseOutcome::Error;
+            }
+            if (*v == '\0')
+            {
+                return bad("needs a path");
+            }
+            *path = v;
+        }
+        else
+        {
+            error = std::string("eightfronts: unknown option ") + a + " (see --help)";
+            return ParseOutcome::Error;
+        }
+    }
+    return ParseOutcome::Run;
+}
+
+namespace
+{
+
+constexpr int kMaxCatchUpSteps = 4;
+
+// One run of the game: the world, what shows it and where its input comes from.
+class App
+{
+public:
+    App(const AppOptions& options, const AppHooks& hooks) : m_options(options), m_hooks(hooks) {}
+    int Run();
+
+private:
+    bool Start();
+    void StepOnce();
+    void HandleEvent(const SDL_Event& ev);
+    void Draw();
+    bool WriteScreenshot();
+    bool replaying() const { return m_replayer && !m_replayer->Finished(m_world->time().frameCount); }
+
+    const AppOptions& m_options;
+    const AppHooks& m_hooks;
+    // Destroyed in reverse: the world (whose sprites point into the assets), the assets, then the window.
+    Window m_window;
+    std::unique_ptr<AudioDevice> m_audio; // outlives the world's audio sources
+    std::unique_ptr<Assets> m_assets;
+    std::unique_ptr<World> m_world;
+    std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<InputReplayer> m_replayer;
+    InputRecorder m_recorder;
+    InputBackend m_backend;
+    InputMapper m_mapper;
+    std::vector<InputEvent> m_live; // translated from SDL, waiting for the next step
+    std::vector<InputEvent> m_step; // what the next step gets
+    std::size_t m_nextSnapshot = 0;
+    std::uint64_t m_endFrame = std::numeric_limits<std::uint64_t>::max();
+    bool m_running = true;
+    bool m_sdlEvents = false;
+};
+
+bool App::Start()
+{
+    std::uint64_t seed = m_options.seed;
+    if (!m_options.replayPath.empty())
+    {
+        Recording recording;
+        std::string error;
+        if (!LoadRecording(m_options.replayPath, recording, error))
+        {
+            std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
+            return false;
+        }
+        if (recording.hasSeed)
+        {
+            seed = recording.seed;
+        }
+        m_replayer = std::make_unique<InputReplayer>(std::move(recording));
+    }
+
+    m_world = std::make_unique<World>(seed);
+    m_world->settings().Open(m_options.settingsDir.empty() ? UserDataFolder() : m_options.settingsDir);
+    m_assets = std::make_unique<Assets>(m_options.assetsDir);
+    m_renderer = std::make_unique<Renderer>(*m_world);
+    m_renderer->drawColliders = [this](DrawTarget& target, const CanvasView& view)
+    { DrawColliderOutlines(*m_world, target, view); };
+
+    std::string error;
+    if (!m_options.headless)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
+        {
+            std::fprintf(stderr, "eightfronts: cannot start SDL: %s\n", SDL_GetError());
+            return false;
+        }
+        m_sdlEvents = true;
+        Window::Options wo;
+        wo.fullscreen = m_options.fullscreen;
+        wo.vsync = m_options.vsync;
+        if (!m_window.Open(wo, error))
+        {
+            std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
+            return false;
+        }
+        int w = 0, h = 0;
+        m_window.GetSize(w, h);
+        m_world->input().SetScreenSize(w, h);
+    }
+    else if (!m_options.screenshotPath.empty())
+    {
+        if (!m_window.OpenOffscreen(error))
+        {
+            std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
+            return false;
+        }
+    }
+    if (!m_assets->SetRenderer(m_window.renderer(), error))
+    {
+        std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
+        return false;
+    }
+
+    // Before the game loads its sounds, so that they are made for the device (or silent, headless).
+    m_audio = std::make_unique<AudioDevice>(m_options.headless ? AudioBackend::Null : AudioBackend::Sdl);
+    if (m_hooks.buildGame && !m_hooks.buildGame(*m_world, *m_assets, m_options, error))
+    {
+        std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
+        return false;
+    }
+    if (!m_options.recordPath.empty() && !m_recorder.Open(m_options.recordPath, seed, error))
+    {
+        std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
+        return false;
+    }
+
+    if (m_options.frames >= 0)
+    {
+        m_endFrame = static_cast<std::uint64_t>(m_options.frames);
+    }
+    if (m_options.headless)
+    {
+        if (m_replayer)
+        {
+            m_endFrame = std::min(m_endFrame, m_replayer->endFrame());
+        }
+        else if (m_options.frames < 0)
+        {
+            m_endFrame = 600;
+        }
+    }
+    return true;
+}
+
+void App::StepOnce()
+{
+    World& world = *m_world;
+    std::uint64_t frame = world.time().frameCount;
+    m_step.clear();
+    if (replaying())
+    {
+        m_replayer->TakeEvents(frame, m_step);
+    }
+    else
+    {
+        m_step.swap(m_live);
+    }
+    m_live.clear();
+    for (const InputEvent& e : m_step)
+    {
+        m_recorder.Write(frame, e);
+        m_mapper.Feed(e, world.input());
+    }
+    world.Step();
+
+    const auto& snaps = m_options.snapshotFrames;
+    while (m_nextSnapshot < snaps.size() && snaps[m_nextSnapshot] < frame)
+    {
+        m_nextSnapshot += 1;
+    }
+    if (m_nextSnapshot < snaps.size() && snaps[m_nextSnapshot] == frame)
+    {
+        if (m_hooks.snapshot)
+        {
+            m_hooks.snapshot(world, frame);
+        }
+        m_nextSnapshot += 1;
+    }
+}
+
+void App::HandleEvent(const SDL_Event& ev)
+{
+    switch (ev.type)
+    {
+    case SDL_QUIT:
+        m_running = false;
+        return;
+    case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        {
+            int w = 0, h = 0;
+            m_window.GetSize(w, h);
+            m_world->input().SetScreenSize(w, h);
+        }
+        else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !replaying())
+        {
+            m_backend.Release();
+            InputEvent lost;
+            lost.kind = InputEvent::Kind::FocusLost;
+            m_live.push_back(lost);
+        }
+        return;
+    case SDL_KEYDOWN:
+        if (ev.key.repeat == 0)
+        {
+            SDL_Keycode k = ev.key.keysym.sym;
+            bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
+            if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))
+            {
+                m_window.ToggleFullscreen();
+            }
+            else if (k == SDLK_F3)
+            {
+                m_renderer->showColliders = !m_renderer->showColliders;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    int w = 0, h = 0;
+    m_window.GetSize(w, h);
+    std::size_t before = m_live.size();
+    m_backend.Translate(ev, w, h, m_live);
+    if (replaying())
+    {
+        // A replay is the only source of the game's input until it ends.
+        m_live.resize(before);
+    }
+}
+
+void App::Draw()
+{
+    if (!m_window.isOpen())
+    {
+        return;
+    }
+    m_window.BeginFrame();
+    m_renderer->DrawFrame(m_window.canvas());
+}
+
+bool App::WriteScreenshot()
+{
+    if (m_options.screenshotPath.empty())
+    {
+        return true;
+    }
+    std::string error;
+    if (!m_window.SaveScreenshot(m_options.screenshotPath, error))
+    {
+        std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int App::Run()
+{
+    if (m_options.checkContent)
+    {
+        if (!m_hooks.checkContent)
+        {
+            std::fprintf(stderr, "eightfronts: --check-content is not available in this build\n");
+            return 1;
+        }
+        return m_hooks.checkContent(m_options);
+    }
+    if (!Start())
+    {
+        return 1;
+    }
+    World& world = *m_world;
+    int status = 0;
+
+    if (m_options.headless)
+    {
+        while (world.time().frameCount < m_endFrame)
+        {
+            StepOnce();
+        }
+        if (m_window.isOpen())
+        {
+            Draw();
+        }
+        if (!WriteScreenshot())
+        {
+            status = 1;
+        }
+    }
+    else
+    {
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        double accumulator = 0.0;
+        bool replayEndSaid = false;
+        while (m_running)
+        {
+            Uint64 frameStart = SDL_GetPerformanceCounter();
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev))
+            {
+                HandleEvent(ev);
+            }
+            Uint64 now = SDL_GetPerformanceCounter();
+            accumulator += std::min(static_cast<double>(now - last) / freq, 0.25);
+            last = now;
+            int steps = 0;
+            while (accumulator >= Time::kFixedStep && steps < kMaxCatchUpSteps &&
+                   world.time().frameCount < m_endFrame)
+            {
+                StepOnce();
+                accumulator -= Time::kFixedStep;
+                steps += 1;
+            }
+            if (steps == kMaxCatchUpSteps && accumulator >= Time::kFixedStep)
+            {
+                // Too slow to keep up: the game slows down rather than spiralling.
+                accumulator = 0.0;
+            }
+            if (m_replayer && !replayEndSaid && !replaying())
+            {
+                std::fprintf(stderr, "eightfronts: the replay ended at frame %llu; the controls are yours\n",
+                             static_cast<unsigned long long>(world.time().frameCount));
+                replayEndSaid = true;
+            }
+            Draw();
+            bool done = world.time().frameCount >= m_endFrame;
+            if (done)
+            {
+                if (!WriteScreenshot())
+                {
+                    status = 1;
+                }
+                m_running = false;
+            }
+            m_window.Present();
+            // Without vsync (or where it does not block) do not spin the processor.
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+            if (spent < 0.002)
+            {
+                SDL_Delay(1);
+            }
+        }
+        if (!m_options.screenshotPath.empty() && world.time().frameCount < m_endFrame)
+        {
+            // Closed early: the screenshot is of the last frame drawn.
+            if (!WriteScreenshot())
+            {
+                status = 1;
+            }
+        }
+    }
+    m_recorder.Finish(world.time().frameCount);
+    return status;
+}
+
+} // namespace
+
+int RunApp(const AppOptions& options, const AppHooks& hooks)
+{
+    int status = 0;
+    bool sdl = !options.headless;
+    {
+        App app(options, hooks);
+        status = app.Run();
+    }
+    if (sdl)
+    {
+        SDL_Quit();
+    }
+    return status;
+}
+
+} // namespace pf

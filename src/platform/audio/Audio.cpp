@@ -1,0 +1,365 @@
+#include "platform/audio/Audio.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace pf
+{
+
+namespace
+{
+
+AudioDevice* s_current = nullptr;
+std::uint32_t s_nextSerial = 1;
+
+// The mixer plays every clip in this one format, so a clip's samples are its chunk's data as they are.
+constexpr Uint16 kFormat = AUDIO_F32SYS;
+constexpr int kChannels = 1;
+constexpr int kChunkFrames = 512; // about 12 ms of latency at 44.1 kHz
+
+void RaisePeak(std::atomic<float>& peak, float value)
+{
+    if (value > peak.load(std::memory_order_relaxed))
+    {
+        peak.store(value, std::memory_order_relaxed);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------- clip
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
+    : m_name(std::move(name)), m_sampleRate(std::max(sampleRate, 1)), m_frames(samples.size()),
+      m_samples(std::move(samples))
+{
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::size_t frames)
+    : m_name(std::move(name)), m_sampleRate(std::max(sampleRate, 1)), m_frames(frames)
+{
+}
+
+AudioClip::~AudioClip()
+{
+    // Halts any channel still playing it before the memory goes.
+    Mix_FreeChunk(m_chunk);
+}
+
+Mix_Chunk* AudioClip::ChunkFor(AudioDevice& device) const
+{
+    if (!device.isOpen() || m_samples.empty() || device.sampleRate() != m_sampleRate)
+    {
+        return nullptr;
+    }
+    if (m_chunk == nullptr)
+    {
+        auto* data = reinterpret_cast<Uint8*>(const_cast<float*>(m_samples.data()));
+        m_chunk = Mix_QuickLoad_RAW(data, static_cast<Uint32>(m_samples.size() * sizeof(float)));
+    }
+    return m_chunk;
+}
+
+bool AudioClip::Prepare(AudioDevice& device) const
+{
+    return ChunkFor(device) != nullptr;
+}
+
+// ------------------------------------------------------------------------------------------- limiter
+
+Limiter::Limiter(int sampleRate, float ceiling, float releaseSeconds)
+    : m_ceiling(ceiling),
+      m_recover(1.0f - std::exp(-1.0f / (std::max(releaseSeconds, 1e-4f) * static_cast<float>(sampleRate))))
+{
+}
+
+void Limiter::Process(float* samples, std::size_t count)
+{
+    float gain = m_gain;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        gain += (1.0f - gain) * m_recover;
+        const float magnitude = std::fabs(samples[i]);
+        if (magnitude * gain > m_ceiling)
+        {
+            gain = m_ceiling / magnitude;
+        }
+        samples[i] = std::clamp(samples[i] * gain, -m_ceiling, m_ceiling); // against rounding at the ceiling
+    }
+    m_gain = gain;
+}
+
+// -------------------------------------------------------------------------------------------- device
+
+AudioDevice::AudioDevice(AudioBackend backend, int sampleRate)
+    : m_sampleRate(sampleRate > 0 ? sampleRate : kDefaultSampleRate), m_serial(s_nextSerial++),
+      m_limiter(m_sampleRate), m_previous(s_current)
+{
+    s_current = this;
+    if (backend == AudioBackend::Null)
+    {
+        return;
+    }
+    if (m_previous != nullptr && m_previous->m_open)
+    {
+        m_error = "another sound device is already open";
+    }
+    else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    {
+        m_error = SDL_GetError();
+    }
+    else if (Mix_OpenAudioDevice(m_sampleRate, kFormat, kChannels, kChunkFrames, nullptr, 0) != 0)
+    {
+        m_error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (!m_error.empty())
+    {
+        Log("sound: cannot open the sound device (%s); the game runs silently", m_error.c_str());
+        return;
+    }
+    m_open = true;
+    m_channelsAllocated = Mix_AllocateChannels(kInitialChannels);
+    Mix_SetPostMix(&AudioDevice::PostMix, this);
+    // The mixer takes a pause time of 0 ms since start-up for "not paused".
+    while (SDL_GetTicks() == 0)
+    {
+        SDL_Delay(1);
+    }
+}
+
+AudioDevice::~AudioDevice()
+{
+    if (m_open)
+    {
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (s_current == this)
+    {
+        s_current = m_previous;
+    }
+}
+
+AudioDevice* AudioDevice::Current()
+{
+    return s_current;
+}
+
+void AudioDevice::ResetPeaks()
+{
+    m_inputPeak.store(0.0f);
+    m_outputPeak.store(0.0f);
+}
+
+int AudioDevice::AcquireChannel()
+{
+    if (!m_open)
+    {
+        return -1;
+    }
+    m_channelsInUse += 1;
+    if (!m_freeChannels.empty())
+    {
+        const int channel = m_freeChannels.back();
+        m_freeChannels.pop_back();
+        return channel;
+    }
+    const int channel = m_channelsInUse - 1;
+    if (channel >= m_channelsAllocated)
+    {
+        m_channelsAllocated = Mix_AllocateChannels(std::max(kInitialChannels, m_channelsAllocated * 2));
+    }
+    return channel;
+}
+
+void AudioDevice::ReleaseChannel(int channel)
+{
+    if (!m_open || channel < 0)
+    {
+        return;
+    }
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    m_freeChannels.push_back(channel);
+    m_channelsInUse -= 1;
+}
+
+void AudioDevice::PostMix(void* user, unsigned char* stream, int bytes)
+{
+    auto* device = static_cast<AudioDevice*>(user);
+    auto* samples = reinterpret_cast<float*>(stream);
+    const auto count = static_cast<std::size_t>(bytes) / sizeof(float);
+    float in = 0.0f;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        in = std::max(in, std::fabs(samples[i]));
+    }
+    device->m_limiter.Process(samples, count);
+    float out = 0.0f;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        out = std::max(out, std::fabs(samples[i]));
+    }
+    RaisePeak(device->m_inputPeak, in);
+    RaisePeak(device->m_outputPeak, out);
+}
+
+// -------------------------------------------------------------------------------------------- source
+
+AudioSource::~AudioSource()
+{
+    if (ChannelLive())
+    {
+        AudioDevice::Current()->ReleaseChannel(m_channel);
+    }
+}
+
+double AudioSource::Now() const
+{
+    return gameObject() != nullptr ? world().time().unscaledTime : 0.0;
+}
+
+bool AudioSource::ChannelLive() const
+{
+    const AudioDevice* device = AudioDevice::Current();
+    return m_channel >= 0 && device != nullptr && device->isOpen() && device->serial() == m_channelDevice;
+}
+
+void AudioSource::SetClip(const AudioClip* clip)
+{
+    if (clip == m_clip)
+    {
+        return;
+    }
+    Stop();
+    m_clip = clip;
+}
+
+void AudioSource::SetVolume(float volume)
+{
+    m_volume = std::clamp(volume, 0.0f, 1.0f);
+    if (ChannelLive())
+    {
+        Mix_Volume(m_channel, static_cast<int>(std::lround(m_volume * MIX_MAX_VOLUME)));
+    }
+}
+
+void AudioSource::Play()
+{
+    if (m_clip == nullptr)
+    {
+        Stop();
+        return;
+    }
+    Stop();
+    m_state = State::Playing;
+    m_startTime = Now();
+    m_pausedTotal = 0.0;
+    m_audible = false;
+
+    AudioDevice* device = AudioDevice::Current();
+    if (device == nullptr || !device->isOpen())
+    {
+        return;
+    }
+    Mix_Chunk* chunk = m_clip->ChunkFor(*device);
+    if (chunk == nullptr)
+    {
+        return;
+    }
+    if (!ChannelLive())
+    {
+        m_channel = device->AcquireChannel();
+        m_channelDevice = device->serial();
+    }
+    Mix_Volume(m_channel, static_cast<int>(std::lround(m_volume * MIX_MAX_VOLUME)));
+    m_audible = Mix_PlayChannel(m_channel, chunk, m_loop ? -1 : 0) >= 0;
+}
+
+void AudioSource::Pause()
+{
+    if (!isPlaying())
+    {
+        return;
+    }
+    m_state = State::Paused;
+    m_pausedAt = Now();
+    if (m_audible && ChannelLive())
+    {
+        Mix_Pause(m_channel);
+    }
+}
+
+void AudioSource::UnPause()
+{
+    if (m_state != State::Paused)
+    {
+        return;
+    }
+    m_state = State::Playing;
+    m_pausedTotal += Now() - m_pausedAt;
+    if (m_audible && ChannelLive())
+    {
+        Mix_Resume(m_channel);
+    }
+}
+
+void AudioSource::Stop()
+{
+    if (m_state == State::Stopped)
+    {
+        return;
+    }
+    const bool wasPaused = m_state == State::Paused;
+    m_state = State::Stopped;
+    m_audible = false;
+    if (ChannelLive())
+    {
+        if (wasPaused)
+        {
+            Mix_Resume(m_channel);
+        }
+        Mix_HaltChannel(m_channel);
+    }
+}
+
+void AudioSource::OnDisable()
+{
+    Stop();
+}
+
+double AudioSource::playedSeconds() const
+{
+    if (m_state == State::Stopped)
+    {
+        return 0.0;
+    }
+    const double until = m_state == State::Paused ? m_pausedAt : Now();
+    return until - m_startTime - m_pausedTotal;
+}
+
+bool AudioSource::isPlaying() const
+{
+    if (m_state != State::Playing || m_clip == nullptr)
+    {
+        return false;
+    }
+    if (m_audible && ChannelLive())
+    {
+        return Mix_Playing(m_channel) != 0;
+    }
+    return m_loop || playedSeconds() < m_clip->length();
+}
+
+} // namespace pf

@@ -1,0 +1,1294 @@
+#include "platform/content/Content.h"
+
+#include "platform/content/ContentStaging.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace pf
+{
+
+namespace fs = std::filesystem;
+
+std::string ContentError::Line() const
+{
+    std::string line = file;
+    if (!object.empty())
+    {
+        line += ": " + object;
+    }
+    if (!field.empty())
+    {
+        line += ": " + field;
+    }
+    line += ": " + message;
+    return line;
+}
+
+// ---- reading files ----------------------------------------------------------------
+
+namespace
+{
+
+// Keeps the first syntax error of a JSON text, with its line and column.
+class ErrorOnlySax : public nlohmann::json_sax<Json>
+{
+public:
+    std::string message;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override
+    {
+        message = ex.what();
+        // "[json.exception.parse_error.101] parse error at line 3, ..." reads better without the prefix.
+        std::size_t cut = message.find("] ");
+        if (cut != std::string::npos)
+        {
+            message = message.substr(cut + 2);
+        }
+        return false;
+    }
+};
+
+std::string Describe(const Json& j)
+{
+    std::string text = j.dump();
+    if (text.size() > 48)
+    {
+        text = text.substr(0, 45) + "...";
+    }
+    return text;
+}
+
+} // namespace
+
+bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out)
+{
+    fs::path full = fs::path(data.assetsDir) / relPath;
+    std::ifstream in(full, std::ios::binary);
+    if (!in)
+    {
+        data.Error(relPath, "", "", "file not found (" + full.string() + ")");
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    out = Json::parse(text, nullptr, false);
+    if (out.is_discarded())
+    {
+        ErrorOnlySax sax;
+        Json::sax_parse(text, &sax);
+        data.Error(relPath, "", "", "malformed JSON: " + sax.message);
+        return false;
+    }
+    return true;
+}
+
+// ---- objects: structure ---------------------------------------------------------------
+
+namespace
+{
+
+bool ReadVec(const Json& j, Vec2& out, float* z)
+{
+    if (!j.is_array() || j.size() < 2 || j.size() > 3)
+    {
+        return false;
+    }
+    for (const Json& e : j)
+    {
+        if (!e.is_number())
+        {
+            return false;
+        }
+    }
+    out = {j[0].get<float>(), j[1].get<float>()};
+    if (z != nullptr && j.size() == 3)
+    {
+        *z = j[2].get<float>();
+    }
+    return true;
+}
+
+void ParseComponent(ContentData& data, FileScope& scope, ObjectDesc& object, const Json& j, bool fromMap)
+{
+    if (!j.is_object() || !j.contains("class") || !j["class"].is_string())
+    {
+        data.Error(scope.file, object.path, "components",
+                   "each component must be an object with a \"class\", got " + Describe(j));
+        return;
+    }
+    std::string className = j["class"].get<std::string>();
+    const ClassInfo* cls = data.registry.Find(className);
+    if (cls == nullptr)
+    {
+        data.Error(scope.file, object.path, className, "unknown class " + className);
+        return;
+    }
+    ComponentDesc c;
+    c.cls = cls;
+    for (const auto& [key, value] : j.items())
+    {
+        if (key == "class")
+        {
+            continue;
+        }
+        if (key == "enabled")
+        {
+            if (!value.is_boolean())
+            {
+                data.Error(scope.file, object.path, className + ".enabled",
+                           "expected true or false, got " + Describe(value));
+                continue;
+            }
+            c.enabled = value.get<bool>();
+            continue;
+        }
+        const FieldInfo* field = cls->FindField(key);
+        if (field == nullptr)
+        {
+            data.Error(scope.file, object.path, className + "." + key, "unknown field of " + className);
+            continue;
+        }
+        c.fields.push_back({field, value, fromMap, {}});
+    }
+    object.components.push_back(std::move(c));
+}
+
+} // namespace
+
+std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, const Json& j,
+                                        ObjectDesc* parent, const std::string& defaultName, bool fromMap)
+{
+    auto o = std::make_unique<ObjectDesc>();
+    o->parent = parent;
+    o->scope = &scope;
+    o->name = defaultName;
+    if (j.is_object() && j.contains("name") && j["name"].is_string())
+    {
+        o->name = j["name"].get<std::string>();
+    }
+    o->path = parent != nullptr ? parent->path + "/" + o->name : o->name;
+    if (!j.is_object())
+    {
+        data.Error(scope.file, o->path, "", "an object must be a JSON object, got " + Describe(j));
+        return o;
+    }
+    auto bad = [&](const char* key, const char* expected, const Json& v)
+    { data.Error(scope.file, o->path, key, std::string("expected ") + expected + ", got " + Describe(v)); };
+    for (const auto& [key, v] : j.items())
+    {
+        if (key == "name")
+        {
+            if (!v.is_string())
+            {
+                bad("name", "a string", v);
+            }
+        }
+        else if (key == "tag")
+        {
+            v.is_string() ? void(o->tag = v.get<std::string>()) : bad("tag", "a string", v);
+        }
+        else if (key == "layer")
+        {
+            if (v.is_number_integer())
+            {
+                o->layer = v.get<int>();
+            }
+            else if (v.is_string() && data.registry.FindLayer(v.get<std::string>()) != nullptr)
+            {
+                o->layer = *data.registry.FindLayer(v.get<std::string>());
+            }
+            else
+            {
+                bad("layer", "a layer number or a layer name", v);
+            }
+        }
+        else if (key == "active")
+        {
+            v.is_boolean() ? void(o->active = v.get<bool>()) : bad("active", "true or false", v);
+        }
+        else if (key == "position")
+        {
+            if (!ReadVec(v, o->position, &o->z))
+            {
+                bad("position", "[x, y] or [x, y, z]", v);
+            }
+        }
+        else if (key == "rotation")
+        {
+            v.is_number() ? void(o->rotation = v.get<float>()) : bad("rotation", "a number of degrees", v);
+        }
+        else if (key == "scale")
+        {
+            if (!ReadVec(v, o->scale, nullptr))
+            {
+                bad("scale", "[x, y]", v);
+            }
+        }
+        else if (key == "components")
+        {
+            if (!v.is_array())
+            {
+                bad("components", "a list", v);
+                continue;
+            }
+            for (const Json& c : v)
+            {
+                ParseComponent(data, scope, *o, c, fromMap);
+            }
+        }
+        else if (key == "children")
+        {
+            if (!v.is_array())
+            {
+                bad("children", "a list", v);
+                continue;
+            }
+            for (const Json& c : v)
+            {
+                o->children.push_back(ParseObject(data, scope, c, o.get(), "GameObject", fromMap));
+            }
+        }
+        else if (key == "template")
+        {
+            if (scope.isTemplate)
+            {
+                data.Error(scope.file, o->path, "template", "templates cannot place other templates");
+            }
+            else if (!v.is_string())
+            {
+                bad("template", "a template name", v);
+            }
+            else
+            {
+                auto it = data.templates.find(v.get<std::string>());
+                if (it == data.templates.end())
+                {
+                    data.Error(scope.file, o->path, "template", "no template named " + Describe(v));
+                }
+                else
+                {
+                    o->instanceOf = it->second.get();
+                }
+            }
+        }
+        else if (key == "tiledId" && fromMap)
+        {
+            o->tiledId = v.get<int>();
+        }
+        else if (key == "overrides")
+        {
+            v.is_object() ? void(o->rawOverrides = v)
+                          : bad("overrides", "an object of \"Class.field\": value", v);
+        }
+        else
+        {
+            data.Error(scope.file, o->path, key, "unknown object key " + key);
+        }
+    }
+    if (o->instanceOf != nullptr)
+    {
+        o->instanceName = o->name;
+        if (!o->components.empty() || !o->children.empty())
+        {
+            data.Error(scope.file, o->path, "template",
+                       "a placed template takes its components and children from the template");
+        }
+    }
+    else if (!o->rawOverrides.is_null())
+    {
+        data.Error(scope.file, o->path, "overrides", "only a placed template can have overrides");
+    }
+    return o;
+}
+
+// ---- values -------------------------------------------------------------------------
+
+namespace
+{
+
+const ObjectDesc* Child(const ObjectDesc& o, std::string_view name)
+{
+    for (const auto& c : o.children)
+    {
+        if (c->name == name)
+        {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+const ObjectDesc* ResolvePath(const ContentData& data, const FileScope& scope, const std::string& ref,
+                              std::string& error)
+{
+    if (!ref.empty() && ref[0] == '#')
+    {
+        int id = std::atoi(ref.c_str() + 1);
+        auto it = scope.tiledIds.find(id);
+        if (it == scope.tiledIds.end())
+        {
+            error = "no object with id " + ref.substr(1) + " in this map";
+            return nullptr;
+        }
+        return it->second;
+    }
+    if (ref.empty() || ref[0] != '$')
+    {
+        error = "expected an object path starting with $, got \"" + ref + "\"";
+        return nullptr;
+    }
+    std::vector<std::string> parts;
+    std::string rest = ref.substr(1);
+    std::size_t start = 0;
+    while (start <= rest.size() && !rest.empty())
+    {
+        std::size_t slash = rest.find('/', start);
+        parts.push_back(rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos)
+        {
+            break;
+        }
+        start = slash + 1;
+    }
+    // Maps resolve "$" paths among all of the scene's roots.
+    const FileScope& pathScope = scope.isTemplate ? scope : data.sceneScope;
+    const ObjectDesc* cur = nullptr;
+    std::size_t i = 0;
+    if (pathScope.isTemplate)
+    {
+        cur = pathScope.roots.empty() ? nullptr : pathScope.roots[0];
+    }
+    else
+    {
+        if (parts.empty())
+        {
+            error = "\"$\" alone names nothing in the scene; write \"$RootName/...\"";
+            return nullptr;
+        }
+        for (const ObjectDesc* r : pathScope.roots)
+        {
+            if (r->name == parts[0])
+            {
+                cur = r;
+                break;
+            }
+        }
+        i = 1;
+    }
+    for (; cur != nullptr && i < parts.size(); ++i)
+    {
+        if (cur->instanceOf != nullptr)
+        {
+            error = "\"" + ref + "\" reaches inside the placed template " + cur->path;
+            return nullptr;
+        }
+        cur = Child(*cur, parts[i]);
+    }
+    if (cur == nullptr)
+    {
+        error = "no object at \"" + ref + "\"";
+    }
+    return cur;
+}
+
+bool ParseColor(const Json& j, Color& out)
+{
+    if (j.is_string())
+    {
+        std::string s = j.get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        {
+            return false;
+        }
+        auto byte = [&](int at)
+        { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+        out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+        return true;
+    }
+    if (j.is_array() && (j.size() == 3 || j.size() == 4))
+    {
+        float c[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        for (std::size_t i = 0; i < j.size(); ++i)
+        {
+            if (!j[i].is_number())
+            {
+                return false;
+            }
+            c[i] = j[i].get<float>();
+        }
+        out = {c[0], c[1], c[2], c[3]};
+        return true;
+    }
+    return false;
+}
+
+bool HasComponent(const ObjectDesc& o, const FieldType& type)
+{
+    const ObjectDesc* holder = o.instanceOf != nullptr ? o.instanceOf->root.get() : &o;
+    if (holder == nullptr)
+    {
+        return false;
+    }
+    for (const ComponentDesc& c : holder->components)
+    {
+        if (c.cls->prototype != nullptr && type.accepts(*c.cls->prototype))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The class on an object (or on the root of the template placed there) that has the operation.
+const ClassInfo* FindOperationHolder(const ObjectDesc& o, const std::string& operation)
+{
+    const ObjectDesc* holder = o.instanceOf != nullptr ? o.instanceOf->root.get() : &o;
+    if (holder == nullptr)
+    {
+        return nullptr;
+    }
+    for (const ComponentDesc& c : holder->components)
+    {
+        auto* b = dynamic_cast<const Behaviour*>(c.cls->prototype.get());
+        if (b != nullptr && b->HasOperation(operation))
+        {
+            return c.cls;
+        }
+    }
+    return nullptr;
+}
+
+bool FindSprite(ContentData& data, const std::string& ref, const Sprite*& out, std::string& error)
+{
+    if (ref.rfind("tiles/", 0) == 0)
+    {
+        std::size_t slash = ref.find('/', 6);
+        std::string set = ref.substr(6, slash == std::string::npos ? std::string::npos : slash - 6);
+        auto it = data.tilesets.find(set);
+        int id = slash == std::string::npos ? -1 : std::atoi(ref.c_str() + slash + 1);
+        if (it == data.tilesets.end() || id < 0 || id >= static_cast<int>(it->second->tiles.size()))
+        {
+            error = "no tile \"" + ref + "\"";
+            return false;
+        }
+        out = it->second->tiles[static_cast<std::size_t>(id)].get();
+        return true;
+    }
+    std::size_t slash = ref.find('/');
+    if (slash == std::string::npos)
+    {
+        error = "expected \"sheet/frame\", got \"" + ref + "\"";
+        return false;
+    }
+    out = data.assets->FindSprite(std::string_view(ref).substr(0, slash),
+                                  std::string_view(ref).substr(slash + 1), error);
+    return out != nullptr;
+}
+
+// Sprite and clip lookups for custom field readers.
+class DataLookup : public ContentLookup
+{
+public:
+    explicit DataLookup(ContentData& data) : m_data(data) {}
+    const Sprite* FindSprite(std::string_view ref, std::string& error) override
+    {
+        const Sprite* s = nullptr;
+        return pf::FindSprite(m_data, std::string(ref), s, error) ? s : nullptr;
+    }
+    const AnimationClip* FindClip(std::string_view ref, std::string& error) override
+    {
+        std::size_t slash = ref.find('/');
+        if (slash == std::string_view::npos)
+        {
+            error = "expected an animation clip (\"sheet/clip\"), got \"" + std::string(ref) + "\"";
+            return nullptr;
+        }
+        return m_data.assets->FindClip(ref.substr(0, slash), ref.substr(slash + 1), error);
+    }
+
+private:
+    ContentData& m_data;
+};
+
+} // namespace
+
+bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type, const Json& given,
+                bool fromMap, StagedValue& out, std::string& error)
+{
+    Json parsed;
+    const Json* raw = &given;
+    // A Tiled property has no vector or list type: those are written as JSON text there.
+    if (fromMap && given.is_string() && (type.kind == FieldKind::Vec2 || type.kind == FieldKind::List))
+    {
+        parsed = Json::parse(given.get<std::string>(), nullptr, false);
+        if (!parsed.is_discarded())
+        {
+            raw = &parsed;
+        }
+    }
+    const Json& j = *raw;
+    auto expected = [&]()
+    {
+        error = std::string("expected ") + FieldKindName(type.kind) + ", got " + Describe(j);
+        return false;
+    };
+    bool isReference = type.kind == FieldKind::Template || type.kind == FieldKind::Object ||
+                       type.kind == FieldKind::Sprite || type.kind == FieldKind::AnimationClip ||
+                       type.kind == FieldKind::AudioClip || type.kind == FieldKind::Component ||
+                       type.kind == FieldKind::Operation;
+    if (isReference && j.is_null())
+    {
+        return true; // explicitly nothing
+    }
+    FieldValue& v = out.value;
+    switch (type.kind)
+    {
+    case FieldKind::Int:
+        if (j.is_number_integer())
+        {
+            v.i = j.get<long long>();
+            return true;
+        }
+        if (j.is_number_float() &&
+            j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
+        {
+            v.i = static_cast<long long>(j.get<double>());
+            return true;
+        }
+        return expected();
+    case FieldKind::Float:
+        if (!j.is_number())
+        {
+            return expected();
+        }
+        v.f = j.get<double>();
+        return true;
+    case FieldKind::Bool:
+        if (!j.is_boolean())
+        {
+            return expected();
+        }
+        v.b = j.get<bool>();
+        return true;
+    case FieldKind::String:
+        if (!j.is_string())
+        {
+            return expected();
+        }
+        v.s = j.get<std::string>();
+        return true;
+    case FieldKind::Vec2:
+        return ReadVec(j, v.v, nullptr) ? true : expected();
+    case FieldKind::Color:
+        return ParseColor(j, v.c) ? true : expected();
+    case FieldKind::Enum:
+    {
+        if (!j.is_string() || type.enumInfo == nullptr)
+        {
+            return expected();
+        }
+        const int* value = type.enumInfo->Find(j.get<std::string>());
+        if (value == nullptr)
+        {
+            error = "no " + type.enumInfo->name + " named " + Describe(j) + " (one of";
+            for (const auto& [n, ignored] : type.enumInfo->values)
+            {
+                error += " " + n;
+            }
+            error += ")";
+            return false;
+        }
+        v.i = *value;
+        return true;
+    }
+    case FieldKind::Template:
+    {
+        if (!j.is_string())
+        {
+            return expected();
+        }
+        auto it = data.templates.find(j.get<std::string>());
+        if (it == data.templates.end())
+        {
+            error = "no template named " + Describe(j);
+            return false;
+        }
+        v.asset = it->second.get();
+        return true;
+    }
+    case FieldKind::Object:
+    case FieldKind::Component:
+    {
+        if (!j.is_string())
+        {
+            return expected();
+        }
+        out.object = ResolvePath(data, scope, j.get<std::string>(), error);
+        if (out.object == nullptr)
+        {
+            return false;
+        }
+        if (type.kind == FieldKind::Component && !HasComponent(*out.object, type))
+        {
+            error = out.object->path + " has no " + type.componentName;
+            return false;
+        }
+        return true;
+    }
+    case FieldKind::Operation:
+    {
+        std::string ref = j.is_string() ? j.get<std::string>() : std::string();
+        std::size_t colon = ref.rfind(':');
+        if (colon == std::string::npos || colon + 1 >= ref.size())
+        {
+            return expected();
+        }
+        v.s = ref.substr(colon + 1);
+        out.object = ResolvePath(data, scope, ref.substr(0, colon), error);
+        if (out.object == nullptr)
+        {
+            return false;
+        }
+        if (FindOperationHolder(*out.object, v.s) == nullptr)
+        {
+            error = out.object->path + " has no behaviour with the operation " + v.s;
+            return false;
+        }
+        return true;
+    }
+    case FieldKind::Sprite:
+    {
+        if (!j.is_string())
+        {
+            return expected();
+        }
+        const Sprite* s = nullptr;
+        if (!FindSprite(data, j.get<std::string>(), s, error))
+        {
+            return false;
+        }
+        v.asset = s;
+        return true;
+    }
+    case FieldKind::AnimationClip:
+    {
+        std::string ref = j.is_string() ? j.get<std::string>() : std::string();
+        std::size_t slash = ref.find('/');
+        if (slash == std::string::npos)
+        {
+            error = "expected an animation clip (\"sheet/clip\"), got " + Describe(j);
+            return false;
+        }
+        v.asset = data.assets->FindClip(std::string_view(ref).substr(0, slash),
+                                        std::string_view(ref).substr(slash + 1), error);
+        return v.asset != nullptr;
+    }
+    case FieldKind::AudioClip:
+        if (!j.is_string())
+        {
+            return expected();
+        }
+        v.asset = data.assets->FindAudioClip(j.get<std::string>(), error);
+        return v.asset != nullptr;
+    case FieldKind::Custom:
+    {
+        DataLookup lookup(data);
+        out.keep = type.reader(j, lookup, error);
+        v.asset = out.keep.get();
+        return out.keep != nullptr;
+    }
+    case FieldKind::List:
+    {
+        if (!j.is_array())
+        {
+            return expected();
+        }
+        if (type.fixedCount >= 0 && static_cast<int>(j.size()) != type.fixedCount)
+        {
+            error =
+                "expected a list of " + std::to_string(type.fixedCount) + ", got " + std::to_string(j.size());
+            return false;
+        }
+        out.items.resize(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i)
+        {
+            std::string itemError;
+            if (!CheckValue(data, scope, *type.element, j[i], fromMap, out.items[i], itemError))
+            {
+                error = "[" + std::to_string(i) + "]: " + itemError;
+                return false;
+            }
+        }
+        return true;
+    }
+    }
+    return expected();
+}
+
+namespace
+{
+
+void CheckField(ContentData& data, const ObjectDesc& o, const std::string& label, StagedField& f)
+{
+    std::string error;
+    if (!CheckValue(data, *o.scope, f.field->type, f.raw, f.fromMap, f.value, error))
+    {
+        data.Error(o.scope->file, o.path, label, error);
+    }
+}
+
+void CheckOverrides(ContentData& data, ObjectDesc& o)
+{
+    const ObjectDesc* root = o.instanceOf->root.get();
+    if (root == nullptr || !o.rawOverrides.is_object())
+    {
+        return;
+    }
+    for (const auto& [key, value] : o.rawOverrides.items())
+    {
+        std::size_t dot = key.find('.');
+        std::string className = dot == std::string::npos ? std::string() : key.substr(0, dot);
+        std::string fieldName = dot == std::string::npos ? key : key.substr(dot + 1);
+        OverrideDesc ov;
+        ov.key = key;
+        for (std::size_t i = 0; i < root->components.size() && ov.component < 0; ++i)
+        {
+            const ComponentDesc& c = root->components[i];
+            if (!className.empty() && c.cls->name != className)
+            {
+                continue;
+            }
+            if (const FieldInfo* field = c.cls->FindField(fieldName))
+            {
+                ov.component = static_cast<int>(i);
+                ov.field = {field, value, true, {}};
+            }
+        }
+        if (ov.component < 0)
+        {
+            data.Error(o.scope->file, o.path, key,
+                       "template " + o.instanceOf->name() + " has no component with this field");
+            continue;
+        }
+        CheckField(data, o, key, ov.field);
+        o.overrides.push_back(std::move(ov));
+    }
+}
+
+} // namespace
+
+void CheckObject(ContentData& data, ObjectDesc& o)
+{
+    for (ComponentDesc& c : o.components)
+    {
+        for (StagedField& f : c.fields)
+        {
+            CheckField(data, o, c.cls->name + "." + f.field->name, f);
+        }
+    }
+    if (o.instanceOf != nullptr)
+    {
+        CheckOverrides(data, o);
+    }
+    for (auto& child : o.children)
+    {
+        CheckObject(data, *child);
+    }
+}
+
+// ---- building -----------------------------------------------------------------------
+
+namespace
+{
+
+const std::vector<std::unique_ptr<Component>> kNoComponents;
+
+// Builds staged objects into a scene: objects and components first, then every field,
+// so that references between objects of one file find their targets.
+class Builder
+{
+public:
+    explicit Builder(Scene& scene) : m_scene(scene) {}
+
+    GameObject* Create(const ObjectDesc& d, GameObject* parent, bool active)
+    {
+        GameObject* o = nullptr;
+        if (d.instanceOf != nullptr)
+        {
+            o = d.instanceOf->Build(m_scene);
+            if (o == nullptr)
+            {
+                return nullptr;
+            }
+            if (parent != nullptr)
+            {
+                o->transform().SetParent(&parent->transform(), false);
+            }
+            o->SetName(d.instanceName);
+            o->SetActive(active && d.instanceOf->startsActive());
+        }
+        else
+        {
+            o = m_scene.Create(d.name, parent, active);
+            o->SetTag(d.tag);
+            o->SetLayer(d.layer);
+            o->transform().SetLocalScale(d.scale);
+            for (const ComponentDesc& c : d.components)
+            {
+                Component* component = c.cls->add(*o);
+                component->SetEnabled(c.enabled);
+                m_components[&c] = component;
+            }
+            for (const auto& child : d.children)
+            {
+                Create(*child, o, child->active);
+            }
+        }
+        o->transform().SetLocalPosition(d.position);
+        o->transform().SetLocalZ(d.z);
+        o->transform().SetLocalEulerZ(d.rotation);
+        m_objects[&d] = o;
+        return o;
+    }
+
+    void ApplyFields(const ObjectDesc& d)
+    {
+        GameObject* o = Object(&d);
+        if (o == nullptr)
+        {
+            return;
+        }
+        for (const ComponentDesc& c : d.components)
+        {
+            Component* component = m_components[&c];
+            for (const StagedField& f : c.fields)
+            {
+                f.field->set(*component, Resolve(f.field->type, f.value));
+            }
+        }
+        for (const OverrideDesc& ov : d.overrides)
+        {
+            const auto& components = o->components();
+            if (ov.component < static_cast<int>(components.size()))
+            {
+                ov.field.field->set(*components[static_cast<std::size_t>(ov.component)],
+                                    Resolve(ov.field.field->type, ov.field.value));
+            }
+        }
+        for (const auto& child : d.children)
+        {
+            ApplyFields(*child);
+        }
+    }
+
+    GameObject* Object(const ObjectDesc* d) const
+    {
+        auto it = m_objects.find(d);
+        return it != m_objects.end() ? it->second : nullptr;
+    }
+
+    FieldValue Resolve(const FieldType& type, const StagedValue& staged) const
+    {
+        FieldValue v = staged.value;
+        if (staged.object != nullptr)
+        {
+            v.object = Object(staged.object);
+            for (const auto& c : v.object != nullptr ? v.object->components() : kNoComponents)
+            {
+                auto* b = dynamic_cast<Behaviour*>(c.get());
+                bool match = type.kind == FieldKind::Component ? type.accepts(*c)
+                                                               : (type.kind == FieldKind::Operation &&
+                                                                  b != nullptr && b->HasOperation(v.s));
+                if (match)
+                {
+                    v.component = c.get();
+                    break;
+                }
+            }
+        }
+        if (type.kind == FieldKind::List)
+        {
+            v.items.clear();
+            for (const StagedValue& item : staged.items)
+            {
+                v.items.push_back(Resolve(*type.element, item));
+            }
+        }
+        return v;
+    }
+
+private:
+    Scene& m_scene;
+    std::unordered_map<const ObjectDesc*, GameObject*> m_objects;
+    std::unordered_map<const ComponentDesc*, Component*> m_components;
+};
+
+} // namespace
+
+GameObject* ContentTemplate::Build(Scene& scene) const
+{
+    if (root == nullptr)
+    {
+        return nullptr;
+    }
+    Builder builder(scene);
+    GameObject* o = builder.Create(*root, nullptr, false);
+    builder.ApplyFields(*root);
+    return o;
+}
+
+// ---- the whole content ----------------------------------------------------------------
+
+Content::Content(const Registry& registry, ContentAssets* assets)
+    : m_data(std::make_unique<ContentData>(registry))
+{
+    m_data->assets = assets;
+}
+
+Content::~Content() = default;
+
+const std::vector<ContentError>& Content::errors() const
+{
+    return m_data->errors;
+}
+
+std::vector<std::string> Content::ErrorLines() const
+{
+    std::vector<std::string> lines;
+    for (const ContentError& e : m_data->errors)
+    {
+        lines.push_back(e.Line());
+    }
+    return lines;
+}
+
+const Template* Content::FindTemplate(std::string_view name) const
+{
+    auto it = m_data->templates.find(name);
+    return it != m_data->templates.end() ? it->second.get() : nullptr;
+}
+
+std::vector<const Template*> Content::templates() const
+{
+    std::vector<const Template*> out;
+    for (const auto& [name, t] : m_data->templates)
+    {
+        out.push_back(t.get());
+    }
+    return out;
+}
+
+ContentAssets& Content::assets()
+{
+    return *m_data->assets;
+}
+
+namespace
+{
+
+void Begin(ContentData& data, const std::string& assetsDir)
+{
+    data.assetsDir = assetsDir;
+    data.errors.clear();
+    data.loaded = false;
+    if (data.assets == nullptr)
+    {
+        data.ownAssets = MakeFileAssets(data);
+        data.assets = data.ownAssets.get();
+    }
+    for (const std::string& e : data.registry.errors())
+    {
+        data.Error("classes", "", "", e);
+    }
+}
+
+// Pass one over the templates: one per file, so that any file may name any template.
+void ReadTemplates(ContentData& data)
+{
+    fs::path dir = fs::path(data.assetsDir) / "templates";
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+    {
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+        {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+    {
+        if (data.templates.count(name) == 0)
+        {
+            data.templates.emplace(name, std::make_unique<ContentTemplate>(name, data));
+        }
+    }
+    for (const std::string& name : names)
+    {
+        ContentTemplate& t = *data.templates[name];
+        if (t.root != nullptr)
+        {
+            continue;
+        }
+        t.scope.file = "templates/" + name + ".json";
+        t.scope.isTemplate = true;
+        Json j;
+        if (!ReadJsonFile(data, t.scope.file, j))
+        {
+            continue;
+        }
+        t.root = ParseObject(data, t.scope, j, nullptr, name, false);
+        t.scope.roots = {t.root.get()};
+    }
+}
+
+void CheckTemplates(ContentData& data)
+{
+    for (auto& [name, t] : data.templates)
+    {
+        if (t->root != nullptr)
+        {
+            CheckObject(data, *t->root);
+        }
+    }
+}
+
+void AddMap(ContentData& data, const std::string& relPath)
+{
+    auto scope = std::make_unique<FileScope>();
+    scope->file = relPath;
+    std::vector<std::unique_ptr<ObjectDesc>> roots;
+    ParseTiledMap(data, relPath, *scope, roots);
+    for (auto& r : roots)
+    {
+        r->active = false; // stages wait, inactive, until the game starts them
+        data.mapRoots.push_back(std::move(r));
+    }
+    data.mapScopes.push_back(std::move(scope));
+}
+
+void CollectSceneRoots(ContentData& data)
+{
+    data.sceneScope.roots.clear();
+    data.buildOrder.clear();
+    for (auto& r : data.sceneRoots)
+    {
+        data.sceneScope.roots.push_back(r.get());
+    }
+    for (auto& r : data.mapRoots)
+    {
+        data.sceneScope.roots.push_back(r.get());
+    }
+    for (std::size_t i = 0; i < data.sceneScope.roots.size(); ++i)
+    {
+        const ObjectDesc* r = data.sceneScope.roots[i];
+        for (std::size_t k = 0; k < i; ++k)
+        {
+            if (data.sceneScope.roots[k]->name == r->name)
+            {
+                data.Error(r->scope->file, r->path, "name",
+                           "a second scene root named " + r->name + " (the first is in " +
+                               data.sceneScope.roots[k]->scope->file + ")");
+                break;
+            }
+        }
+        data.buildOrder.push_back(data.sceneScope.roots[i]);
+    }
+}
+
+void ReadScene(ContentData& data, const std::string& sceneFile)
+{
+    data.sceneScope.file = sceneFile;
+    Json j;
+    if (!ReadJsonFile(data, sceneFile, j))
+    {
+        return;
+    }
+    if (!j.is_object())
+    {
+        data.Error(sceneFile, "", "", "the scene must be a JSON object");
+        return;
+    }
+    for (const auto& [key, v] : j.items())
+    {
+        if (key == "objects")
+        {
+            if (!v.is_array())
+            {
+                data.Error(sceneFile, "", "objects", "expected a list of objects");
+                continue;
+            }
+            for (const Json& o : v)
+            {
+                data.sceneRoots.push_back(
+                    ParseObject(data, data.sceneScope, o, nullptr, "GameObject", false));
+            }
+        }
+        else if (key == "stages")
+        {
+            if (!v.is_array())
+            {
+                data.Error(sceneFile, "", "stages", "expected a list of map files");
+                continue;
+            }
+            for (const Json& m : v)
+            {
+                if (!m.is_string())
+                {
+                    data.Error(sceneFile, "", "stages", "expected a map file name, got " + Describe(m));
+                    continue;
+                }
+                AddMap(data, "stages/" + m.get<std::string>());
+            }
+        }
+        else if (key == "pool")
+        {
+            data.rawPool = v;
+        }
+        else if (key == "mainCamera")
+        {
+            data.rawMainCamera = v;
+        }
+        else
+        {
+            data.Error(sceneFile, "", key, "unknown scene key " + key);
+        }
+    }
+}
+
+void CheckScene(ContentData& data)
+{
+    const std::string& file = data.sceneScope.file;
+    for (ObjectDesc* r : data.sceneScope.roots)
+    {
+        CheckObject(data, *r);
+    }
+    if (!data.rawPool.is_null())
+    {
+        if (!data.rawPool.is_array())
+        {
+            data.Error(file, "", "pool", "expected a list of {\"template\": name, \"size\": n}");
+        }
+        for (const Json& e : data.rawPool.is_array() ? data.rawPool : Json::array())
+        {
+            if (!e.is_object() || !e.contains("template") || !e["template"].is_string() ||
+                !e.contains("size") || !e["size"].is_number_integer() || e["size"].get<int>() < 0 ||
+                e.size() != 2)
+            {
+                data.Error(file, "", "pool",
+                           "expected {\"template\": name, \"size\": n}, got " + Describe(e));
+                continue;
+            }
+            auto it = data.templates.find(e["template"].get<std::string>());
+            if (it == data.templates.end())
+            {
+                data.Error(file, "", "pool", "no template named " + Describe(e["template"]));
+                continue;
+            }
+            data.pool.push_back({it->second.get(), e["size"].get<int>()});
+        }
+    }
+    if (!data.rawMainCamera.is_null())
+    {
+        std::string error;
+        if (!CheckValue(data, data.sceneScope, ComponentFieldType<Camera>(data.registry), data.rawMainCamera,
+                        false, data.mainCamera, error))
+        {
+            data.Error(file, "", "mainCamera", error);
+        }
+    }
+}
+
+} // namespace
+
+bool Content::LoadTemplates(const std::string& assetsDir)
+{
+    ContentData& data = *m_data;
+    Begin(data, assetsDir);
+    ReadTemplates(data);
+    CheckTemplates(data);
+    return data.errors.empty();
+}
+
+bool Content::LoadMap(const std::string& assetsDir, const std::string& mapFile)
+{
+    ContentData& data = *m_data;
+    Begin(data, assetsDir);
+    ReadTemplates(data);
+    AddMap(data, mapFile);
+    CollectSceneRoots(data);
+    CheckTemplates(data);
+    CheckScene(data);
+    data.loaded = data.errors.empty();
+    return data.loaded;
+}
+
+bool Content::Load(const std::string& assetsDir, const std::string& sceneFile)
+{
+    ContentData& data = *m_data;
+    Begin(data, assetsDir);
+    ReadTemplates(data);
+    ReadScene(data, sceneFile);
+    CollectSceneRoots(data);
+    CheckTemplates(data);
+    CheckScene(data);
+    data.loaded = data.errors.empty();
+    return data.loaded;
+}
+
+bool Content::BuildScene(World& world)
+{
+    ContentData& data = *m_data;
+    if (!data.loaded)
+    {
+        return false;
+    }
+    Builder builder(world.scene());
+    for (const ObjectDesc* r : data.buildOrder)
+    {
+        builder.Create(*r, nullptr, false);
+    }
+    for (const ObjectDesc* r : data.buildOrder)
+    {
+        builder.ApplyFields(*r);
+    }
+    if (data.mainCamera.object != nullptr)
+    {
+        FieldValue camera = builder.Resolve(ComponentFieldType<Camera>(data.registry), data.mainCamera);
+        world.SetMainCamera(dynamic_cast<Camera*>(camera.component));
+    }
+    for (const PoolEntry& e : data.pool)
+    {
+        world.pool().Prewarm(e.source, e.size);
+    }
+    for (const ObjectDesc* r : data.buildOrder)
+    {
+        if (r->active)
+        {
+            builder.Object(r)->SetActive(true);
+        }
+    }
+    return true;
+}
+
+} // namespace pf

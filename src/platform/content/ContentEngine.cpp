@@ -1,0 +1,269 @@
+// The engine's component kinds as content names them, with their fields.
+#include "platform/anim/Animator.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/audio/Audio.h"
+#include "platform/content/Registry.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pf
+{
+
+namespace
+{
+
+void RegisterRendering(Registry& r)
+{
+    r.Class<SpriteRenderer>("SpriteRenderer")
+        .Field("sprite", &SpriteRenderer::sprite)
+        .Field("flipX", &SpriteRenderer::flipX)
+        .Field("color", &SpriteRenderer::color)
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+        .Property<Color>("materialColor", [](SpriteRenderer& s, const Color& c) { s.material.color = c; })
+        .Property<Vec2>("textureOffset",
+                        [](SpriteRenderer& s, const Vec2& v) { s.material.textureOffset = v; });
+    r.Class<Camera>("Camera")
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("aspect", &Camera::aspect);
+}
+
+void RegisterUi(Registry& r)
+{
+    r.Enum<UiImageType>("UiImageType", {{"Simple", UiImageType::Simple}, {"Sliced", UiImageType::Sliced}});
+    r.Enum<TextAlign>(
+        "TextAlign", {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}});
+    r.Enum<TextVerticalAlign>("TextVerticalAlign", {{"Top", TextVerticalAlign::Top},
+                                                    {"Middle", TextVerticalAlign::Middle},
+                                                    {"Bottom", TextVerticalAlign::Bottom}});
+    r.Class<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
+    r.Class<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("pivot", &RectTransform::pivot);
+    r.Class<UiImage>("UiImage")
+        .Field("sprite", &UiImage::sprite)
+        .Field("color", &UiImage::color)
+        .Field("type", &UiImage::type)
+        .Field("raycastTarget", &UiImage::raycastTarget)
+        .Property<std::vector<int>>("border",
+                                    [](UiImage& image, const std::vector<int>& b)
+                                    {
+                                        if (b.size() == 4)
+                                        {
+                                            image.border = {b[0], b[1], b[2], b[3]};
+                                        }
+                                    });
+    r.Class<UiText>("UiText")
+        .Property<std::string>("text", [](UiText& t, const std::string& s) { t.SetText(s); })
+        .Field("color", &UiText::color)
+        .Field("align", &UiText::align)
+        .Field("verticalAlign", &UiText::verticalAlign)
+        .Field("scale", &UiText::scale)
+        .Field("raycastTarget", &UiText::raycastTarget);
+    r.Class<UiPanel>("UiPanel").Field("navigable", &UiPanel::navigable);
+
+    auto listeners = [](UiButtonEvent event)
+    {
+        return [event](UiButton& b, const std::vector<OperationRef>& refs)
+        {
+            for (const OperationRef& ref : refs)
+            {
+                b.AddListener(event, ref.target.Get(), ref.operation);
+            }
+        };
+    };
+    r.Class<UiButton>("UiButton")
+        .Field("interactable", &UiButton::interactable)
+        .Field("mainButton", &UiButton::mainButton)
+        .Field("pressedSprite", &UiButton::pressedSprite)
+        .Field("normalColor", &UiButton::normalColor)
+        .Field("pressedColor", &UiButton::pressedColor)
+        .Field("disabledColor", &UiButton::disabledColor)
+        .Field("focusColor", &UiButton::focusColor)
+        .Field("targetImage", &UiButton::targetImage)
+        .Property<std::vector<OperationRef>>("onClick", listeners(UiButtonEvent::Click))
+        .Property<std::vector<OperationRef>>("onPointerDown", listeners(UiButtonEvent::PointerDown))
+        .Property<std::vector<OperationRef>>("onPointerUp", listeners(UiButtonEvent::PointerUp))
+        .Property<std::vector<OperationRef>>("onPointerEnter", listeners(UiButtonEvent::PointerEnter))
+        .Property<std::vector<OperationRef>>("onPointerExit", listeners(UiButtonEvent::PointerExit));
+}
+
+template <class C> void ColliderFields(ClassBuilder<C>& b)
+{
+    b.template Property<Vec2>("offset", [](C& c, const Vec2& v) { c.SetOffset(v); })
+        .template Property<bool>("isTrigger", [](C& c, const bool& v) { c.SetTrigger(v); })
+        .template Property<bool>("oneWay", [](C& c, const bool& v) { c.SetOneWay(v); });
+}
+
+void RegisterPhysics(Registry& r)
+{
+    auto box = r.Class<BoxCollider>("BoxCollider");
+    box.Property<Vec2>("size", [](BoxCollider& c, const Vec2& v) { c.SetSize(v); });
+    ColliderFields(box);
+    auto circle = r.Class<CircleCollider>("CircleCollider");
+    circle.Property<float>("radius", [](CircleCollider& c, const float& v) { c.SetRadius(v); });
+    ColliderFields(circle);
+    r.Class<Rigidbody>("Rigidbody")
+        .Property<bool>("isKinematic", [](Rigidbody& b, const bool& v) { b.SetKinematic(v); })
+        .Property<float>("gravityScale", [](Rigidbody& b, const float& v) { b.SetGravityScale(v); })
+        .Property<bool>("fixedRotation", [](Rigidbody& b, const bool& v) { b.SetFixedRotation(v); })
+        .Property<Vec2>("velocity", [](Rigidbody& b, const Vec2& v) { b.SetVelocity(v); });
+}
+
+// {"states": [{"name": "run", "clip": "soldier/run", "speed": 1}, ...],
+//  "parameters": [{"name": "state", "kind": "Integer", "default": 0}, ...],
+//  "rules": [{"state": "run", "when": [["state", "==", 1], ...]}, ...],
+//  "defaultState": "stand"}
+std::shared_ptr<const AnimatorController> ReadController(const nlohmann::json& j, ContentLookup& lookup,
+                                                         std::string& error)
+{
+    auto controller = std::make_shared<AnimatorController>();
+    if (!j.is_object())
+    {
+        error =
+            "expected an animator controller {\"states\": [...], \"parameters\": [...], \"rules\": [...]}";
+        return nullptr;
+    }
+    for (const auto& [key, ignored] : j.items())
+    {
+        if (key != "states" && key != "parameters" && key != "rules" && key != "defaultState")
+        {
+            error = "unknown animator controller key " + key;
+            return nullptr;
+        }
+    }
+    for (const nlohmann::json& s : j.value("states", nlohmann::json::array()))
+    {
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("clip") ||
+            !s["clip"].is_string() || (s.contains("speed") && !s["speed"].is_number()))
+        {
+            error =
+                "states: expected {\"name\": ..., \"clip\": \"sheet/clip\", \"speed\": 1}, got " + s.dump();
+            return nullptr;
+        }
+        const AnimationClip* clip = lookup.FindClip(s["clip"].get<std::string>(), error);
+        if (clip == nullptr)
+        {
+            error = "states: " + s["name"].get<std::string>() + ": " + error;
+            return nullptr;
+        }
+        controller->AddState(s["name"].get<std::string>(), clip, s.value("speed", 1.0f));
+    }
+    for (const nlohmann::json& p : j.value("parameters", nlohmann::json::array()))
+    {
+        std::string kind = p.is_object() ? p.value("kind", "Integer") : "";
+        if (!p.is_object() || !p.contains("name") || !p["name"].is_string() ||
+            (kind != "Integer" && kind != "Float"))
+        {
+            error = "parameters: expected {\"name\": ..., \"kind\": \"Integer\" or \"Float\", \"default\": "
+                    "0}, got " +
+                    p.dump();
+            return nullptr;
+        }
+        controller->AddParameter(p["name"].get<std::string>(),
+                                 kind == "Float" ? AnimatorParameterKind::Float
+                                                 : AnimatorParameterKind::Integer,
+                                 p.value("default", 0.0f));
+    }
+    static const std::pair<const char*, AnimatorCompare> kCompares[] = {
+        {"==", AnimatorCompare::Equals},
+        {"!=", AnimatorCompare::NotEquals},
+        {">", AnimatorCompare::Greater},
+        {"<", AnimatorCompare::Less},
+    };
+    for (const nlohmann::json& rule : j.value("rules", nlohmann::json::array()))
+    {
+        std::vector<std::string> names; // the descs below point into these
+        std::vector<AnimatorConditionDesc> conditions;
+        const nlohmann::json when =
+            rule.is_object() ? rule.value("when", nlohmann::json::array()) : nlohmann::json();
+        names.reserve(when.is_array() ? when.size() : 0);
+        bool ok = rule.is_object() && rule.contains("state") && rule["state"].is_string() && when.is_array();
+        for (const nlohmann::json& c : ok ? when : nlohmann::json::array())
+        {
+            const AnimatorCompare* compare = nullptr;
+            if (c.is_array() && c.size() == 3 && c[0].is_string() && c[1].is_string() && c[2].is_number())
+            {
+                for (const auto& [text, value] : kCompares)
+                {
+                    compare = c[1] == text ? &value : compare;
+                }
+            }
+            if (compare == nullptr)
+            {
+                ok = false;
+                break;
+            }
+            names.push_back(c[0].get<std::string>());
+            conditions.push_back({names.back(), *compare, c[2].get<float>()});
+        }
+        if (!ok || !controller->AddRule(rule["state"].get<std::string>(), conditions))
+        {
+            error =
+                "rules: expected {\"state\": name, \"when\": [[\"parameter\", \"==\", 1], ...]} naming known "
+                "states and parameters, got " +
+                rule.dump();
+            return nullptr;
+        }
+    }
+    if (j.contains("defaultState") && (!j["defaultState"].is_string() ||
+                                       !controller->SetDefaultState(j["defaultState"].get<std::string>())))
+    {
+        error = "defaultState: no state named " + j["defaultState"].dump();
+        return nullptr;
+    }
+    return controller;
+}
+
+void RegisterAnimation(Registry& r)
+{
+    r.Class<Animator>("Animator")
+        .Custom<AnimatorController>("controller", "an animator controller", ReadController,
+                                    [](Animator& a, const AnimatorController* c) { a.SetController(c); })
+        .Property<float>("speed", [](Animator& a, const float& v) { a.SetSpeed(v); });
+    r.Class<SkeletonAnimation>("SkeletonAnimation")
+        .Field("startingAnimation", &SkeletonAnimation::startingAnimation)
+        .Field("startingLoop", &SkeletonAnimation::startingLoop)
+        .Property<std::vector<const AnimationClip*>>(
+            "animations",
+            [](SkeletonAnimation& s, const std::vector<const AnimationClip*>& v)
+            {
+                for (const AnimationClip* clip : v)
+                {
+                    s.AddAnimation(clip);
+                }
+            })
+        .Property<float>("speed", [](SkeletonAnimation& a, const float& v) { a.SetSpeed(v); });
+}
+
+void RegisterAudio(Registry& r)
+{
+    r.Class<AudioSource>("AudioSource")
+        .Property<const AudioClip*>("clip", [](AudioSource& s, const AudioClip* c) { s.SetClip(c); })
+        .Property<float>("volume", [](AudioSource& s, const float& v) { s.SetVolume(v); })
+        .Property<bool>("loop", [](AudioSource& s, const bool& v) { s.SetLoop(v); });
+}
+
+} // namespace
+
+void RegisterEngineComponents(Registry& registry)
+{
+    RegisterRendering(registry);
+    RegisterPhysics(registry);
+    RegisterAnimation(registry);
+    RegisterUi(registry);
+    RegisterAudio(registry);
+}
+
+} // namespace pf

@@ -1,0 +1,175 @@
+#pragma once
+
+// The staging structure of content loading, shared by the loaders in Content*.cpp; not for game code.
+
+#ifndef EF_PLATFORM_INTERNAL
+#error "ContentStaging.h is internal to the engine layer"
+#endif
+
+#include "platform/content/Content.h"
+#include "platform/content/Registry.h"
+#include "platform/content/Template.h"
+#include "platform/core/Math.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pf
+{
+
+using Json = nlohmann::json;
+
+struct ObjectDesc;
+class ContentTemplate;
+
+// A field value checked against its type, with references still pointing at staged objects.
+struct StagedValue
+{
+    FieldValue value;                   // plain values, assets and templates already resolved
+    const ObjectDesc* object = nullptr; // Object and Component references
+    std::vector<StagedValue> items;     // List
+    std::shared_ptr<const void> keep;   // Custom: the value read, shared by every instance
+};
+
+struct StagedField
+{
+    const FieldInfo* field = nullptr;
+    Json raw;
+    bool fromMap = false; // a Tiled property: vectors and lists may be written as JSON text
+    StagedValue value;
+};
+
+struct ComponentDesc
+{
+    const ClassInfo* cls = nullptr;
+    bool enabled = true;
+    std::vector<StagedField> fields;
+};
+
+// A field value that a placed template instance sets on the component at index component of the template's
+// root.
+struct OverrideDesc
+{
+    std::string key; // "Class.field" or "field", as written
+    int component = -1;
+    StagedField field;
+};
+
+struct FileScope;
+
+// One object of a template, the scene or a map, before it is built.
+struct ObjectDesc
+{
+    std::string name;
+    std::string path; // names from the file's top, for messages
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vec2 position;
+    float z = 0.0f;
+    float rotation = 0.0f;
+    Vec2 scale = {1.0f, 1.0f};
+    std::vector<ComponentDesc> components;
+    std::vector<std::unique_ptr<ObjectDesc>> children;
+    ObjectDesc* parent = nullptr;
+    FileScope* scope = nullptr;
+
+    // A placed template instance: built from the template, then named, placed and overridden.
+    std::string instanceName;
+    const ContentTemplate* instanceOf = nullptr;
+    std::vector<OverrideDesc> overrides;
+    Json rawOverrides;
+    int tiledId = 0; // the object's id in its map, 0 elsewhere
+};
+
+// One file's objects, for resolving the references written in it.
+struct FileScope
+{
+    std::string file;
+    bool isTemplate = false; // "$" is the template's root; in the scene, "$Name" is a root object
+    std::vector<ObjectDesc*> roots;
+    std::unordered_map<int, ObjectDesc*> tiledIds; // "#12": an object of a map by its Tiled id
+};
+
+// A template read from assets/templates/<Name>.json.
+class ContentTemplate : public Template
+{
+public:
+    ContentTemplate(std::string name, ContentData& data) : Template(std::move(name)), m_data(data) {}
+    bool startsActive() const override { return root != nullptr ? root->active : true; }
+    GameObject* Build(Scene& scene) const override;
+
+    std::unique_ptr<ObjectDesc> root;
+    FileScope scope;
+
+private:
+    ContentData& m_data;
+};
+
+// A tileset (assets/tiles/<set>.tsj): one sprite per tile.
+struct TilesetData
+{
+    std::string name;
+    std::vector<std::unique_ptr<Sprite>> tiles;
+};
+
+struct PoolEntry
+{
+    const Template* source = nullptr;
+    int size = 0;
+};
+
+struct ContentData
+{
+    const Registry& registry;
+    ContentAssets* assets = nullptr;
+    std::unique_ptr<ContentAssets> ownAssets;
+    std::string assetsDir;
+    std::vector<ContentError> errors;
+    bool loaded = false;
+
+    std::map<std::string, std::unique_ptr<ContentTemplate>, std::less<>> templates;
+    std::map<std::string, std::unique_ptr<TilesetData>, std::less<>> tilesets;
+
+    // The scene: its own objects and the maps' roots, as one scope.
+    FileScope sceneScope;
+    std::vector<std::unique_ptr<ObjectDesc>> sceneRoots;
+    std::vector<std::unique_ptr<FileScope>> mapScopes;
+    std::vector<std::unique_ptr<ObjectDesc>> mapRoots;
+    std::vector<PoolEntry> pool;
+    Json rawPool;
+    Json rawMainCamera;
+    StagedValue mainCamera;
+    std::vector<ObjectDesc*> buildOrder; // scene roots then map roots
+
+    explicit ContentData(const Registry& r) : registry(r) {}
+
+    void Error(const std::string& file, const std::string& object, const std::string& field,
+               std::string message)
+    {
+        errors.push_back({file, object, field, std::move(message)});
+    }
+};
+
+// Reads a JSON file; on failure records an error naming the file and returns false.
+bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out);
+// An object and its children from JSON (structure, classes and field names; values come later).
+std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, const Json& j,
+                                        ObjectDesc* parent, const std::string& defaultName, bool fromMap);
+// A stage map: its top-level group layers become objects (returned in order).
+bool ParseTiledMap(ContentData& data, const std::string& relPath, FileScope& scope,
+                   std::vector<std::unique_ptr<ObjectDesc>>& roots);
+// Checks one value against a field type, resolving references in the file's scope.
+bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type, const Json& given,
+                bool fromMap, StagedValue& out, std::string& error);
+// Checks every staged value of an object tree and its placed instances' overrides.
+void CheckObject(ContentData& data, ObjectDesc& object);
+// The default asset lookup: sprite sheets from <assets>/sprites, tiles from the loaded tilesets.
+std::unique_ptr<ContentAssets> MakeFileAssets(ContentData& data);
+
+} // namespace pf

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/core/Handle.h"
+
+namespace pf
+{
+
+class GameObject;
+class Transform;
+class World;
+class Scene;
+class Collider;
+
+// Anything attached to a scene object: behaviours, colliders, renderers, ...
+// The hooks run on the main thread, driven by the object's activation.
+class Component
+{
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject* gameObject() const { return m_gameObject; }
+    Transform& transform() const;
+    World& world() const;
+    Scene& scene() const;
+
+    // A disabled component keeps its object but gets no hooks (no tick, no contacts).
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Creation: runs once, at the first activation, before any activation hook of that activation.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // The object's transform (or an ancestor's) was written; only for components that ask for it.
+    virtual void OnTransformChanged() {}
+
+protected:
+    // Components that must follow transform writes (physics bodies) set this in their constructor.
+    bool m_wantsTransformEvents = false;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_created = false;
+    bool m_enableCalled = false; // OnEnable ran without a matching OnDisable
+};
+
+} // namespace pf

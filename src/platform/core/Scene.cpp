@@ -1,0 +1,266 @@
+#include "platform/core/Scene.h"
+
+#include "platform/content/Template.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+namespace pf
+{
+
+Scene::Scene(World& world) : m_world(world) {}
+
+Scene::~Scene()
+{
+    m_tearingDown = true;
+    // Deactivate first so every behaviour stops its routines and calls, then destroy.
+    for (std::size_t i = m_roots.size(); i > 0; --i)
+    {
+        m_roots[i - 1]->SetActive(false);
+    }
+    while (!m_roots.empty())
+    {
+        DestroyNow(m_roots.back());
+    }
+}
+
+GameObject* Scene::Create(std::string_view name, GameObject* parent, bool active)
+{
+    GameObject* o;
+    if (!m_free.empty())
+    {
+        o = m_free.back();
+        m_free.pop_back();
+    }
+    else
+    {
+        m_storage.push_back(std::unique_ptr<GameObject>(new GameObject()));
+        o = m_storage.back().get();
+    }
+    o->m_scene = this;
+    o->m_name.assign(name.data(), name.size());
+    o->m_tag = "Untagged";
+    o->m_layer = 0;
+    o->m_activeSelf = active;
+    o->m_activeInHierarchy = false;
+    o->m_alive = true;
+    o->m_destroyPending = false;
+    o->m_pooledIdle = false;
+    o->m_poolTemplate = nullptr;
+    o->m_transformListeners = 0;
+    o->m_order = m_nextOrder++;
+    o->m_transform = Transform();
+    o->m_transform.m_owner = o;
+    o->m_parent = parent;
+    if (parent != nullptr)
+    {
+        parent->m_children.push_back(o);
+    }
+    else
+    {
+        m_roots.push_back(o);
+    }
+    m_all.push_back(o);
+    m_liveCount += 1;
+    o->m_activeInHierarchy = active && (parent == nullptr || parent->m_activeInHierarchy);
+    return o;
+}
+
+GameObject* Scene::Instantiate(const Template& source, Vec2 position, float eulerZ, GameObject* parent)
+{
+    GameObject* o = source.Build(*this);
+    if (o == nullptr)
+    {
+        return nullptr;
+    }
+    if (parent != nullptr)
+    {
+        o->transform().SetParent(&parent->transform(), false);
+    }
+    o->transform().SetPosition(position);
+    o->transform().SetEulerZ(eulerZ);
+    if (source.startsActive())
+    {
+        o->SetActive(true);
+    }
+    return o;
+}
+
+void Scene::Destroy(GameObject* object)
+{
+    if (object == nullptr || !object->m_alive || object->m_destroyPending)
+    {
+        return;
+    }
+    object->m_destroyPending = true;
+    m_destroyQueue.push_back(object);
+}
+
+void Scene::FlushDestroyed()
+{
+    if (m_destroyQueue.empty())
+    {
+        return;
+    }
+    // Destroying may queue more (an object's destruction hook destroying another). Hooks may also
+    // create objects: those get fresh memory, since a slot freed here is still listed in m_all and
+    // may still wait further down the queue.
+    m_flushing = true;
+    for (std::size_t i = 0; i < m_destroyQueue.size(); ++i)
+    {
+        GameObject* o = m_destroyQueue[i];
+        if (o->m_alive)
+        {
+            o->SetActive(false);
+            DestroyNow(o);
+        }
+    }
+    m_destroyQueue.clear();
+    m_all.erase(std::remove_if(m_all.begin(), m_all.end(), [](GameObject* o) { return !o->m_alive; }), m_all.end());
+    m_behaviours.erase(std::remove(m_behaviours.begin(), m_behaviours.end(), nullptr), m_behaviours.end());
+    m_free.insert(m_free.end(), m_freedInFlush.begin(), m_freedInFlush.end());
+    m_freedInFlush.clear();
+    m_flushing = false;
+}
+
+void Scene::DestroyNow(GameObject* object)
+{
+    if (!object->m_alive)
+    {
+        return;
+    }
+    if (object->m_activeInHierarchy && !m_tearingDown)
+    {
+        object->PropagateActivation(false);
+    }
+    while (!object->m_children.empty())
+    {
+        DestroyNow(object->m_children.back());
+    }
+    for (auto& c : object->m_components)
+    {
+        if (c->m_created)
+        {
+            c->OnDestroy();
+        }
+    }
+    for (auto& c : object->m_components)
+    {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+        {
+            auto it = std::find(m_behaviours.begin(), m_behaviours.end(), b);
+            if (it != m_behaviours.end())
+            {
+                *it = nullptr;
+            }
+        }
+    }
+    object->m_components.clear();
+    if (object->m_parent != nullptr)
+    {
+        auto& siblings = object->m_parent->m_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+    }
+    else
+    {
+        RemoveRoot(object);
+    }
+    object->m_parent = nullptr;
+    object->m_alive = false;
+    object->m_destroyPending = false;
+    object->m_activeInHierarchy = false;
+    object->m_generation += 1;
+    m_liveCount -= 1;
+    (m_flushing ? m_freedInFlush : m_free).push_back(object);
+}
+
+void Scene::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const
+{
+    out.clear();
+    for (GameObject* o : m_all)
+    {
+        if (o->m_alive && o->m_activeInHierarchy && o->m_tag == tag)
+        {
+            out.push_back(o);
+        }
+    }
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const
+{
+    for (GameObject* o : m_all)
+    {
+        if (o->m_alive && o->m_activeInHierarchy && o->m_tag == tag)
+        {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Scene::Find(std::string_view path) const
+{
+    std::size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (GameObject* root : m_roots)
+    {
+        if (root->m_name != head)
+        {
+            continue;
+        }
+        if (slash == std::string_view::npos)
+        {
+            return root;
+        }
+        std::string rest(path.substr(slash + 1));
+        if (Transform* t = root->m_transform.Find(rest.c_str()))
+        {
+            return t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+void Scene::TickBehaviours()
+{
+    // First-frame hooks: objects activated during this pass start in the same pass.
+    for (std::size_t i = 0; i < m_behaviours.size(); ++i)
+    {
+        Behaviour* b = m_behaviours[i];
+        if (b != nullptr && !b->m_started && b->isActiveAndEnabled())
+        {
+            b->m_started = true;
+            b->OnStart();
+        }
+    }
+    // Frame ticks, in creation order. Behaviours created during the pass start next frame.
+    std::size_t count = m_behaviours.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        Behaviour* b = m_behaviours[i];
+        if (b != nullptr && b->m_started && b->isActiveAndEnabled())
+        {
+            b->OnTick();
+        }
+    }
+}
+
+void Scene::RegisterBehaviour(Behaviour* behaviour)
+{
+    behaviour->m_order = m_nextOrder++;
+    m_behaviours.push_back(behaviour);
+}
+
+void Scene::AddRoot(GameObject* object) { m_roots.push_back(object); }
+
+void Scene::RemoveRoot(GameObject* object)
+{
+    auto it = std::find(m_roots.begin(), m_roots.end(), object);
+    if (it != m_roots.end())
+    {
+        m_roots.erase(it);
+    }
+}
+
+} // namespace pf

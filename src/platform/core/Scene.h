@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace pf
+{
+
+class Behaviour;
+class GameObject;
+class Template;
+class World;
+
+// Owns every scene object; runs the first-frame and frame-tick hooks and deferred destruction.
+class Scene
+{
+public:
+    explicit Scene(World& world);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    World& world() const { return m_world; }
+
+    // A new object, active unless asked otherwise, under parent or at the scene root.
+    GameObject* Create(std::string_view name, GameObject* parent = nullptr, bool active = true);
+    // A copy of a template, placed and then activated when the template says so.
+    GameObject* Instantiate(const Template& source, Vec2 position, float eulerZ = 0.0f,
+                            GameObject* parent = nullptr);
+    // Destruction happens at the end of the frame; the object is deactivated then.
+    void Destroy(GameObject* object);
+    void FlushDestroyed();
+
+    const std::vector<GameObject*>& roots() const { return m_roots; }
+    // Every live object, in creation order (drawing walks it).
+    const std::vector<GameObject*>& objects() const { return m_all; }
+    // Every object active in the hierarchy with this tag, in creation order.
+    void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    // A root object by name, or a descendant by a path such as "Canvas/PanelHome".
+    GameObject* Find(std::string_view path) const;
+    int ObjectCount() const { return m_liveCount; }
+
+    // First-frame hooks of behaviours not yet started, then every active behaviour's tick.
+    void TickBehaviours();
+
+    // Bookkeeping called by GameObject.
+    void RegisterBehaviour(Behaviour* behaviour);
+    void AddRoot(GameObject* object);
+    void RemoveRoot(GameObject* object);
+
+private:
+    void DestroyNow(GameObject* object);
+
+    World& m_world;
+    std::vector<std::unique_ptr<GameObject>> m_storage;
+    std::vector<GameObject*> m_free;
+    std::vector<GameObject*> m_freedInFlush; // reusable once the flush has dropped them from m_all
+    std::vector<GameObject*> m_all;   // live objects in creation order (compacted after destruction)
+    std::vector<GameObject*> m_roots;
+    std::vector<Behaviour*> m_behaviours; // creation order; nullptr marks a destroyed one
+    std::vector<GameObject*> m_destroyQueue;
+    std::uint64_t m_nextOrder = 1;
+    int m_liveCount = 0;
+    bool m_flushing = false;
+    bool m_tearingDown = false;
+};
+
+} // namespace pf

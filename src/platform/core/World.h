@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/core/ObjectPool.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace pf
+{
+
+class Camera;
+class PhysicsWorld;
+class TweenManager;
+class AnimationSystem;
+class UiSystem;
+
+// One running game: the scene and every service its behaviours reach, stepped at a fixed 60 Hz.
+class World
+{
+public:
+    explicit World(std::uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Scene& scene() { return m_scene; }
+    Time& time() { return m_time; }
+    Random& random() { return m_random; }
+    Scheduler& scheduler() { return m_scheduler; }
+    ObjectPool& pool() { return m_pool; }
+    Settings& settings() { return m_settings; }
+    Input& input() { return m_input; }
+    PhysicsWorld& physics() { return *m_physics; }
+    TweenManager& tweens() { return *m_tweens; }
+    AnimationSystem& animations() { return *m_animations; }
+    UiSystem& ui() { return *m_ui; }
+
+    // The camera the world is drawn through; nullptr until the scene sets one.
+    Camera* mainCamera() const;
+    void SetMainCamera(Camera* camera);
+
+    // One fixed step:
+    //  1. input, 2. physics and trigger contacts, 3. UI pointer events,
+    //  4. first-frame hooks then frame ticks, 5. routines then delayed calls,
+    //  6. tweens then animations, 7. deferred destruction. Drawing follows outside.
+    void Step();
+    // Steps n frames as fast as possible: tests, benchmarks, headless replays.
+    void Run(int frames);
+
+private:
+    Time m_time;
+    Random m_random;
+    Input m_input;
+    Settings m_settings;
+    // Declared before the scene: behaviours stop their routines while the scene tears down.
+    Scheduler m_scheduler;
+    std::unique_ptr<PhysicsWorld> m_physics;
+    std::unique_ptr<TweenManager> m_tweens;
+    std::unique_ptr<AnimationSystem> m_animations;
+    std::unique_ptr<UiSystem> m_ui;
+    Scene m_scene;
+    ObjectPool m_pool;
+    Handle<Camera> m_mainCamera;
+};
+
+} // namespace pf

@@ -1,0 +1,287 @@
+#include "platform/input/InputBackend.h"
+
+#include "platform/input/InputRecording.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pf
+{
+
+// ---- InputMapper ----
+
+void InputMapper::Reset()
+{
+    m_sources.fill(0);
+}
+
+void InputMapper::SetSource(Key key, Source source, bool held, Input& input)
+{
+    std::uint8_t& mask = m_sources[static_cast<std::size_t>(key)];
+    std::uint8_t before = mask;
+    mask = held ? static_cast<std::uint8_t>(mask | source) : static_cast<std::uint8_t>(mask & ~source);
+    if ((before == 0) == (mask == 0))
+    {
+        return;
+    }
+    InputEvent e;
+    e.kind = mask != 0 ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    e.code = static_cast<std::uint8_t>(key);
+    input.Queue(e);
+}
+
+void InputMapper::Feed(const InputEvent& raw, Input& input)
+{
+    switch (raw.kind)
+    {
+    case InputEvent::Kind::KeyDown:
+    case InputEvent::Kind::KeyUp:
+        if (raw.code < static_cast<std::uint8_t>(Key::Count))
+        {
+            SetSource(static_cast<Key>(raw.code), kKeyboard, raw.kind == InputEvent::Kind::KeyDown, input);
+        }
+        return;
+    case InputEvent::Kind::PadDown:
+    case InputEvent::Kind::PadUp:
+    {
+        bool held = raw.kind == InputEvent::Kind::PadDown;
+        switch (static_cast<PadButton>(raw.code))
+        {
+        case PadButton::DpadLeft:
+            SetSource(Key::Left, kPadButton, held, input);
+            break;
+        case PadButton::DpadRight:
+            SetSource(Key::Right, kPadButton, held, input);
+            break;
+        case PadButton::DpadUp:
+            SetSource(Key::Up, kPadButton, held, input);
+            break;
+        case PadButton::DpadDown:
+            SetSource(Key::Down, kPadButton, held, input);
+            break;
+        case PadButton::A:
+            SetSource(Key::X, kPadButton, held, input);
+            break;
+        case PadButton::X:
+            SetSource(Key::Z, kPadButton, held, input);
+            break;
+        default:
+            break;
+        }
+        input.Queue(raw); // after the keys it stands for: the gamepad stays the last device used
+        return;
+    }
+    case InputEvent::Kind::PadAxis:
+    {
+        auto axis = [&](Key key, float v)
+        {
+            bool held = (m_sources[static_cast<std::size_t>(key)] & kStick) != 0;
+            SetSource(key, kStick, held ? v > kStickRelease : v > kStickPress, input);
+        };
+        axis(Key::Right, raw.value.x);
+        axis(Key::Left, -raw.value.x);
+        axis(Key::Up, raw.value.y);
+        axis(Key::Down, -raw.value.y);
+        input.Queue(raw);
+        return;
+    }
+    case InputEvent::Kind::FocusLost:
+        // Input releases everything it holds; the stick is centred.
+        input.Queue(raw);
+        input.Queue({InputEvent::Kind::PadAxis, 0, 0, {}});
+        Reset();
+        return;
+    case InputEvent::Kind::TouchDown:
+    case InputEvent::Kind::TouchMove:
+    case InputEvent::Kind::TouchUp:
+        input.Queue(raw);
+        return;
+    }
+}
+
+// ---- InputBackend ----
+
+InputBackend::~InputBackend()
+{
+    for (SDL_GameController* pad : m_pads)
+    {
+        SDL_GameControllerClose(pad);
+    }
+}
+
+void InputBackend::Release()
+{
+    m_mouseDown = false;
+    m_axisX = m_axisY = 0.0f;
+    m_sentX = m_sentY = 0.0f;
+}
+
+void InputBackend::OpenPad(int deviceIndex)
+{
+    if (!SDL_IsGameController(deviceIndex))
+    {
+        return;
+    }
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (pad == nullptr)
+    {
+        return;
+    }
+    if (std::find(m_pads.begin(), m_pads.end(), pad) == m_pads.end())
+    {
+        m_pads.push_back(pad);
+    }
+}
+
+void InputBackend::ClosePad(std::int32_t instanceId)
+{
+    for (std::size_t i = 0; i < m_pads.size(); ++i)
+    {
+        SDL_Joystick* joy = SDL_GameControllerGetJoystick(m_pads[i]);
+        if (joy != nullptr && SDL_JoystickInstanceID(joy) == instanceId)
+        {
+            SDL_GameControllerClose(m_pads[i]);
+            m_pads.erase(m_pads.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+void InputBackend::Translate(const SDL_Event& ev, int windowW, int windowH, std::vector<InputEvent>& out)
+{
+    float w = static_cast<float>(windowW > 0 ? windowW : 1);
+    float h = static_cast<float>(windowH > 0 ? windowH : 1);
+    InputEvent e;
+    switch (ev.type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    {
+        if (ev.key.repeat != 0)
+        {
+            return;
+        }
+        Key key;
+        if (!KeyFromName(SDL_GetKeyName(ev.key.keysym.sym), key))
+        {
+            return;
+        }
+        // Alt+Return toggles fullscreen; it must not also press the focused button.
+        if (key == Key::Return && (ev.key.keysym.mod & KMOD_ALT) != 0 && ev.type == SDL_KEYDOWN)
+        {
+            return;
+        }
+        e.kind = ev.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        e.code = static_cast<std::uint8_t>(key);
+        out.push_back(e);
+        return;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        e.kind = ev.type == SDL_FINGERDOWN
+                     ? InputEvent::Kind::TouchDown
+                     : (ev.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp : InputEvent::Kind::TouchMove);
+        // Finger ids are 64-bit in SDL; the low bits are unique enough among the fingers down at once.
+        e.fingerId = static_cast<int>(ev.tfinger.fingerId & 0x7fffffff);
+        if (e.kind != InputEvent::Kind::TouchUp)
+        {
+            e.value = {QuantizeTouch(ev.tfinger.x), QuantizeTouch(ev.tfinger.y)};
+        }
+        out.push_back(e);
+        return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
+        {
+            return;
+        }
+        if ((ev.type == SDL_MOUSEBUTTONDOWN) == m_mouseDown)
+        {
+            return;
+        }
+        m_mouseDown = ev.type == SDL_MOUSEBUTTONDOWN;
+        e.kind = m_mouseDown ? InputEvent::Kind::TouchDown : InputEvent::Kind::TouchUp;
+        e.fingerId = -1;
+        if (m_mouseDown)
+        {
+            e.value = {QuantizeTouch(static_cast<float>(ev.button.x) / w),
+                       QuantizeTouch(static_cast<float>(ev.button.y) / h)};
+        }
+        out.push_back(e);
+        return;
+    case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown)
+        {
+            return;
+        }
+        e.kind = InputEvent::Kind::TouchMove;
+        e.fingerId = -1;
+        e.value = {QuantizeTouch(static_cast<float>(ev.motion.x) / w),
+                   QuantizeTouch(static_cast<float>(ev.motion.y) / h)};
+        out.push_back(e);
+        return;
+    case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(ev.cdevice.which);
+        return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        ClosePad(ev.cdevice.which);
+        return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    {
+        PadButton b;
+        const char* name =
+            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(ev.cbutton.button));
+        if (name == nullptr || !PadButtonFromName(name, b))
+        {
+            return;
+        }
+        e.kind = ev.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Kind::PadDown : InputEvent::Kind::PadUp;
+        e.code = static_cast<std::uint8_t>(b);
+        out.push_back(e);
+        return;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+    {
+        float v = static_cast<float>(ev.caxis.value) / 32767.0f;
+        if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        {
+            m_axisX = Clamp(v, -1.0f, 1.0f);
+        }
+        else if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        {
+            m_axisY = Clamp(-v, -1.0f, 1.0f);
+        }
+        else
+        {
+            return;
+        }
+        // A round dead zone, rescaled so the stick still reaches 1 at the rim.
+        float len = std::sqrt(m_axisX * m_axisX + m_axisY * m_axisY);
+        float x = 0.0f, y = 0.0f;
+        if (len > kStickDeadZone)
+        {
+            float k = std::min(1.0f, (len - kStickDeadZone) / (1.0f - kStickDeadZone)) / len;
+            x = QuantizeAxis(m_axisX * k);
+            y = QuantizeAxis(m_axisY * k);
+        }
+        if (x == m_sentX && y == m_sentY)
+        {
+            return;
+        }
+        m_sentX = x;
+        m_sentY = y;
+        e.kind = InputEvent::Kind::PadAxis;
+        e.value = {x, y};
+        out.push_back(e);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+} // namespace pf

@@ -1,0 +1,419 @@
+#include "platform/input/InputRecording.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace pf
+{
+
+namespace
+{
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+    {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// Splits on blanks into at most max tokens; the last token keeps the rest of the line.
+int Split(std::string_view s, std::string_view* tokens, int max)
+{
+    int n = 0;
+    s = Trim(s);
+    while (!s.empty() && n < max)
+    {
+        if (n == max - 1)
+        {
+            tokens[n++] = s;
+            break;
+        }
+        std::size_t end = s.find_first_of(" \t");
+        tokens[n++] = s.substr(0, end);
+        if (end == std::string_view::npos)
+        {
+            break;
+        }
+        s = Trim(s.substr(end));
+    }
+    return n;
+}
+
+bool ParseUint(std::string_view s, std::uint64_t& out)
+{
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
+}
+
+bool ParseInt(std::string_view s, int& out)
+{
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
+}
+
+bool ParseFloat(std::string_view s, float& out)
+{
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty() && std::isfinite(out);
+}
+
+// Collapses the blanks inside a multi-word name ("Left   Alt" -> "Left Alt").
+std::string NormalizeName(std::string_view s)
+{
+    std::string out;
+    bool blank = false;
+    for (char c : s)
+    {
+        if (c == ' ' || c == '\t')
+        {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty())
+        {
+            out += ' ';
+        }
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+// Parses the part of an event line after its frame number; empty result means success.
+std::string ParseEvent(std::string_view rest, InputEvent& e, bool& isEnd)
+{
+    std::string_view t[4];
+    int n = Split(rest, t, 2);
+    if (n == 0)
+    {
+        return "an event is missing after the frame number";
+    }
+    std::string_view kind = t[0];
+    std::string_view args = n > 1 ? t[1] : std::string_view();
+    isEnd = false;
+    if (kind == "end" || kind == "focus-lost")
+    {
+        if (!args.empty())
+        {
+            return "\"" + std::string(kind) + "\" takes nothing after it";
+        }
+        isEnd = kind == "end";
+        e = {};
+        e.kind = InputEvent::Kind::FocusLost;
+        return {};
+    }
+    if (kind == "down" || kind == "up")
+    {
+        Key key;
+        std::string name = NormalizeName(args);
+        if (!KeyFromName(name, key))
+        {
+            return "\"" + name + "\" is not a key the game knows";
+        }
+        e = {};
+        e.kind = kind == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        e.code = static_cast<std::uint8_t>(key);
+        return {};
+    }
+    if (kind == "pad-down" || kind == "pad-up")
+    {
+        PadButton b;
+        std::string name(Trim(args));
+        if (!PadButtonFromName(name, b))
+        {
+            return "\"" + name + "\" is not a gamepad button the game knows";
+        }
+        e = {};
+        e.kind = kind == "pad-down" ? InputEvent::Kind::PadDown : InputEvent::Kind::PadUp;
+        e.code = static_cast<std::uint8_t>(b);
+        return {};
+    }
+    if (kind == "pad-axis")
+    {
+        if (Split(args, t, 3) != 2 || !ParseFloat(t[0], e.value.x) || !ParseFloat(t[1], e.value.y) ||
+            std::fabs(e.value.x) > 1.0f || std::fabs(e.value.y) > 1.0f)
+        {
+            return "pad-axis needs two numbers from -1 to 1";
+        }
+        e.kind = InputEvent::Kind::PadAxis;
+        e.code = 0;
+        e.fingerId = 0;
+        return {};
+    }
+    if (kind == "touch-down" || kind == "touch-move")
+    {
+        float x = 0.0f, y = 0.0f;
+        int id = 0;
+        if (Split(args, t, 4) != 3 || !ParseInt(t[0], id) || !ParseFloat(t[1], x) || !ParseFloat(t[2], y) ||
+            x < 0.0f || x > 1.0f || y < 0.0f || y > 1.0f)
+        {
+            return std::string(kind) + " needs a finger id and x and y from 0 to 1";
+        }
+        e = {};
+        e.kind = kind == "touch-down" ? InputEvent::Kind::TouchDown : InputEvent::Kind::TouchMove;
+        e.fingerId = id;
+        e.value = {x, y};
+        return {};
+    }
+    if (kind == "touch-up")
+    {
+        int id = 0;
+        if (!ParseInt(Trim(args), id))
+        {
+            return "touch-up needs a finger id";
+        }
+        e = {};
+        e.kind = InputEvent::Kind::TouchUp;
+        e.fingerId = id;
+        return {};
+    }
+    return "\"" + std::string(kind) + "\" is not an input event";
+}
+
+} // namespace
+
+float QuantizeTouch(float fraction)
+{
+    float c = Clamp(fraction, 0.0f, 1.0f);
+    return std::round(c * 10000.0f) / 10000.0f;
+}
+
+float QuantizeAxis(float axis)
+{
+    float c = Clamp(axis, -1.0f, 1.0f);
+    return std::round(c * 100.0f) / 100.0f;
+}
+
+bool ParseRecording(std::string_view text, std::string_view fileName, Recording& out, std::string& error)
+{
+    out = Recording();
+    auto fail = [&](int line, const std::string& what)
+    {
+        error = std::string(fileName) + ":" + std::to_string(line) + ": " + what;
+        return false;
+    };
+    int lineNo = 0;
+    std::uint64_t lastFrame = 0;
+    while (!text.empty() || lineNo == 0)
+    {
+        std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        lineNo += 1;
+        if (lineNo == 1)
+        {
+            if (Trim(line) != kRecordingHeader)
+            {
+                return fail(1, std::string("not an input recording (the first line must read \"") +
+                                   kRecordingHeader + "\")");
+            }
+            continue;
+        }
+        line = Trim(line.substr(0, line.find('#')));
+        if (line.empty())
+        {
+            continue;
+        }
+        if (out.hasEnd)
+        {
+            return fail(lineNo, "nothing may follow the \"end\" line");
+        }
+        std::string_view t[2];
+        Split(line, t, 2);
+        if (t[0] == "seed")
+        {
+            if (out.hasSeed || !out.events.empty())
+            {
+                return fail(lineNo, "the seed must be given once, before the events");
+            }
+            if (!ParseUint(Trim(t[1]), out.seed))
+            {
+                return fail(lineNo, "the seed must be a whole number");
+            }
+            out.hasSeed = true;
+            continue;
+        }
+        std::uint64_t frame = 0;
+        if (!ParseUint(t[0], frame))
+        {
+            return fail(lineNo, "a line must start with a frame number (or read \"seed N\")");
+        }
+        if (frame < lastFrame)
+        {
+            return fail(lineNo, "frame " + std::to_string(frame) + " comes after frame " +
+                                    std::to_string(lastFrame) + "; frames must not go back");
+        }
+        lastFrame = frame;
+        RecordedEvent r;
+        r.frame = frame;
+        bool isEnd = false;
+        std::string problem = ParseEvent(t[1], r.event, isEnd);
+        if (!problem.empty())
+        {
+            return fail(lineNo, problem);
+        }
+        if (isEnd)
+        {
+            out.hasEnd = true;
+            out.endFrame = frame;
+            continue;
+        }
+        out.events.push_back(r);
+    }
+    return true;
+}
+
+bool LoadRecording(const std::string& path, Recording& out, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        error = path + ": cannot read the file";
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return ParseRecording(s.str(), path, out, error);
+}
+
+std::string FormatRecordedEvent(std::uint64_t frame, const InputEvent& e)
+{
+    char buf[96];
+    unsigned long long f = frame;
+    switch (e.kind)
+    {
+    case InputEvent::Kind::KeyDown:
+    case InputEvent::Kind::KeyUp:
+        if (e.code >= static_cast<std::uint8_t>(Key::Count))
+        {
+            return {};
+        }
+        std::snprintf(buf, sizeof buf, "%llu %s %s", f, e.kind == InputEvent::Kind::KeyDown ? "down" : "up",
+                      KeyName(static_cast<Key>(e.code)));
+        break;
+    case InputEvent::Kind::PadDown:
+    case InputEvent::Kind::PadUp:
+        if (e.code >= static_cast<std::uint8_t>(PadButton::Count))
+        {
+            return {};
+        }
+        std::snprintf(buf, sizeof buf, "%llu %s %s", f,
+                      e.kind == InputEvent::Kind::PadDown ? "pad-down" : "pad-up",
+                      PadButtonName(static_cast<PadButton>(e.code)));
+        break;
+    case InputEvent::Kind::PadAxis:
+        std::snprintf(buf, sizeof buf, "%llu pad-axis %.2f %.2f", f, static_cast<double>(e.value.x),
+                      static_cast<double>(e.value.y));
+        break;
+    case InputEvent::Kind::TouchDown:
+    case InputEvent::Kind::TouchMove:
+        std::snprintf(buf, sizeof buf, "%llu %s %d %.4f %.4f", f,
+                      e.kind == InputEvent::Kind::TouchDown ? "touch-down" : "touch-move", e.fingerId,
+                      static_cast<double>(e.value.x), static_cast<double>(e.value.y));
+        break;
+    case InputEvent::Kind::TouchUp:
+        std::snprintf(buf, sizeof buf, "%llu touch-up %d", f, e.fingerId);
+        break;
+    case InputEvent::Kind::FocusLost:
+        std::snprintf(buf, sizeof buf, "%llu focus-lost", f);
+        break;
+    }
+    return buf;
+}
+
+std::string FormatRecording(const Recording& r)
+{
+    std::string out = std::string(kRecordingHeader) + "\n";
+    if (r.hasSeed)
+    {
+        out += "seed " + std::to_string(r.seed) + "\n";
+    }
+    for (const RecordedEvent& e : r.events)
+    {
+        out += FormatRecordedEvent(e.frame, e.event) + "\n";
+    }
+    if (r.hasEnd)
+    {
+        out += std::to_string(r.endFrame) + " end\n";
+    }
+    return out;
+}
+
+// ---- InputRecorder ----
+
+InputRecorder::~InputRecorder()
+{
+    if (m_file != nullptr)
+    {
+        std::fclose(m_file);
+    }
+}
+
+bool InputRecorder::Open(const std::string& path, std::uint64_t seed, std::string& error)
+{
+    m_file = std::fopen(path.c_str(), "w");
+    if (m_file == nullptr)
+    {
+        error = path + ": cannot write the recording";
+        return false;
+    }
+    std::fprintf(m_file, "%s\nseed %llu\n", kRecordingHeader, static_cast<unsigned long long>(seed));
+    return true;
+}
+
+void InputRecorder::Write(std::uint64_t frame, const InputEvent& event)
+{
+    if (m_file == nullptr)
+    {
+        return;
+    }
+    std::string line = FormatRecordedEvent(frame, event);
+    if (!line.empty())
+    {
+        std::fprintf(m_file, "%s\n", line.c_str());
+        // A session that crashes still leaves the input that led there.
+        std::fflush(m_file);
+    }
+}
+
+void InputRecorder::Finish(std::uint64_t frame)
+{
+    if (m_file == nullptr)
+    {
+        return;
+    }
+    std::fprintf(m_file, "%llu end\n", static_cast<unsigned long long>(frame));
+    std::fclose(m_file);
+    m_file = nullptr;
+}
+
+// ---- InputReplayer ----
+
+void InputReplayer::TakeEvents(std::uint64_t frame, std::vector<InputEvent>& out)
+{
+    const auto& events = m_recording.events;
+    while (m_next < events.size() && events[m_next].frame <= frame)
+    {
+        out.push_back(events[m_next].event);
+        m_next += 1;
+    }
+}
+
+std::uint64_t InputReplayer::endFrame() const
+{
+    if (m_recording.hasEnd)
+    {
+        return m_recording.endFrame;
+    }
+    return m_recording.events.empty() ? 0 : m_recording.events.back().frame + 1;
+}
+
+} // namespace pf

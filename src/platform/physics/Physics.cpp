@@ -1,0 +1,1124 @@
+#include "platform/physics/Physics.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace pf
+{
+
+namespace
+{
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+constexpr float kFriction = 0.4f;
+// A body whose lowest point is deeper than this below a one-way ledge's top is passing through it.
+constexpr float kOneWayDepth = 5.0f * b2_linearSlop;
+// A body rising faster than this relative to a one-way ledge passes up through it.
+constexpr float kOneWayRise = 0.1f;
+// Queries asked to reach "forever" stop here: far beyond any stage, and finite for Box2D.
+constexpr float kMaxQueryDistance = 10000.0f;
+
+b2Vec2 ToB2(Vec2 v)
+{
+    return {v.x, v.y};
+}
+Vec2 FromB2(b2Vec2 v)
+{
+    return {v.x, v.y};
+}
+
+b2Transform FrameOf(const Transform& t)
+{
+    Vec2 p = t.position();
+    return b2Transform(ToB2(p), b2Rot(t.eulerZ() * kDegToRad));
+}
+
+bool SameFrame(const b2Transform& a, const b2Transform& b)
+{
+    constexpr float eps = 1e-6f;
+    return std::fabs(a.p.x - b.p.x) < eps && std::fabs(a.p.y - b.p.y) < eps &&
+           std::fabs(a.q.s - b.q.s) < eps && std::fabs(a.q.c - b.q.c) < eps;
+}
+
+Collider* ColliderOf(b2Fixture* f)
+{
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+
+std::uint32_t LayerBit(int layer)
+{
+    return layer >= 0 && layer < 32 ? (1u << layer) : 0u;
+}
+
+} // namespace
+
+// One collider's Box2D side: a fixture (solid) or a trigger-tree proxy with its own shape.
+struct ShapeRecord
+{
+    Collider* collider = nullptr;
+    b2Fixture* fixture = nullptr;
+    b2Body* ownBody = nullptr;     // the static body of a collider without a physics body
+    std::int32_t proxy = -1;       // trigger tree
+    std::int32_t staticProxy = -1; // static tree (solid without a body)
+    int layer = 0;                 // the object's layer when the shape was built
+    b2PolygonShape polygon;        // in the collider object's frame (offset and scale applied)
+    b2CircleShape circle;
+    b2Transform xf;   // trigger: the collider object's world frame; on a body: frame relative to the body
+    b2AABB aabb;      // trigger and static: tight world box
+    Vec2 scale;       // lossy scale the shape was built with
+    Vec2 halfExtents; // box
+
+    const b2Shape* shape() const
+    {
+        return collider->kind() == ColliderKind::Circle ? static_cast<const b2Shape*>(&circle) : &polygon;
+    }
+};
+
+// A collider's box in the trigger sweep.
+struct SweepEntry
+{
+    b2AABB box;
+    const ShapeRecord* record = nullptr;
+    int layer = 0;
+    bool trigger = false;
+};
+
+struct SweepKey
+{
+    float lo = 0.0f;
+    std::int32_t index = 0;
+};
+
+// A pair of colliders that overlap; a has the lower id.
+struct TriggerPair
+{
+    std::uint64_t key = 0;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+};
+
+struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
+{
+    explicit State(PhysicsWorld& owner) : owner(owner), world(b2Vec2(0.0f, -9.81f))
+    {
+        world.SetContactFilter(this);
+        world.SetContactListener(this);
+    }
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override
+    {
+        return owner.LayersCollide(LayerOf(ColliderOf(a)), LayerOf(ColliderOf(b)));
+    }
+
+    // One-way ledges: a body below the ledge's top, or rising through it, passes.
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override
+    {
+        (void)oldManifold;
+        b2Fixture* ledge = contact->GetFixtureA();
+        b2Fixture* other = contact->GetFixtureB();
+        if (!ColliderOf(ledge)->oneWay())
+        {
+            std::swap(ledge, other);
+            if (!ColliderOf(ledge)->oneWay())
+            {
+                return;
+            }
+        }
+        b2Body* ledgeBody = ledge->GetBody();
+        b2Body* otherBody = other->GetBody();
+        b2AABB ledgeBox;
+        b2AABB otherBox;
+        ledge->GetShape()->ComputeAABB(&ledgeBox, ledgeBody->GetTransform(), 0);
+        other->GetShape()->ComputeAABB(&otherBox, otherBody->GetTransform(), 0);
+        float rise = otherBody->GetLinearVelocity().y - ledgeBody->GetLinearVelocity().y;
+        if (otherBox.lowerBound.y < ledgeBox.upperBound.y - kOneWayDepth || rise > kOneWayRise)
+        {
+            contact->SetEnabled(false);
+        }
+    }
+
+    std::int32_t AllocateSlot()
+    {
+        if (!freeSlots.empty())
+        {
+            std::int32_t slot = freeSlots.back();
+            freeSlots.pop_back();
+            return slot;
+        }
+        records.emplace_back();
+        return static_cast<std::int32_t>(records.size() - 1);
+    }
+
+    PhysicsWorld& owner;
+    b2World world;
+    b2DynamicTree triggers;
+    std::vector<ShapeRecord> records;
+    std::vector<std::int32_t> freeSlots;
+    std::vector<TriggerPair> current;  // overlapping now, sorted by key
+    std::vector<TriggerPair> previous; // overlapping at the last step
+    std::vector<TriggerPair> entered;  // started at the last step, waiting for delivery
+    std::vector<SweepEntry> sweep;
+    std::vector<SweepKey> order;
+    // Static solids also sit in a tree of their own, so that ground rays skip every moving body.
+    b2DynamicTree statics;
+    int staticsOnLayer[32] = {};
+    int movingOnLayer[32] = {};
+    int triggersOnLayer[32] = {};
+    std::uint32_t staticLayers = 0;
+    std::uint32_t movingLayers = 0;
+    std::uint32_t triggerLayers = 0;
+
+    int LayerOf(const Collider* c) const { return records[static_cast<std::size_t>(c->slot())].layer; }
+};
+
+namespace
+{
+
+void CountLayer(int (&counts)[32], std::uint32_t& bits, int layer, int delta)
+{
+    if (layer < 0 || layer >= 32)
+    {
+        return;
+    }
+    counts[layer] += delta;
+    if (counts[layer] > 0)
+    {
+        bits |= 1u << layer;
+    }
+    else
+    {
+        bits &= ~(1u << layer);
+    }
+}
+
+// Shape of a collider in its object's frame: the offset and the object's scale applied.
+void MakeLocalShape(const Collider& c, Vec2 scale, ShapeRecord& r)
+{
+    Vec2 center = {c.offset().x * scale.x, c.offset().y * scale.y};
+    if (c.kind() == ColliderKind::Circle)
+    {
+        const auto& circle = static_cast<const CircleCollider&>(c);
+        r.circle.m_p = ToB2(center);
+        r.circle.m_radius = circle.radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+        return;
+    }
+    const auto& box = static_cast<const BoxCollider&>(c);
+    r.halfExtents = {std::max(std::fabs(box.size().x * scale.x) * 0.5f, b2_linearSlop),
+                     std::max(std::fabs(box.size().y * scale.y) * 0.5f, b2_linearSlop)};
+    r.polygon.SetAsBox(r.halfExtents.x, r.halfExtents.y, ToB2(center), 0.0f);
+}
+
+// The same shape moved into another frame (a body's), for a fixture.
+void MakeFixtureShape(const Collider& c, const ShapeRecord& r, const b2Transform& rel,
+                      b2PolygonShape& polygon, b2CircleShape& circle)
+{
+    if (c.kind() == ColliderKind::Circle)
+    {
+        circle.m_p = b2Mul(rel, r.circle.m_p);
+        circle.m_radius = r.circle.m_radius;
+        return;
+    }
+    polygon.SetAsBox(r.halfExtents.x, r.halfExtents.y, b2Mul(rel, r.polygon.m_centroid), rel.q.GetAngle());
+}
+
+// Bodies resting on a shape that goes away must not sleep on in the air.
+void WakeTouching(b2Body* body)
+{
+    body->SetAwake(true);
+    for (b2ContactEdge* e = body->GetContactList(); e != nullptr; e = e->next)
+    {
+        e->other->SetAwake(true);
+    }
+}
+
+Rigidbody* FindBody(const Collider& c)
+{
+    for (GameObject* o = c.gameObject(); o != nullptr; o = o->parent())
+    {
+        for (const auto& component : o->components())
+        {
+            auto* body = dynamic_cast<Rigidbody*>(component.get());
+            if (body != nullptr && body->isInWorld())
+            {
+                return body;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool SameOwner(const Collider* a, const Collider* b)
+{
+    if (a->gameObject() == b->gameObject())
+    {
+        return true;
+    }
+    return a->attachedRigidbody() != nullptr && a->attachedRigidbody() == b->attachedRigidbody();
+}
+
+// Exact overlap of two shapes, at least one of them a trigger.
+bool ShapesOverlap(const ShapeRecord& a, const ShapeRecord& b)
+{
+    const b2Shape* sa = a.proxy >= 0 ? a.shape() : a.fixture->GetShape();
+    const b2Shape* sb = b.proxy >= 0 ? b.shape() : b.fixture->GetShape();
+    const b2Transform& xa = a.proxy >= 0 ? a.xf : a.fixture->GetBody()->GetTransform();
+    const b2Transform& xb = b.proxy >= 0 ? b.xf : b.fixture->GetBody()->GetTransform();
+    if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_circle)
+    {
+        const auto* ca = static_cast<const b2CircleShape*>(sa);
+        const auto* cb = static_cast<const b2CircleShape*>(sb);
+        b2Vec2 d = b2Mul(xb, cb->m_p) - b2Mul(xa, ca->m_p);
+        float r = ca->m_radius + cb->m_radius;
+        return b2Dot(d, d) < r * r;
+    }
+    return b2TestOverlap(sa, 0, sb, 0, xa, xb);
+}
+
+std::uint64_t PairKey(const Collider* a, const Collider* b)
+{
+    return (static_cast<std::uint64_t>(a->id()) << 32) | b->id();
+}
+
+} // namespace
+
+// ---- World ------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : m_world(world), m_state(std::make_unique<State>(*this))
+{
+    for (std::uint32_t& mask : m_layerMasks)
+    {
+        mask = kAllLayers;
+    }
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    // Objects outliving the world (they should not) forget it rather than reach a dead one.
+    for (Collider* c : m_colliders)
+    {
+        c->m_state = Collider::State::Out;
+        c->m_physics = nullptr;
+    }
+    for (Collider* c : m_pending)
+    {
+        c->m_state = Collider::State::Out;
+        c->m_physics = nullptr;
+    }
+    for (Rigidbody* b : m_bodies)
+    {
+        b->m_body = nullptr;
+        b->m_physics = nullptr;
+    }
+}
+
+void PhysicsWorld::SetGravity(Vec2 gravity)
+{
+    m_gravity = gravity;
+    m_state->world.SetGravity(ToB2(gravity));
+}
+
+void PhysicsWorld::SetLayersCollide(int layerA, int layerB, bool collide)
+{
+    if (layerA < 0 || layerA >= 32 || layerB < 0 || layerB >= 32)
+    {
+        return;
+    }
+    if (collide)
+    {
+        m_layerMasks[layerA] |= 1u << layerB;
+        m_layerMasks[layerB] |= 1u << layerA;
+    }
+    else
+    {
+        m_layerMasks[layerA] &= ~(1u << layerB);
+        m_layerMasks[layerB] &= ~(1u << layerA);
+    }
+    RefilterAll();
+}
+
+bool PhysicsWorld::LayersCollide(int layerA, int layerB) const
+{
+    if (layerA < 0 || layerA >= 32 || layerB < 0 || layerB >= 32)
+    {
+        return true;
+    }
+    return (m_layerMasks[layerA] & (1u << layerB)) != 0;
+}
+
+void PhysicsWorld::RefilterAll()
+{
+    for (Collider* c : m_colliders)
+    {
+        b2Fixture* f = m_state->records[static_cast<std::size_t>(c->m_slot)].fixture;
+        if (f != nullptr)
+        {
+            f->Refilter();
+        }
+    }
+}
+
+// ---- Colliders --------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider* c)
+{
+    if (c->m_state != Collider::State::Out)
+    {
+        return;
+    }
+    if (c->m_id == 0)
+    {
+        c->m_id = m_nextColliderId++;
+    }
+    c->m_state = Collider::State::Pending;
+    c->m_index = static_cast<int>(m_pending.size());
+    m_pending.push_back(c);
+}
+
+void PhysicsWorld::Unqueue(Collider* c)
+{
+    auto i = static_cast<std::size_t>(c->m_index);
+    m_pending[i] = m_pending.back();
+    m_pending[i]->m_index = static_cast<int>(i);
+    m_pending.pop_back();
+    c->m_index = -1;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c)
+{
+    Unbuild(c);
+    ForgetContacts(c);
+}
+
+void PhysicsWorld::Unbuild(Collider* c)
+{
+    if (c->m_state == Collider::State::Pending)
+    {
+        Unqueue(c);
+    }
+    else if (c->m_state == Collider::State::Built)
+    {
+        DestroyShape(c);
+        auto i = static_cast<std::size_t>(c->m_index);
+        m_colliders[i] = m_colliders.back();
+        m_colliders[i]->m_index = static_cast<int>(i);
+        m_colliders.pop_back();
+        c->m_index = -1;
+    }
+    c->m_state = Collider::State::Out;
+}
+
+void PhysicsWorld::ForgetContacts(Collider* c)
+{
+    State& s = *m_state;
+    // Contacts waiting for delivery forget it, and its overlaps start afresh when it returns.
+    for (TriggerPair& p : s.entered)
+    {
+        if (p.a == c || p.b == c)
+        {
+            p.a = nullptr;
+            p.b = nullptr;
+        }
+    }
+    auto gone = [c](const TriggerPair& p) { return p.a == c || p.b == c; };
+    s.previous.erase(std::remove_if(s.previous.begin(), s.previous.end(), gone), s.previous.end());
+}
+
+// Rebuilt at the next step or query; its overlaps carry on.
+void PhysicsWorld::QueueCollider(Collider* c)
+{
+    if (c->m_state != Collider::State::Built)
+    {
+        return;
+    }
+    Unbuild(c);
+    AddCollider(c);
+}
+
+void PhysicsWorld::FlushPending()
+{
+    if (m_pending.empty())
+    {
+        return;
+    }
+    // Building never queues more, but keep to indices in case a vector grows.
+    for (std::size_t i = 0; i < m_pending.size(); ++i)
+    {
+        Collider* c = m_pending[i];
+        c->m_state = Collider::State::Built;
+        c->m_index = static_cast<int>(m_colliders.size());
+        m_colliders.push_back(c);
+        BuildCollider(c);
+    }
+    m_pending.clear();
+}
+
+void PhysicsWorld::BuildCollider(Collider* c)
+{
+    State& s = *m_state;
+    std::int32_t slot = s.AllocateSlot();
+    c->m_slot = slot;
+    ShapeRecord& r = s.records[static_cast<std::size_t>(slot)];
+    r = ShapeRecord();
+    r.collider = c;
+    r.layer = c->gameObject()->layer();
+    Transform& t = c->transform();
+    r.scale = t.lossyScale();
+    MakeLocalShape(*c, r.scale, r);
+    b2Transform frame = FrameOf(t);
+    Rigidbody* body = FindBody(*c);
+    c->m_body = body;
+    if (body != nullptr)
+    {
+        body->m_colliders.push_back(c);
+    }
+
+    if (c->m_isTrigger)
+    {
+        r.polygon.m_radius = 0.0f; // exact overlaps, no skin
+        r.xf = frame;
+        r.shape()->ComputeAABB(&r.aabb, r.xf, 0);
+        r.proxy = s.triggers.CreateProxy(r.aabb, reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
+        CountLayer(s.triggersOnLayer, s.triggerLayers, r.layer, +1);
+        return;
+    }
+
+    b2FixtureDef def;
+    def.friction = kFriction;
+    def.density = 1.0f;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(c);
+    if (body != nullptr)
+    {
+        r.xf = b2MulT(FrameOf(body->transform()), frame);
+        b2PolygonShape polygon;
+        b2CircleShape circle;
+        MakeFixtureShape(*c, r, r.xf, polygon, circle);
+        def.shape = c->kind() == ColliderKind::Circle ? static_cast<const b2Shape*>(&circle) : &polygon;
+        r.fixture = body->m_body->CreateFixture(&def);
+        body->m_body->SetAwake(true);
+        body->EnsureMass();
+        CountLayer(s.movingOnLayer, s.movingLayers, r.layer, +1);
+        return;
+    }
+    else
+    {
+        b2BodyDef bodyDef;
+        bodyDef.type = b2_staticBody;
+        bodyDef.position = frame.p;
+        bodyDef.angle = frame.q.GetAngle();
+        r.ownBody = s.world.CreateBody(&bodyDef);
+        r.xf.SetIdentity();
+        def.shape = r.shape();
+        r.fixture = r.ownBody->CreateFixture(&def);
+        r.shape()->ComputeAABB(&r.aabb, r.ownBody->GetTransform(), 0);
+        r.staticProxy =
+            s.statics.CreateProxy(r.aabb, reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
+        CountLayer(s.staticsOnLayer, s.staticLayers, r.layer, +1);
+    }
+}
+
+void PhysicsWorld::DestroyShape(Collider* c)
+{
+    State& s = *m_state;
+    ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
+    if (r.proxy >= 0)
+    {
+        s.triggers.DestroyProxy(r.proxy);
+        CountLayer(s.triggersOnLayer, s.triggerLayers, r.layer, -1);
+    }
+    else if (r.staticProxy >= 0)
+    {
+        s.statics.DestroyProxy(r.staticProxy);
+        CountLayer(s.staticsOnLayer, s.staticLayers, r.layer, -1);
+    }
+    else
+    {
+        CountLayer(s.movingOnLayer, s.movingLayers, r.layer, -1);
+    }
+    if (r.ownBody != nullptr)
+    {
+        WakeTouching(r.ownBody);
+        s.world.DestroyBody(r.ownBody);
+    }
+    else if (r.fixture != nullptr)
+    {
+        WakeTouching(r.fixture->GetBody());
+        r.fixture->GetBody()->DestroyFixture(r.fixture);
+        if (c->m_body != nullptr)
+        {
+            c->m_body->EnsureMass();
+        }
+    }
+    if (c->m_body != nullptr)
+    {
+        auto& list = c->m_body->m_colliders;
+        list.erase(std::remove(list.begin(), list.end(), c), list.end());
+        c->m_body = nullptr;
+    }
+    r = ShapeRecord();
+    s.freeSlots.push_back(c->m_slot);
+    c->m_slot = -1;
+}
+
+void PhysicsWorld::UpdateColliderPose(Collider* c)
+{
+    State& s = *m_state;
+    ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
+    Transform& t = c->transform();
+    if (!(t.lossyScale() == r.scale))
+    {
+        QueueCollider(c);
+        return;
+    }
+    if (r.proxy >= 0)
+    {
+        b2Transform frame = FrameOf(t);
+        b2Vec2 displacement = frame.p - r.xf.p;
+        r.xf = frame;
+        r.shape()->ComputeAABB(&r.aabb, r.xf, 0);
+        s.triggers.MoveProxy(r.proxy, r.aabb, displacement);
+        return;
+    }
+    if (m_syncing)
+    {
+        return; // the body carries its fixtures
+    }
+    b2Transform frame = FrameOf(t);
+    if (r.ownBody != nullptr)
+    {
+        b2Vec2 displacement = frame.p - r.ownBody->GetPosition();
+        r.ownBody->SetTransform(frame.p, frame.q.GetAngle());
+        WakeTouching(r.ownBody);
+        r.shape()->ComputeAABB(&r.aabb, r.ownBody->GetTransform(), 0);
+        s.statics.MoveProxy(r.staticProxy, r.aabb, displacement);
+        return;
+    }
+    b2Transform rel = b2MulT(FrameOf(c->m_body->transform()), frame);
+    if (!SameFrame(rel, r.xf))
+    {
+        QueueCollider(c); // moved on its body: rebuilt at the next step or query
+    }
+}
+
+// ---- Bodies -----------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(Rigidbody* body)
+{
+    if (body->m_body != nullptr)
+    {
+        return;
+    }
+    Transform& t = body->transform();
+    b2BodyDef def;
+    def.type = body->m_kinematic ? b2_kinematicBody : b2_dynamicBody;
+    Vec2 p = t.position();
+    def.position = ToB2(p);
+    def.angle = t.eulerZ() * kDegToRad;
+    def.linearVelocity = ToB2(body->m_velocity);
+    def.angularVelocity = body->m_angularVelocity * kDegToRad;
+    def.gravityScale = body->m_gravityScale;
+    def.fixedRotation = body->m_fixedRotation;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(body);
+    body->m_body = m_state->world.CreateBody(&def);
+    body->EnsureMass();
+    body->m_syncedPosition = p;
+    body->m_syncedAngle = t.eulerZ();
+    body->m_index = static_cast<int>(m_bodies.size());
+    m_bodies.push_back(body);
+
+    // Colliders already in the world below this body (static until now) move onto it.
+    struct Walk
+    {
+        static void Visit(PhysicsWorld& physics, GameObject* o)
+        {
+            for (const auto& component : o->components())
+            {
+                auto* c = dynamic_cast<Collider*>(component.get());
+                if (c != nullptr && c->m_state == Collider::State::Built)
+                {
+                    physics.QueueCollider(c);
+                }
+            }
+            for (GameObject* child : o->children())
+            {
+                Visit(physics, child);
+            }
+        }
+    };
+    Walk::Visit(*this, body->gameObject());
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* body)
+{
+    if (body->m_body == nullptr)
+    {
+        return;
+    }
+    b2Vec2 v = body->m_body->GetLinearVelocity();
+    body->m_velocity = FromB2(v);
+    body->m_angularVelocity = body->m_body->GetAngularVelocity() * kRadToDeg;
+    body->DetachColliders();
+    m_state->world.DestroyBody(body->m_body);
+    body->m_body = nullptr;
+    auto i = static_cast<std::size_t>(body->m_index);
+    m_bodies[i] = m_bodies.back();
+    m_bodies[i]->m_index = static_cast<int>(i);
+    m_bodies.pop_back();
+    body->m_index = -1;
+}
+
+// ---- Step -------------------------------------------------------------------------
+
+void PhysicsWorld::Step(float dt)
+{
+    if (dt <= 0.0f)
+    {
+        return;
+    }
+    FlushPending();
+    m_state->world.Step(dt, kVelocityIterations, kPositionIterations);
+
+    // Motion back to the transforms; the bodies ignore these writes.
+    m_syncing = true;
+    for (std::size_t i = 0; i < m_bodies.size(); ++i)
+    {
+        Rigidbody* body = m_bodies[i];
+        b2Body* b = body->m_body;
+        if (!b->IsAwake())
+        {
+            continue;
+        }
+        Vec2 p = FromB2(b->GetPosition());
+        if (!(p == body->m_syncedPosition))
+        {
+            body->m_syncedPosition = p;
+            body->transform().SetPosition(p);
+        }
+        if (!body->m_fixedRotation)
+        {
+            float angle = b->GetAngle() * kRadToDeg;
+            if (angle != body->m_syncedAngle)
+            {
+                body->m_syncedAngle = angle;
+                body->transform().SetEulerZ(angle);
+            }
+        }
+    }
+    m_syncing = false;
+
+    FindTriggerContacts();
+}
+
+// Overlaps of every trigger with every other collider: sweep and prune along the axis on which the
+// colliders spread the most (stages scroll sideways or upward), then exact shape tests.
+void PhysicsWorld::FindTriggerContacts()
+{
+    State& s = *m_state;
+    s.current.clear();
+    s.sweep.clear();
+    if ((s.triggerLayers) == 0)
+    {
+        s.previous.clear();
+        s.entered.clear();
+        return;
+    }
+    float sum[2] = {0.0f, 0.0f};
+    float sumSq[2] = {0.0f, 0.0f};
+    for (Collider* c : m_colliders)
+    {
+        const ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
+        SweepEntry e;
+        e.box = r.proxy >= 0 ? r.aabb : r.fixture->GetAABB(0);
+        e.record = &r;
+        e.layer = r.layer;
+        e.trigger = r.proxy >= 0;
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            float center = 0.5f * ((&e.box.lowerBound.x)[axis] + (&e.box.upperBound.x)[axis]);
+            sum[axis] += center;
+            sumSq[axis] += center * center;
+        }
+        s.sweep.push_back(e);
+    }
+    auto n = static_cast<float>(s.sweep.size());
+    float spreadX = sumSq[0] - sum[0] * sum[0] / n;
+    float spreadY = sumSq[1] - sum[1] * sum[1] / n;
+    int axis = spreadX >= spreadY ? 0 : 1;
+    s.order.clear();
+    for (std::size_t i = 0; i < s.sweep.size(); ++i)
+    {
+        const b2AABB& box = s.sweep[i].box;
+        s.order.push_back({axis == 0 ? box.lowerBound.x : box.lowerBound.y, static_cast<std::int32_t>(i)});
+    }
+    std::sort(s.order.begin(), s.order.end(),
+              [](const SweepKey& a, const SweepKey& b)
+              { return a.lo != b.lo ? a.lo < b.lo : a.index < b.index; });
+
+    for (std::size_t i = 0; i < s.order.size(); ++i)
+    {
+        const SweepEntry& a = s.sweep[static_cast<std::size_t>(s.order[i].index)];
+        float hi = axis == 0 ? a.box.upperBound.x : a.box.upperBound.y;
+        float lo2 = axis == 0 ? a.box.lowerBound.y : a.box.lowerBound.x;
+        float hi2 = axis == 0 ? a.box.upperBound.y : a.box.upperBound.x;
+        for (std::size_t j = i + 1; j < s.order.size() && s.order[j].lo <= hi; ++j)
+        {
+            const SweepEntry& b = s.sweep[static_cast<std::size_t>(s.order[j].index)];
+            if (!a.trigger && !b.trigger)
+            {
+                continue;
+            }
+            float blo2 = axis == 0 ? b.box.lowerBound.y : b.box.lowerBound.x;
+            float bhi2 = axis == 0 ? b.box.upperBound.y : b.box.upperBound.x;
+            if (blo2 > hi2 || bhi2 < lo2 || !LayersCollide(a.layer, b.layer))
+            {
+                continue;
+            }
+            Collider* ca = a.record->collider;
+            Collider* cb = b.record->collider;
+            if (SameOwner(ca, cb) || !ShapesOverlap(*a.record, *b.record))
+            {
+                continue;
+            }
+            if (cb->id() < ca->id())
+            {
+                std::swap(ca, cb);
+            }
+            s.current.push_back({PairKey(ca, cb), ca, cb});
+        }
+    }
+
+    std::sort(s.current.begin(), s.current.end(),
+              [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
+    // Every pair is met once in the sweep, so keys are unique. Pairs not overlapping at the last
+    // step have started now.
+    s.entered.clear();
+    std::size_t j = 0;
+    for (const TriggerPair& p : s.current)
+    {
+        while (j < s.previous.size() && s.previous[j].key < p.key)
+        {
+            ++j;
+        }
+        if (j < s.previous.size() && s.previous[j].key == p.key)
+        {
+            continue;
+        }
+        s.entered.push_back(p);
+    }
+    std::swap(s.current, s.previous);
+}
+
+void PhysicsWorld::DeliverContacts()
+{
+    State& s = *m_state;
+    if (s.entered.empty())
+    {
+        return;
+    }
+    // Hooks may deactivate, recycle or destroy either side: removing a collider clears its
+    // entries in this list, and every call checks its entry again.
+    auto live = [&](std::size_t i)
+    {
+        const TriggerPair& p = s.entered[i];
+        return p.a != nullptr && p.b != nullptr && !p.a->gameObject()->IsDestroyed() &&
+               !p.b->gameObject()->IsDestroyed();
+    };
+    auto deliverTo = [&](std::size_t i, GameObject* o, bool sideA)
+    {
+        for (std::size_t k = 0; k < o->components().size(); ++k)
+        {
+            if (!live(i))
+            {
+                return;
+            }
+            auto* b = dynamic_cast<Behaviour*>(o->components()[k].get());
+            if (b == nullptr || !b->isActiveAndEnabled())
+            {
+                continue;
+            }
+            const TriggerPair& p = s.entered[i];
+            b->OnTriggerEnter(sideA ? *p.b : *p.a);
+        }
+    };
+    auto deliverSide = [&](std::size_t i, bool sideA)
+    {
+        if (!live(i))
+        {
+            return;
+        }
+        Collider* self = sideA ? s.entered[i].a : s.entered[i].b;
+        GameObject* own = self->gameObject();
+        Rigidbody* body = self->attachedRigidbody();
+        GameObject* bodyObject = body != nullptr ? body->gameObject() : nullptr;
+        deliverTo(i, own, sideA);
+        if (bodyObject != nullptr && bodyObject != own)
+        {
+            deliverTo(i, bodyObject, sideA);
+        }
+    };
+    for (std::size_t i = 0; i < s.entered.size(); ++i)
+    {
+        deliverSide(i, true);
+        deliverSide(i, false);
+    }
+    s.entered.clear();
+}
+
+// ---- Queries ----------------------------------------------------------------------
+
+namespace
+{
+
+// Calls f(collider, shape, transform) for every collider whose box may overlap aabb.
+template <class F> struct CandidateVisitor
+{
+    enum class Source
+    {
+        Moving,
+        Static,
+        Trigger,
+    };
+    const b2BroadPhase* broadPhase = nullptr;
+    const b2DynamicTree* tree = nullptr;
+    const std::vector<ShapeRecord>* records = nullptr;
+    std::uint32_t mask = 0;
+    b2AABB aabb;
+    Source source = Source::Moving;
+    F* f = nullptr;
+
+    bool QueryCallback(std::int32_t proxyId)
+    {
+        if (source == Source::Moving)
+        {
+            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Body* body = proxy->fixture->GetBody();
+            if (body->GetType() == b2_staticBody) // in the static tree
+            {
+                return true;
+            }
+            Collider* c = ColliderOf(proxy->fixture);
+            const ShapeRecord& r = (*records)[static_cast<std::size_t>(c->slot())];
+            if ((LayerBit(r.layer) & mask) != 0 && b2TestOverlap(proxy->aabb, aabb))
+            {
+                (*f)(c, proxy->fixture->GetShape(), body->GetTransform());
+            }
+            return true;
+        }
+        auto slot = static_cast<std::size_t>(reinterpret_cast<std::intptr_t>(tree->GetUserData(proxyId)));
+        const ShapeRecord& r = (*records)[slot];
+        if ((LayerBit(r.layer) & mask) == 0 || !b2TestOverlap(r.aabb, aabb))
+        {
+            return true;
+        }
+        if (source == Source::Static)
+        {
+            (*f)(r.collider, r.shape(), r.ownBody->GetTransform());
+        }
+        else
+        {
+            (*f)(r.collider, r.shape(), r.xf);
+        }
+        return true;
+    }
+};
+
+bool Nearer(const RaycastHit& a, const RaycastHit& b)
+{
+    if (a.distance != b.distance)
+    {
+        return a.distance < b.distance;
+    }
+    return a.collider->id() < b.collider->id();
+}
+
+} // namespace
+
+template <class F>
+static void VisitCandidates(PhysicsWorld::State& s, bool triggers, std::uint32_t mask, const b2AABB& aabb,
+                            F& f)
+{
+    using Visitor = CandidateVisitor<F>;
+    Visitor v;
+    v.broadPhase = &s.world.GetContactManager().m_broadPhase;
+    v.records = &s.records;
+    v.mask = mask;
+    v.aabb = aabb;
+    v.f = &f;
+    if ((mask & s.staticLayers) != 0)
+    {
+        v.source = Visitor::Source::Static;
+        v.tree = &s.statics;
+        s.statics.Query(&v, aabb);
+    }
+    if ((mask & s.movingLayers) != 0)
+    {
+        v.source = Visitor::Source::Moving;
+        v.broadPhase->Query(&v, aabb);
+    }
+    if (triggers && (mask & s.triggerLayers) != 0)
+    {
+        v.source = Visitor::Source::Trigger;
+        v.tree = &s.triggers;
+        s.triggers.Query(&v, aabb);
+    }
+}
+
+namespace
+{
+
+// Tests one shape against the ray; reports hits at distance 0 for rays starting inside.
+struct RayTester
+{
+    b2RayCastInput input;
+    Vec2 origin;
+    Vec2 direction;
+    float distance = 0.0f;
+
+    bool Test(Collider* c, const b2Shape* shape, const b2Transform& xf, RaycastHit& hit) const
+    {
+        if (shape->TestPoint(xf, input.p1))
+        {
+            hit = {c, origin, 0.0f, -direction};
+            return true;
+        }
+        if (distance <= 0.0f)
+        {
+            return false;
+        }
+        b2RayCastOutput out;
+        if (!shape->RayCast(&out, input, xf, 0))
+        {
+            return false;
+        }
+        float d = out.fraction * distance;
+        hit = {c, origin + direction * d, d, FromB2(out.normal)};
+        return true;
+    }
+};
+
+RayTester MakeRay(Vec2 origin, Vec2 direction, float distance, b2AABB& aabb)
+{
+    RayTester ray;
+    ray.origin = origin;
+    ray.direction = direction.Normalized();
+    ray.distance = ray.direction == Vec2{} ? 0.0f : Clamp(distance, 0.0f, kMaxQueryDistance);
+    Vec2 end = origin + ray.direction * ray.distance;
+    ray.input.p1 = ToB2(origin);
+    ray.input.p2 = ToB2(end);
+    ray.input.maxFraction = 1.0f;
+    aabb.lowerBound = b2Min(ray.input.p1, ray.input.p2);
+    aabb.upperBound = b2Max(ray.input.p1, ray.input.p2);
+    return ray;
+}
+
+} // namespace
+
+RaycastHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask)
+{
+    FlushPending();
+    b2AABB aabb;
+    RayTester ray = MakeRay(origin, direction, distance, aabb);
+    RaycastHit best;
+    auto visit = [&](Collider* c, const b2Shape* shape, const b2Transform& xf)
+    {
+        RaycastHit hit;
+        if (ray.Test(c, shape, xf, hit) && (best.collider == nullptr || Nearer(hit, best)))
+        {
+            best = hit;
+        }
+    };
+    VisitCandidates(*m_state, m_queriesHitTriggers, layerMask, aabb, visit);
+    return best;
+}
+
+int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask,
+                             std::vector<RaycastHit>& out)
+{
+    out.clear();
+    FlushPending();
+    b2AABB aabb;
+    RayTester ray = MakeRay(origin, direction, distance, aabb);
+    auto visit = [&](Collider* c, const b2Shape* shape, const b2Transform& xf)
+    {
+        RaycastHit hit;
+        if (ray.Test(c, shape, xf, hit))
+        {
+            out.push_back(hit);
+        }
+    };
+    VisitCandidates(*m_state, m_queriesHitTriggers, layerMask, aabb, visit);
+    std::sort(out.begin(), out.end(), Nearer);
+    return static_cast<int>(out.size());
+}
+
+RaycastHit PhysicsWorld::BoxCast(Vec2 center, Vec2 size, float angle, Vec2 direction, float distance,
+                                 std::uint32_t layerMask)
+{
+    FlushPending();
+    b2PolygonShape box;
+    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, b2_linearSlop),
+                 std::max(std::fabs(size.y) * 0.5f, b2_linearSlop));
+    box.m_radius = 0.0f;
+    b2Transform start(ToB2(center), b2Rot(angle * kDegToRad));
+    Vec2 dir = direction.Normalized();
+    float reach = dir == Vec2{} ? 0.0f : Clamp(distance, 0.0f, kMaxQueryDistance);
+    b2Vec2 translation = ToB2(dir * reach);
+
+    b2AABB aabb;
+    box.ComputeAABB(&aabb, start, 0);
+    b2AABB endBox = aabb;
+    endBox.lowerBound += translation;
+    endBox.upperBound += translation;
+    aabb.Combine(endBox);
+
+    RaycastHit best;
+    auto visit = [&](Collider* c, const b2Shape* shape, const b2Transform& xf)
+    {
+        RaycastHit hit;
+        if (b2TestOverlap(&box, 0, shape, 0, start, xf))
+        {
+            hit = {c, center, 0.0f, -dir};
+        }
+        else
+        {
+            if (reach <= 0.0f)
+            {
+                return;
+            }
+            b2ShapeCastInput input;
+            input.proxyA.Set(shape, 0);
+            input.proxyB.Set(&box, 0);
+            input.transformA = xf;
+            input.transformB = start;
+            input.translationB = translation;
+            b2ShapeCastOutput output;
+            if (!b2ShapeCast(&output, &input) || output.lambda > 1.0f)
+            {
+                return;
+            }
+            Vec2 normal = FromB2(output.normal);
+            if (Dot(normal, dir) > 0.0f)
+            {
+                normal = -normal;
+            }
+            hit = {c, FromB2(output.point), output.lambda * reach, normal};
+        }
+        if (best.collider == nullptr || Nearer(hit, best))
+        {
+            best = hit;
+        }
+    };
+    VisitCandidates(*m_state, m_queriesHitTriggers, layerMask, aabb, visit);
+    return best;
+}
+
+} // namespace pf

@@ -1,0 +1,342 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Viewport.h"
+#include "platform/ui/Ui.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pf
+{
+
+namespace
+{
+
+Uint8 ToByte(float v)
+{
+    return static_cast<Uint8>(Clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+Color Multiply(Color a, Color b)
+{
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// The fractional part of v in [0, 1).
+float Wrap01(float v)
+{
+    float f = v - std::floor(v);
+    return f >= 1.0f ? 0.0f : f;
+}
+
+} // namespace
+
+// ---- SdlDrawTarget ----
+
+void SdlDrawTarget::DrawQuad(const SpriteQuad& q)
+{
+    if (m_renderer == nullptr || q.texture == nullptr || q.texture->handle == nullptr || q.tint.a <= 0.0f)
+    {
+        return;
+    }
+    SDL_Texture* tex = q.texture->handle;
+    SDL_SetTextureColorMod(tex, ToByte(q.tint.r), ToByte(q.tint.g), ToByte(q.tint.b));
+    SDL_SetTextureAlphaMod(tex, ToByte(q.tint.a));
+    SDL_Rect src = {q.srcX, q.srcY, q.srcW, q.srcH};
+    SDL_FRect dst = {q.x, q.y, q.w, q.h};
+    if (q.angle == 0.0f && !q.flipX && !q.flipY)
+    {
+        SDL_RenderCopyF(m_renderer, tex, &src, &dst);
+        return;
+    }
+    SDL_FPoint center = {q.centerX, q.centerY};
+    int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(m_renderer, tex, &src, &dst, static_cast<double>(q.angle), &center,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlDrawTarget::DrawSprite(const Sprite& sprite, float x, float y, bool flipX, Color tint, float scale,
+                               float rotationDegrees)
+{
+    SpriteQuad q;
+    q.texture = sprite.texture;
+    q.srcX = sprite.x;
+    q.srcY = sprite.y;
+    q.srcW = sprite.w;
+    q.srcH = sprite.h;
+    float px = flipX ? static_cast<float>(sprite.w) - sprite.pivotX : sprite.pivotX;
+    q.centerX = px * scale;
+    q.centerY = sprite.pivotY * scale;
+    q.x = x - q.centerX;
+    q.y = y - q.centerY;
+    q.w = static_cast<float>(sprite.w) * scale;
+    q.h = static_cast<float>(sprite.h) * scale;
+    q.angle = -rotationDegrees;
+    q.flipX = flipX;
+    q.tint = tint;
+    DrawQuad(q);
+}
+
+void SdlDrawTarget::DrawSpriteStretched(const Sprite& sprite, float x, float y, float w, float h, Color tint)
+{
+    SpriteQuad q;
+    q.texture = sprite.texture;
+    q.srcX = sprite.x;
+    q.srcY = sprite.y;
+    q.srcW = sprite.w;
+    q.srcH = sprite.h;
+    q.x = x;
+    q.y = y;
+    q.w = w;
+    q.h = h;
+    q.tint = tint;
+    DrawQuad(q);
+}
+
+void SdlDrawTarget::SetDrawColor(Color c)
+{
+    SDL_SetRenderDrawBlendMode(m_renderer, c.a < 1.0f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+}
+
+void SdlDrawTarget::FillRect(float x, float y, float w, float h, Color color)
+{
+    if (m_renderer == nullptr)
+    {
+        return;
+    }
+    SetDrawColor(color);
+    SDL_FRect r = {x, y, w, h};
+    SDL_RenderFillRectF(m_renderer, &r);
+}
+
+void SdlDrawTarget::DrawRect(float x, float y, float w, float h, Color color)
+{
+    if (m_renderer == nullptr)
+    {
+        return;
+    }
+    SetDrawColor(color);
+    SDL_FRect r = {x, y, w, h};
+    SDL_RenderDrawRectF(m_renderer, &r);
+}
+
+void SdlDrawTarget::DrawLine(float x0, float y0, float x1, float y1, Color color)
+{
+    if (m_renderer == nullptr)
+    {
+        return;
+    }
+    SetDrawColor(color);
+    SDL_RenderDrawLineF(m_renderer, x0, y0, x1, y1);
+}
+
+// ---- CanvasView ----
+
+Vec2 CanvasView::WorldToCanvas(Vec2 world) const
+{
+    return {(world.x - center.x) * pixelsPerUnit + static_cast<float>(kCanvasWidth) * 0.5f,
+            static_cast<float>(kCanvasHeight) * 0.5f - (world.y - center.y) * pixelsPerUnit};
+}
+
+CanvasView CanvasView::ForCamera(const Camera* camera)
+{
+    CanvasView v;
+    if (camera == nullptr)
+    {
+        return v;
+    }
+    v.center = camera->position();
+    if (camera->orthographicSize > 0.0f)
+    {
+        v.pixelsPerUnit = static_cast<float>(kCanvasHeight) / (2.0f * camera->orthographicSize);
+    }
+    return v;
+}
+
+// ---- Renderer ----
+
+void Renderer::DrawFrame(CanvasTarget& target)
+{
+    target.FillRect(0.0f, 0.0f, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight),
+                    clearColor);
+    DrawSprites(target);
+    if (showColliders && drawColliders)
+    {
+        drawColliders(target, CanvasView::ForCamera(m_world.mainCamera()));
+    }
+    m_world.ui().Draw(target);
+}
+
+void Renderer::DrawSprites(CanvasTarget& target)
+{
+    m_lastSeen = 0;
+    m_lastDrawn = 0;
+    Camera* camera = m_world.mainCamera();
+    if (camera == nullptr)
+    {
+        return;
+    }
+    CanvasView view = CanvasView::ForCamera(camera);
+
+    m_items.clear();
+    std::uint32_t index = 0;
+    for (const GameObject* o : m_world.scene().objects())
+    {
+        if (!o->activeInHierarchy())
+        {
+            continue;
+        }
+        for (const auto& c : o->components())
+        {
+            if (!c->enabled())
+            {
+                continue;
+            }
+            const auto* r = dynamic_cast<const SpriteRenderer*>(c.get());
+            if (r == nullptr || r->sprite == nullptr)
+            {
+                continue;
+            }
+            // Flipping the sign bit keeps negative sorting orders below positive ones as unsigned keys.
+            std::uint64_t order = static_cast<std::uint32_t>(r->sortingOrder) ^ 0x80000000u;
+            m_items.push_back({(order << 32) | index++, r});
+        }
+    }
+    std::sort(m_items.begin(), m_items.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+    m_lastSeen = static_cast<int>(m_items.size());
+    for (const DrawItem& item : m_items)
+    {
+        DrawOne(target, view, *item.renderer);
+    }
+}
+
+void Renderer::DrawOne(CanvasTarget& target, const CanvasView& view, const SpriteRenderer& r)
+{
+    const Sprite& s = *r.sprite;
+    if (s.w <= 0 || s.h <= 0 || s.pixelsPerUnit <= 0.0f)
+    {
+        return;
+    }
+    const Transform& t = r.transform();
+    Vec2 scale = t.lossyScale();
+    float k = view.pixelsPerUnit / s.pixelsPerUnit; // canvas pixels per sheet pixel
+    float sx = scale.x * k;
+    float sy = scale.y * k;
+    if (sx == 0.0f || sy == 0.0f)
+    {
+        return;
+    }
+    bool flipX = r.flipX != (sx < 0.0f);
+    bool flipY = sy < 0.0f;
+    float ax = std::fabs(sx);
+    float ay = std::fabs(sy);
+    float sw = static_cast<float>(s.w);
+    float sh = static_cast<float>(s.h);
+    // Mirroring turns the sprite about its pivot, so the pivot is measured from the mirrored side.
+    float px = flipX ? sw - s.pivotX : s.pivotX;
+    float py = flipY ? sh - s.pivotY : s.pivotY;
+    Vec2 p = view.WorldToCanvas(t.position());
+    float angle = -t.eulerZ();
+    float x0 = p.x - px * ax;
+    float y0 = p.y - py * ay;
+    float w = sw * ax;
+    float h = sh * ay;
+
+    const float cw = static_cast<float>(kCanvasWidth);
+    const float ch = static_cast<float>(kCanvasHeight);
+    if (angle == 0.0f)
+    {
+        if (x0 >= cw || y0 >= ch || x0 + w <= 0.0f || y0 + h <= 0.0f)
+        {
+            return;
+        }
+        // Whole canvas pixels keep unrotated pixel art crisp.
+        x0 = std::floor(x0 + 0.5f);
+        y0 = std::floor(y0 + 0.5f);
+    }
+    else
+    {
+        float dx = std::max(px, sw - px) * ax;
+        float dy = std::max(py, sh - py) * ay;
+        float radius = std::sqrt(dx * dx + dy * dy);
+        if (p.x - radius >= cw || p.y - radius >= ch || p.x + radius <= 0.0f || p.y + radius <= 0.0f)
+        {
+            return;
+        }
+    }
+    m_lastDrawn += 1;
+
+    SpriteQuad q;
+    q.texture = s.texture;
+    q.angle = angle;
+    q.flipX = flipX;
+    q.flipY = flipY;
+    q.tint = Multiply(r.color, r.material.color);
+
+    // A scrolling texture: the offset (in sprite widths and heights) wraps within the sprite's rectangle.
+    int ox = static_cast<int>(Wrap01(r.material.textureOffset.x) * sw + 0.5f) % s.w;
+    int oy = static_cast<int>(Wrap01(-r.material.textureOffset.y) * sh + 0.5f) % s.h;
+    if (ox == 0 && oy == 0)
+    {
+        q.srcX = s.x;
+        q.srcY = s.y;
+        q.srcW = s.w;
+        q.srcH = s.h;
+        q.x = x0;
+        q.y = y0;
+        q.w = w;
+        q.h = h;
+        q.centerX = px * ax;
+        q.centerY = py * ay;
+        target.DrawQuad(q);
+        return;
+    }
+    // Up to four pieces: columns [ox, w) then [0, ox), rows [oy, h) then [0, oy), laid out left to right
+    // and top to bottom in the sprite's own (unmirrored) pixels.
+    const int colSrc[2] = {ox, 0};
+    const int colLen[2] = {s.w - ox, ox};
+    const int rowSrc[2] = {oy, 0};
+    const int rowLen[2] = {s.h - oy, oy};
+    int localY = 0;
+    for (int row = 0; row < 2; ++row)
+    {
+        if (rowLen[row] <= 0)
+        {
+            continue;
+        }
+        int localX = 0;
+        for (int col = 0; col < 2; ++col)
+        {
+            if (colLen[col] <= 0)
+            {
+                continue;
+            }
+            float lx = static_cast<float>(flipX ? s.w - localX - colLen[col] : localX);
+            float ly = static_cast<float>(flipY ? s.h - localY - rowLen[row] : localY);
+            q.srcX = s.x + colSrc[col];
+            q.srcY = s.y + rowSrc[row];
+            q.srcW = colLen[col];
+            q.srcH = rowLen[row];
+            q.x = x0 + lx * ax;
+            q.y = y0 + ly * ay;
+            q.w = static_cast<float>(colLen[col]) * ax;
+            q.h = static_cast<float>(rowLen[row]) * ay;
+            q.centerX = px * ax - lx * ax;
+            q.centerY = py * ay - ly * ay;
+            target.DrawQuad(q);
+            localX += colLen[col];
+        }
+        localY += rowLen[row];
+    }
+}
+
+} // namespace pf

@@ -1,0 +1,585 @@
+#include "platform/render/SpriteAtlas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace pf
+{
+
+namespace
+{
+
+using Json = nlohmann::json;
+
+bool ReadFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string StemOf(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::size_t dot = file.find_last_of('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+// The size of a PNG from its header, without decoding it.
+bool ReadPngSize(const std::string& path, int& width, int& height)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+    {
+        return false;
+    }
+    unsigned char h[24];
+    std::size_t n = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n != sizeof h || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
+    {
+        return false;
+    }
+    auto be32 = [](const unsigned char* p)
+    {
+        return static_cast<int>((static_cast<unsigned>(p[0]) << 24) | (static_cast<unsigned>(p[1]) << 16) |
+                                (static_cast<unsigned>(p[2]) << 8) | static_cast<unsigned>(p[3]));
+    };
+    width = be32(h + 16);
+    height = be32(h + 20);
+    return width > 0 && height > 0;
+}
+
+// Loads an image as a texture (with a renderer) or reads its size (without one).
+bool LoadImage(const std::string& path, SDL_Renderer* renderer, Texture& out, std::string& error)
+{
+    if (renderer == nullptr)
+    {
+        out.handle = nullptr;
+        if (!ReadPngSize(path, out.width, out.height))
+        {
+            error = path + ": not a readable PNG image";
+            return false;
+        }
+        return true;
+    }
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (surface == nullptr)
+    {
+        error = path + ": cannot read the image (" + IMG_GetError() + ")";
+        return false;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
+    out.width = surface->w;
+    out.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (tex == nullptr)
+    {
+        error = path + ": cannot make a texture (" + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    out.handle = tex;
+    return true;
+}
+
+bool GetInt(const Json& obj, const char* key, int& out)
+{
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_number_integer())
+    {
+        return false;
+    }
+    out = it->get<int>();
+    return true;
+}
+
+bool GetNumber(const Json& obj, const char* key, float& out)
+{
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_number())
+    {
+        return false;
+    }
+    out = it->get<float>();
+    return true;
+}
+
+} // namespace
+
+// ---- SpriteAtlas ----
+
+SpriteAtlas::~SpriteAtlas()
+{
+    DestroyTexture();
+}
+
+void SpriteAtlas::DestroyTexture()
+{
+    if (m_texture.handle != nullptr)
+    {
+        SDL_DestroyTexture(m_texture.handle);
+        m_texture.handle = nullptr;
+    }
+    for (Sprite& s : m_sprites)
+    {
+        s.texture = nullptr;
+    }
+}
+
+bool SpriteAtlas::Load(const std::string& jsonPath, SDL_Renderer* renderer, std::string& error)
+{
+    std::string text;
+    if (!ReadFile(jsonPath, text))
+    {
+        error = jsonPath + ": cannot read the file";
+        return false;
+    }
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+    {
+        error = jsonPath + ": not a JSON object";
+        return false;
+    }
+    auto fail = [&](const std::string& what)
+    {
+        error = jsonPath + ": " + what;
+        return false;
+    };
+    auto image = doc.find("image");
+    if (image == doc.end() || !image->is_string())
+    {
+        return fail("\"image\" must name the sheet's PNG file");
+    }
+    float ppu = 27.0f;
+    if (doc.contains("ppu") && (!GetNumber(doc, "ppu", ppu) || ppu <= 0.0f))
+    {
+        return fail("\"ppu\" must be a positive number");
+    }
+    m_name = StemOf(jsonPath);
+    m_imagePath = DirectoryOf(jsonPath) + image->get<std::string>();
+
+    Texture tex;
+    if (!LoadImage(m_imagePath, renderer, tex, error))
+    {
+        return false;
+    }
+    m_imageWidth = tex.width;
+    m_imageHeight = tex.height;
+
+    auto frames = doc.find("frames");
+    if (frames == doc.end() || !frames->is_object())
+    {
+        if (tex.handle != nullptr)
+        {
+            SDL_DestroyTexture(tex.handle);
+        }
+        return fail("\"frames\" must be an object of frame rectangles");
+    }
+    std::deque<Sprite> sprites;
+    std::map<std::string, const Sprite*, std::less<>> spriteByName;
+    std::string problem;
+    for (auto it = frames->begin(); it != frames->end() && problem.empty(); ++it)
+    {
+        const Json& f = it.value();
+        Sprite s;
+        s.name = it.key();
+        s.pixelsPerUnit = ppu;
+        if (!f.is_object() || !GetInt(f, "x", s.x) || !GetInt(f, "y", s.y) || !GetInt(f, "w", s.w) ||
+            !GetInt(f, "h", s.h))
+        {
+            problem = "frame \"" + s.name + "\" needs whole numbers x, y, w and h";
+            break;
+        }
+        if (s.w <= 0 || s.h <= 0 || s.x < 0 || s.y < 0 || s.w > m_imageWidth - s.x ||
+            s.h > m_imageHeight - s.y)
+        {
+            problem = "frame \"" + s.name + "\" lies outside the " + std::to_string(m_imageWidth) + "x" +
+                      std::to_string(m_imageHeight) + " image";
+            break;
+        }
+        if ((f.contains("pivotX") && !GetNumber(f, "pivotX", s.pivotX)) ||
+            (f.contains("pivotY") && !GetNumber(f, "pivotY", s.pivotY)))
+        {
+            problem = "frame \"" + s.name + "\": pivotX and pivotY must be numbers";
+            break;
+        }
+        sprites.push_back(std::move(s));
+        spriteByName.emplace(sprites.back().name, &sprites.back());
+    }
+
+    std::deque<AnimationClip> clips;
+    std::map<std::string, const AnimationClip*, std::less<>> clipByName;
+    auto clipsIt = doc.find("clips");
+    if (problem.empty() && clipsIt != doc.end())
+    {
+        if (!clipsIt->is_object())
+        {
+            problem = "\"clips\" must be an object of clips";
+        }
+        for (auto it = clipsIt->begin(); problem.empty() && it != clipsIt->end(); ++it)
+        {
+            const Json& c = it.value();
+            AnimationClip clip;
+            clip.name = it.key();
+            std::string where = "clip \"" + clip.name + "\"";
+            auto list = c.is_object() ? c.find("frames") : c.end();
+            if (!c.is_object() || list == c.end() || !list->is_array())
+            {
+                problem = where + " needs a list of frames";
+                break;
+            }
+            for (const Json& name : *list)
+            {
+                auto found =
+                    name.is_string() ? spriteByName.find(name.get<std::string>()) : spriteByName.end();
+                if (found == spriteByName.end())
+                {
+                    problem = where + " names a frame the sheet does not have: " + name.dump();
+                    break;
+                }
+                clip.frames.push_back(found->second);
+            }
+            if (!problem.empty())
+            {
+                break;
+            }
+            if (c.contains("fps") &&
+                (!GetNumber(c, "fps", clip.framesPerSecond) || clip.framesPerSecond <= 0.0f))
+            {
+                problem = where + ": \"fps\" must be a positive number";
+                break;
+            }
+            if (auto loop = c.find("loop"); loop != c.end())
+            {
+                if (!loop->is_boolean())
+                {
+                    problem = where + ": \"loop\" must be true or false";
+                    break;
+                }
+                clip.loop = loop->get<bool>();
+            }
+            if (auto events = c.find("events"); events != c.end())
+            {
+                if (!events->is_array())
+                {
+                    problem = where + ": \"events\" must be a list";
+                    break;
+                }
+                for (const Json& e : *events)
+                {
+                    AnimationEvent ev;
+                    auto op = e.is_object() ? e.find("operation") : e.end();
+                    if (!e.is_object() || !GetNumber(e, "time", ev.time) || op == e.end() || !op->is_string())
+                    {
+                        problem = where + ": every event needs a \"time\" and an \"operation\"";
+                        break;
+                    }
+                    ev.operation = op->get<std::string>();
+                    clip.events.push_back(std::move(ev));
+                }
+            }
+            if (problem.empty())
+            {
+                clips.push_back(std::move(clip));
+                clipByName.emplace(clips.back().name, &clips.back());
+            }
+        }
+    }
+    if (!problem.empty())
+    {
+        if (tex.handle != nullptr)
+        {
+            SDL_DestroyTexture(tex.handle);
+        }
+        return fail(problem);
+    }
+
+    DestroyTexture();
+    m_texture = tex;
+    m_sprites = std::move(sprites);
+    m_clips = std::move(clips);
+    m_spriteByName = std::move(spriteByName);
+    m_clipByName = std::move(clipByName);
+    for (Sprite& s : m_sprites)
+    {
+        s.texture = texture() != nullptr ? &m_texture : nullptr;
+    }
+    return true;
+}
+
+bool SpriteAtlas::CreateTexture(SDL_Renderer* renderer, std::string& error)
+{
+    DestroyTexture();
+    if (renderer == nullptr)
+    {
+        return true;
+    }
+    Texture tex;
+    if (!LoadImage(m_imagePath, renderer, tex, error))
+    {
+        return false;
+    }
+    m_texture = tex;
+    for (Sprite& s : m_sprites)
+    {
+        s.texture = &m_texture;
+    }
+    return true;
+}
+
+const Sprite* SpriteAtlas::FindSprite(std::string_view frame) const
+{
+    auto it = m_spriteByName.find(frame);
+    return it == m_spriteByName.end() ? nullptr : it->second;
+}
+
+const AnimationClip* SpriteAtlas::FindClip(std::string_view clip) const
+{
+    auto it = m_clipByName.find(clip);
+    return it == m_clipByName.end() ? nullptr : it->second;
+}
+
+// ---- Assets ----
+
+Assets::Assets(std::string root) : m_root(root.empty() ? DefaultRoot() : std::move(root))
+{
+    if (!m_root.empty() && m_root.back() == '/')
+    {
+        m_root.pop_back();
+    }
+}
+
+Assets::~Assets()
+{
+    if (m_solidTexture.handle != nullptr)
+    {
+        SDL_DestroyTexture(m_solidTexture.handle);
+    }
+    for (auto& [path, tex] : m_textures)
+    {
+        if (tex->handle != nullptr)
+        {
+            SDL_DestroyTexture(tex->handle);
+        }
+    }
+}
+
+std::string Assets::DefaultRoot()
+{
+    return "assets";
+}
+
+std::string Assets::Path(std::string_view relative) const
+{
+    if (!relative.empty() && relative.front() == '/')
+    {
+        return std::string(relative);
+    }
+    return m_root + "/" + std::string(relative);
+}
+
+bool Assets::SetRenderer(SDL_Renderer* renderer, std::string& error)
+{
+    m_renderer = renderer;
+    if (m_solidReady)
+    {
+        MakeSolidTexture();
+    }
+    bool ok = true;
+    for (auto& [name, atlas] : m_sheets)
+    {
+        std::string e;
+        if (!atlas->CreateTexture(renderer, e) && ok)
+        {
+            error = e;
+            ok = false;
+        }
+    }
+    for (auto& [path, tex] : m_textures)
+    {
+        if (tex->handle != nullptr)
+        {
+            SDL_DestroyTexture(tex->handle);
+            tex->handle = nullptr;
+        }
+        std::string e;
+        if (renderer != nullptr && !LoadImage(Path(path), renderer, *tex, e) && ok)
+        {
+            error = e;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+const SpriteAtlas* Assets::LoadSheet(std::string_view sheet, std::string& error)
+{
+    if (auto it = m_sheets.find(sheet); it != m_sheets.end())
+    {
+        return it->second.get();
+    }
+    std::string name(sheet);
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    {
+        error = "\"" + name + "\" is not a sprite sheet name";
+        return nullptr;
+    }
+    std::string path = Path("sprites/" + name + ".json");
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && std::filesystem::exists(Path(name + "/" + name + ".json"), ec))
+    {
+        path = Path(name + "/" + name + ".json");
+    }
+    auto atlas = std::make_unique<SpriteAtlas>();
+    if (!atlas->Load(path, m_renderer, error))
+    {
+        return nullptr;
+    }
+    const SpriteAtlas* raw = atlas.get();
+    m_sheets.emplace(name, std::move(atlas));
+    return raw;
+}
+
+const Sprite* Assets::FindSprite(std::string_view sheet, std::string_view frame, std::string& error)
+{
+    const SpriteAtlas* atlas = LoadSheet(sheet, error);
+    if (atlas == nullptr)
+    {
+        return nullptr;
+    }
+    const Sprite* s = atlas->FindSprite(frame);
+    if (s == nullptr)
+    {
+        error = Path("sprites/" + std::string(sheet) + ".json") + ": no frame \"" + std::string(frame) + "\"";
+    }
+    return s;
+}
+
+const AnimationClip* Assets::FindClip(std::string_view sheet, std::string_view clip, std::string& error)
+{
+    const SpriteAtlas* atlas = LoadSheet(sheet, error);
+    if (atlas == nullptr)
+    {
+        return nullptr;
+    }
+    const AnimationClip* c = atlas->FindClip(clip);
+    if (c == nullptr)
+    {
+        error = Path("sprites/" + std::string(sheet) + ".json") + ": no clip \"" + std::string(clip) + "\"";
+    }
+    return c;
+}
+
+namespace
+{
+bool SplitPath(std::string_view path, std::string_view& sheet, std::string_view& item, std::string& error)
+{
+    std::size_t slash = path.find('/');
+    if (slash == std::string_view::npos || slash == 0 || slash + 1 >= path.size())
+    {
+        error = "\"" + std::string(path) + "\" should read sheet/name";
+        return false;
+    }
+    sheet = path.substr(0, slash);
+    item = path.substr(slash + 1);
+    return true;
+}
+} // namespace
+
+const Sprite* Assets::FindSprite(std::string_view path, std::string& error)
+{
+    std::string_view sheet, frame;
+    return SplitPath(path, sheet, frame, error) ? FindSprite(sheet, frame, error) : nullptr;
+}
+
+const AnimationClip* Assets::FindClip(std::string_view path, std::string& error)
+{
+    std::string_view sheet, clip;
+    return SplitPath(path, sheet, clip, error) ? FindClip(sheet, clip, error) : nullptr;
+}
+
+const Texture* Assets::LoadTexture(std::string_view path, std::string& error)
+{
+    if (auto it = m_textures.find(path); it != m_textures.end())
+    {
+        return it->second.get();
+    }
+    auto tex = std::make_unique<Texture>();
+    if (!LoadImage(Path(path), m_renderer, *tex, error))
+    {
+        return nullptr;
+    }
+    const Texture* raw = tex.get();
+    m_textures.emplace(std::string(path), std::move(tex));
+    return raw;
+}
+
+const Sprite* Assets::SolidSprite()
+{
+    if (!m_solidReady)
+    {
+        m_solid.name = "solid";
+        m_solid.w = 27;
+        m_solid.h = 27;
+        m_solid.pivotX = 13.5f;
+        m_solid.pivotY = 13.5f;
+        m_solid.pixelsPerUnit = 27.0f;
+        m_solidReady = true;
+        MakeSolidTexture();
+    }
+    return &m_solid;
+}
+
+void Assets::MakeSolidTexture()
+{
+    if (m_solidTexture.handle != nullptr)
+    {
+        SDL_DestroyTexture(m_solidTexture.handle);
+        m_solidTexture.handle = nullptr;
+    }
+    m_solid.texture = nullptr;
+    if (m_renderer == nullptr)
+    {
+        return;
+    }
+    SDL_Surface* white =
+        SDL_CreateRGBSurfaceWithFormat(0, m_solid.w, m_solid.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (white == nullptr)
+    {
+        return;
+    }
+    SDL_FillRect(white, nullptr, 0xffffffffu);
+    m_solidTexture.handle = SDL_CreateTextureFromSurface(m_renderer, white);
+    SDL_FreeSurface(white);
+    if (m_solidTexture.handle != nullptr)
+    {
+        SDL_SetTextureBlendMode(m_solidTexture.handle, SDL_BLENDMODE_BLEND);
+        m_solidTexture.width = m_solid.w;
+        m_solidTexture.height = m_solid.h;
+        m_solid.texture = &m_solidTexture;
+    }
+}
+
+} // namespace pf

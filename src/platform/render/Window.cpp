@@ -1,0 +1,213 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace pf
+{
+
+Window::~Window()
+{
+    Close();
+}
+
+bool Window::Open(const Options& options, std::string& error)
+{
+    Close();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        error = std::string("cannot start the video: ") + SDL_GetError();
+        return false;
+    }
+    m_initedVideo = true;
+    // Nearest-neighbour scaling for pixel art.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height, flags);
+    if (m_window == nullptr)
+    {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    m_fullscreen = options.fullscreen;
+    SDL_SetWindowMinimumSize(m_window, kCanvasWidth / 2, kCanvasHeight / 2);
+    Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    m_renderer = SDL_CreateRenderer(m_window, -1, rflags | SDL_RENDERER_ACCELERATED);
+    if (m_renderer == nullptr)
+    {
+        m_renderer = SDL_CreateRenderer(m_window, -1, rflags | SDL_RENDERER_SOFTWARE);
+    }
+    if (m_renderer == nullptr)
+    {
+        error = std::string("cannot make a renderer: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    m_target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
+                                 kCanvasHeight);
+    if (m_target == nullptr)
+    {
+        error = std::string("cannot make the canvas texture: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_SetTextureScaleMode(m_target, SDL_ScaleModeNearest);
+    m_canvas.SetRenderer(m_renderer);
+    return true;
+}
+
+bool Window::OpenOffscreen(std::string& error)
+{
+    Close();
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (m_surface == nullptr)
+    {
+        error = std::string("cannot make the canvas: ") + SDL_GetError();
+        return false;
+    }
+    m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+    if (m_renderer == nullptr)
+    {
+        error = std::string("cannot make a software renderer: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    m_canvas.SetRenderer(m_renderer);
+    return true;
+}
+
+void Window::Close()
+{
+    m_canvas.SetRenderer(nullptr);
+    if (m_target != nullptr)
+    {
+        SDL_DestroyTexture(m_target);
+        m_target = nullptr;
+    }
+    if (m_renderer != nullptr)
+    {
+        SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
+    }
+    if (m_surface != nullptr)
+    {
+        SDL_FreeSurface(m_surface);
+        m_surface = nullptr;
+    }
+    if (m_window != nullptr)
+    {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    if (m_initedVideo)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_initedVideo = false;
+    }
+}
+
+void Window::GetSize(int& width, int& height) const
+{
+    width = kCanvasWidth;
+    height = kCanvasHeight;
+    if (m_window != nullptr)
+    {
+        SDL_GetWindowSize(m_window, &width, &height);
+    }
+}
+
+ViewportRect Window::viewport() const
+{
+    int w = kCanvasWidth, h = kCanvasHeight;
+    if (m_window != nullptr && m_renderer != nullptr)
+    {
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    }
+    return ComputeViewport(w, h);
+}
+
+void Window::BeginFrame()
+{
+    if (m_renderer == nullptr)
+    {
+        return;
+    }
+    if (m_target != nullptr)
+    {
+        SDL_SetRenderTarget(m_renderer, m_target);
+    }
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+}
+
+void Window::Present()
+{
+    if (m_renderer == nullptr || m_target == nullptr)
+    {
+        return;
+    }
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    ViewportRect v = viewport();
+    SDL_Rect dst = {v.x, v.y, v.w, v.h};
+    SDL_RenderCopy(m_renderer, m_target, nullptr, &dst);
+    SDL_RenderPresent(m_renderer);
+}
+
+void Window::ToggleFullscreen()
+{
+    if (m_window == nullptr)
+    {
+        return;
+    }
+    m_fullscreen = !m_fullscreen;
+    SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::SaveScreenshot(const std::string& path, std::string& error)
+{
+    if (m_renderer == nullptr)
+    {
+        error = path + ": nothing was drawn";
+        return false;
+    }
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shot == nullptr)
+    {
+        error = std::string("cannot make the screenshot: ") + SDL_GetError();
+        return false;
+    }
+    bool ok = true;
+    if (m_target != nullptr)
+    {
+        SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+        SDL_SetRenderTarget(m_renderer, m_target);
+        ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) ==
+             0;
+        SDL_SetRenderTarget(m_renderer, previous);
+    }
+    else
+    {
+        SDL_RenderFlush(m_renderer);
+        ok = SDL_BlitSurface(m_surface, nullptr, shot, nullptr) == 0;
+    }
+    if (ok)
+    {
+        // The canvas is opaque; a PNG without alpha reads the same in every viewer.
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB24, 0);
+        ok = rgb != nullptr && IMG_SavePNG(rgb, path.c_str()) == 0;
+        SDL_FreeSurface(rgb);
+    }
+    if (!ok)
+    {
+        error = path + ": cannot write the screenshot (" + SDL_GetError() + ")";
+    }
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+} // namespace pf

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/render/Renderer.h"
+#include "platform/render/Viewport.h"
+
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace pf
+{
+
+// Where the game is shown: a resizable window whose 480x270 canvas texture is scaled up with
+// nearest-neighbour filtering and letterboxed, or (headless) a software canvas in memory.
+class Window
+{
+public:
+    struct Options
+    {
+        std::string title = "Eight Fronts";
+        int width = 960;
+        int height = 540;
+        bool vsync = true;
+        bool fullscreen = false;
+    };
+
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Opens the window (initialises SDL video). False with SDL's reason in error.
+    bool Open(const Options& options, std::string& error);
+    // A canvas in memory drawn by SDL's software renderer: screenshots and benchmarks without a display.
+    bool OpenOffscreen(std::string& error);
+    void Close();
+
+    bool isOpen() const { return m_renderer != nullptr; }
+    bool hasWindow() const { return m_window != nullptr; }
+    SDL_Window* sdlWindow() const { return m_window; }
+    SDL_Renderer* renderer() const { return m_renderer; }
+    SdlDrawTarget& canvas() { return m_canvas; }
+
+    // The window's size in the units of mouse positions (what Input::SetScreenSize takes).
+    void GetSize(int& width, int& height) const;
+    ViewportRect viewport() const;
+
+    // Points drawing at the canvas; call before drawing a frame.
+    void BeginFrame();
+    // Scales the canvas to the window and shows it (does nothing more offscreen).
+    void Present();
+
+    // Desktop fullscreen on and off (F11, Alt+Enter).
+    void ToggleFullscreen();
+    bool fullscreen() const { return m_fullscreen; }
+
+    // Writes the canvas as drawn by the last frame (480x270) to a PNG file.
+    bool SaveScreenshot(const std::string& path, std::string& error);
+
+private:
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_target = nullptr;  // the canvas texture of a window
+    SDL_Surface* m_surface = nullptr; // the canvas of an offscreen renderer
+    SdlDrawTarget m_canvas;
+    bool m_fullscreen = false;
+    bool m_initedVideo = false;
+};
+
+} // namespace pf

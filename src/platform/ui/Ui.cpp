@@ -1,0 +1,588 @@
+#include "platform/ui/Ui.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/DrawTarget.h"
+#include "platform/render/PixelFont.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/Viewport.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+#include <algorithm>
+
+namespace pf
+{
+
+void Canvas::OnCreate()
+{
+    world().ui().RegisterCanvas(this);
+}
+void Canvas::OnDestroy()
+{
+    world().ui().UnregisterCanvas(this);
+}
+
+UiSystem::UiSystem(World& world) : m_world(world)
+{
+}
+UiSystem::~UiSystem() = default;
+
+bool UiSystem::LoadDefaultFont(Assets& assets, std::string& error)
+{
+    const SpriteAtlas* sheet = assets.LoadSheet("font", error);
+    if (sheet == nullptr)
+    {
+        return false;
+    }
+    auto font = std::make_unique<PixelFont>();
+    if (font->LoadGlyphs(*sheet) == 0)
+    {
+        error = sheet->name() + ": no glyphs named char_<code>";
+        return false;
+    }
+    m_ownFont = std::move(font);
+    m_defaultFont = m_ownFont.get();
+    return true;
+}
+
+void UiSystem::RegisterCanvas(Canvas* canvas)
+{
+    for (const Handle<Canvas>& h : m_canvases)
+    {
+        if (h.Get() == canvas)
+        {
+            return;
+        }
+    }
+    m_canvases.push_back(Handle<Canvas>(canvas));
+}
+
+void UiSystem::UnregisterCanvas(Canvas* canvas)
+{
+    m_canvases.erase(std::remove_if(m_canvases.begin(), m_canvases.end(),
+                                    [canvas](const Handle<Canvas>& h) { return h.Get() == canvas || !h; }),
+                     m_canvases.end());
+}
+
+Vec2 UiSystem::ScreenToCanvas(Vec2 windowPixels, int windowWidth, int windowHeight)
+{
+    ViewportRect v = ComputeViewport(windowWidth, windowHeight);
+    float cx = 0.0f;
+    float cy = 0.0f;
+    WindowToCanvas(v, windowPixels.x, windowPixels.y, cx, cy);
+    return {cx, static_cast<float>(kCanvasHeight) - cy};
+}
+
+Vec2 UiSystem::ScreenToCanvas(Vec2 windowPixels) const
+{
+    return ScreenToCanvas(windowPixels, m_world.input().screenWidth(), m_world.input().screenHeight());
+}
+
+// ---- Layout ---------------------------------------------------------------------
+
+void UiSystem::BuildLayout()
+{
+    m_layoutDirty = false;
+    m_elements.clear();
+    m_focusables.clear();
+    m_topPanel = nullptr;
+
+    m_sortedCanvases.clear();
+    for (const Handle<Canvas>& h : m_canvases)
+    {
+        Canvas* c = h.Get();
+        if (c == nullptr || !c->isActiveAndEnabled())
+        {
+            continue;
+        }
+        // A canvas inside another one is drawn as part of it.
+        GameObject* up = c->gameObject()->parent();
+        if (up != nullptr && up->GetComponentInParent<Canvas>() != nullptr)
+        {
+            continue;
+        }
+        // Insertion by sorting order keeps creation order among equals and allocates nothing.
+        m_sortedCanvases.push_back(c);
+        for (std::size_t i = m_sortedCanvases.size() - 1; i > 0; --i)
+        {
+            if (m_sortedCanvases[i - 1]->sortingOrder <= m_sortedCanvases[i]->sortingOrder)
+            {
+                break;
+            }
+            std::swap(m_sortedCanvases[i - 1], m_sortedCanvases[i]);
+        }
+    }
+    for (Canvas* c : m_sortedCanvases)
+    {
+        Collect(c->gameObject(), UiFrame::Canvas(), nullptr);
+    }
+}
+
+void UiSystem::Collect(GameObject* object, const UiFrame& parentFrame, UiPanel* panel)
+{
+    if (!object->activeInHierarchy())
+    {
+        return;
+    }
+    const RectTransform* rt = nullptr;
+    bool isCanvas = false;
+    Element e;
+    e.object = object;
+    for (const auto& owned : object->components())
+    {
+        Component* c = owned.get();
+        if (rt == nullptr)
+        {
+            if ((rt = dynamic_cast<RectTransform*>(c)) != nullptr)
+            {
+                continue;
+            }
+        }
+        if (dynamic_cast<Canvas*>(c) != nullptr)
+        {
+            isCanvas = true;
+        }
+        else if (auto* img = dynamic_cast<UiImage*>(c))
+        {
+            e.image = e.image == nullptr && img->enabled() ? img : e.image;
+        }
+        else if (auto* txt = dynamic_cast<UiText*>(c))
+        {
+            e.text = e.text == nullptr && txt->enabled() ? txt : e.text;
+        }
+        else if (auto* btn = dynamic_cast<UiButton*>(c))
+        {
+            e.button = e.button == nullptr && btn->isActiveAndEnabled() ? btn : e.button;
+        }
+        else if (auto* pnl = dynamic_cast<UiPanel*>(c))
+        {
+            if (pnl->isActiveAndEnabled())
+            {
+                panel = pnl;
+                if (pnl->navigable)
+                {
+                    m_topPanel = pnl;
+                }
+            }
+        }
+    }
+    UiFrame frame = parentFrame;
+    if (isCanvas)
+    {
+        frame = UiFrame::Canvas();
+    }
+    else if (rt != nullptr)
+    {
+        frame = rt->Layout(parentFrame);
+    }
+    e.rect = frame.rect();
+    e.raycastTarget =
+        (e.image != nullptr && e.image->raycastTarget) || (e.text != nullptr && e.text->raycastTarget);
+    if (e.image != nullptr || e.text != nullptr || e.button != nullptr)
+    {
+        m_elements.push_back(e);
+    }
+    if (e.button != nullptr && e.button->interactable)
+    {
+        m_focusables.push_back({e.button, panel, e.rect});
+    }
+    // By index: the children vector is never changed while we walk, but stay safe against it.
+    const std::vector<GameObject*>& children = object->children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+    {
+        Collect(children[i], frame, panel);
+    }
+}
+
+// ---- Hit tests and pointer events -------------------------------------------------
+
+GameObject* UiSystem::RaycastAt(Vec2 canvasPoint)
+{
+    BuildLayout();
+    return HitAt(canvasPoint);
+}
+
+GameObject* UiSystem::HitAt(Vec2 canvasPoint)
+{
+    EnsureLayout();
+    for (std::size_t i = m_elements.size(); i > 0; --i)
+    {
+        const Element& e = m_elements[i - 1];
+        if (e.raycastTarget && e.rect.Contains(canvasPoint))
+        {
+            return e.object;
+        }
+    }
+    return nullptr;
+}
+
+bool UiSystem::HasHandler(const GameObject* object)
+{
+    for (const auto& owned : object->components())
+    {
+        if (owned->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(owned.get()) != nullptr)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+GameObject* UiSystem::HandlerFor(GameObject* hit) const
+{
+    // A picture inside a button reports to the button: the nearest object up the tree with a handler.
+    for (GameObject* o = hit; o != nullptr; o = o->parent())
+    {
+        if (HasHandler(o))
+        {
+            return o;
+        }
+        if (o->GetComponent<Canvas>() != nullptr)
+        {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* UiSystem::HandlerAt(Vec2 canvasPoint)
+{
+    GameObject* hit = HitAt(canvasPoint);
+    return hit != nullptr ? HandlerFor(hit) : nullptr;
+}
+
+void UiSystem::Send(GameObject* target, EventKind kind, const Pointer& p, Vec2 delta)
+{
+    if (target == nullptr || !target->activeInHierarchy())
+    {
+        return;
+    }
+    PointerEvent e;
+    e.fingerId = p.fingerId;
+    e.position = p.canvas;
+    e.screenPosition = p.screen;
+    e.delta = delta;
+    e.pressed = p.pressed.Get();
+    e.current = target;
+    m_layoutDirty = true;
+    // By index: a handler may add components to its own object.
+    const auto& components = target->components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+    {
+        Component* c = components[i].get();
+        if (!c->isActiveAndEnabled())
+        {
+            continue;
+        }
+        auto* h = dynamic_cast<PointerHandler*>(c);
+        if (h == nullptr)
+        {
+            continue;
+        }
+        switch (kind)
+        {
+        case EventKind::Down:
+            h->OnPointerDown(e);
+            break;
+        case EventKind::Drag:
+            h->OnDrag(e);
+            break;
+        case EventKind::Up:
+            h->OnPointerUp(e);
+            break;
+        case EventKind::Enter:
+            h->OnPointerEnter(e);
+            break;
+        case EventKind::Exit:
+            h->OnPointerExit(e);
+            break;
+        case EventKind::Click:
+            h->OnPointerClick(e);
+            break;
+        }
+    }
+}
+
+UiSystem::Pointer* UiSystem::FindPointer(int fingerId)
+{
+    for (Pointer& p : m_pointers)
+    {
+        if (p.inUse && p.fingerId == fingerId)
+        {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+void UiSystem::MovePointer(Pointer& p, Vec2 canvas, Vec2 screen)
+{
+    Vec2 delta = canvas - p.canvas;
+    if (delta == Vec2{} && screen == p.screen)
+    {
+        return;
+    }
+    p.canvas = canvas;
+    p.screen = screen;
+    GameObject* over = HandlerAt(canvas);
+    GameObject* was = p.hovered.Get();
+    if (over != was)
+    {
+        Send(was, EventKind::Exit, p, delta);
+        p.hovered = ObjectHandle(over);
+        Send(over, EventKind::Enter, p, delta);
+    }
+    Send(p.pressed.Get(), EventKind::Drag, p, delta);
+}
+
+void UiSystem::ReleasePointer(Pointer& p, bool click)
+{
+    GameObject* pressed = p.pressed.Get();
+    bool over = pressed != nullptr && p.hovered.Get() == pressed;
+    Send(pressed, EventKind::Up, p, {});
+    if (click && over)
+    {
+        Send(pressed, EventKind::Click, p, {});
+        if (pressed->activeInHierarchy())
+        {
+            if (UiButton* b = pressed->GetComponent<UiButton>())
+            {
+                m_focused = Handle<UiButton>(b); // kept only if it belongs to the panel on top
+            }
+        }
+    }
+    Send(p.hovered.Get(), EventKind::Exit, p, {});
+    p = Pointer{};
+}
+
+void UiSystem::ProcessPointer(Input& input)
+{
+    BuildLayout();
+    for (Pointer& p : m_pointers)
+    {
+        p.seen = false;
+    }
+    int sw = input.screenWidth();
+    int sh = input.screenHeight();
+    for (int i = 0; i < input.touchCount(); ++i)
+    {
+        const Touch& t = input.GetTouch(i);
+        Vec2 canvas = ScreenToCanvas(t.position, sw, sh);
+        Pointer* p = FindPointer(t.fingerId);
+        if (p != nullptr && t.phase == TouchPhase::Began)
+        {
+            ReleasePointer(*p, false); // the same finger came down again without lifting
+            p = nullptr;
+        }
+        if (p == nullptr)
+        {
+            for (Pointer& free : m_pointers)
+            {
+                if (!free.inUse)
+                {
+                    p = &free;
+                    break;
+                }
+            }
+            if (p == nullptr)
+            {
+                continue;
+            }
+            // A finger that lands also counts as entering what it lands on, before its down.
+            p->inUse = true;
+            p->fingerId = t.fingerId;
+            p->canvas = canvas;
+            p->screen = t.position;
+            GameObject* target = HandlerAt(canvas);
+            p->hovered = ObjectHandle(target);
+            Send(target, EventKind::Enter, *p, {});
+            p->pressed = ObjectHandle(target);
+            Send(target, EventKind::Down, *p, {});
+        }
+        else
+        {
+            MovePointer(*p, canvas, t.position);
+        }
+        p->seen = true;
+        // A tap that went down and up within one step gets its down, up and click all here.
+        if (t.phase == TouchPhase::Ended)
+        {
+            ReleasePointer(*p, true);
+        }
+    }
+    for (Pointer& p : m_pointers)
+    {
+        if (p.inUse && !p.seen)
+        {
+            ReleasePointer(p, false);
+        }
+    }
+    UpdateFocus(input);
+}
+
+// ---- Keyboard and gamepad focus -----------------------------------------------------
+
+void UiSystem::SetFocus(UiButton* button)
+{
+    m_focused = Handle<UiButton>(button);
+}
+
+void UiSystem::UpdateFocus(Input& input)
+{
+    EnsureLayout();
+    UiPanel* panel = m_topPanel;
+    if (panel == nullptr)
+    {
+        m_focusPanel = Handle<UiPanel>();
+        m_focused = Handle<UiButton>();
+        return;
+    }
+
+    // The panel's buttons in reading order: rows from the top, left to right within a row.
+    m_panelButtons.clear();
+    for (const FocusEntry& f : m_focusables)
+    {
+        if (f.panel == panel)
+        {
+            m_panelButtons.push_back(f);
+        }
+    }
+    auto above = [](const FocusEntry& a, const FocusEntry& b)
+    {
+        float ay = a.rect.center().y;
+        float by = b.rect.center().y;
+        return ay > by || (ay == by && a.rect.x < b.rect.x);
+    };
+    for (std::size_t i = 1; i < m_panelButtons.size(); ++i)
+    {
+        for (std::size_t j = i; j > 0 && above(m_panelButtons[j], m_panelButtons[j - 1]); --j)
+        {
+            std::swap(m_panelButtons[j], m_panelButtons[j - 1]);
+        }
+    }
+    for (std::size_t start = 0; start < m_panelButtons.size();)
+    {
+        // Buttons whose centres lie within half a height of the row's first one share its row.
+        std::size_t end = start + 1;
+        float rowY = m_panelButtons[start].rect.center().y;
+        while (end < m_panelButtons.size())
+        {
+            const UiRect& r = m_panelButtons[end].rect;
+            float half = std::min(r.h, m_panelButtons[start].rect.h) * 0.5f;
+            if (rowY - r.center().y > half)
+            {
+                break;
+            }
+            ++end;
+        }
+        for (std::size_t i = start + 1; i < end; ++i)
+        {
+            for (std::size_t j = i; j > start && m_panelButtons[j].rect.x < m_panelButtons[j - 1].rect.x; --j)
+            {
+                std::swap(m_panelButtons[j], m_panelButtons[j - 1]);
+            }
+        }
+        start = end;
+    }
+
+    int count = static_cast<int>(m_panelButtons.size());
+    int index = -1;
+    int mainIndex = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        const UiButton* b = m_panelButtons[static_cast<std::size_t>(i)].button;
+        if (b == m_focused.Get())
+        {
+            index = i;
+        }
+        if (b->mainButton && mainIndex < 0)
+        {
+            mainIndex = i;
+        }
+    }
+    if (mainIndex < 0 && count > 0)
+    {
+        mainIndex = 0;
+    }
+    bool opened = panel != m_focusPanel.Get() || panel->openCount() != m_focusPanelOpenCount;
+    if (opened || index < 0)
+    {
+        m_focusPanel = Handle<UiPanel>(panel);
+        m_focusPanelOpenCount = panel->openCount();
+        index = mainIndex;
+    }
+
+    int step = 0;
+    if (input.GetKeyDown(Key::Down) || input.GetKeyDown(Key::Right) ||
+        input.GetPadButtonDown(PadButton::DpadDown) || input.GetPadButtonDown(PadButton::DpadRight))
+    {
+        step += 1;
+    }
+    if (input.GetKeyDown(Key::Up) || input.GetKeyDown(Key::Left) ||
+        input.GetPadButtonDown(PadButton::DpadUp) || input.GetPadButtonDown(PadButton::DpadLeft))
+    {
+        step -= 1;
+    }
+    if (count > 0 && step != 0)
+    {
+        index = index < 0 ? 0 : ((index + step) % count + count) % count;
+    }
+    m_focused = index >= 0 ? Handle<UiButton>(m_panelButtons[static_cast<std::size_t>(index)].button)
+                           : Handle<UiButton>();
+
+    if (UiButton* b = m_focused.Get())
+    {
+        if (input.GetKeyDown(Key::Return) || input.GetPadButtonDown(PadButton::A))
+        {
+            b->Press();
+            m_layoutDirty = true;
+        }
+    }
+}
+
+// ---- Drawing -------------------------------------------------------------------
+
+void UiSystem::Draw(DrawTarget& target)
+{
+    BuildLayout();
+    const float canvasH = static_cast<float>(kCanvasHeight);
+    for (const Element& e : m_elements)
+    {
+        float x = e.rect.x;
+        float y = canvasH - e.rect.yMax();
+        if (e.button != nullptr)
+        {
+            e.button->ApplyLook();
+        }
+        if (e.image != nullptr)
+        {
+            e.image->Draw(target, x, y, e.rect.w, e.rect.h);
+        }
+        if (e.text != nullptr)
+        {
+            const PixelFont* font = e.text->font != nullptr ? e.text->font : m_defaultFont;
+            if (font != nullptr)
+            {
+                e.text->Draw(target, *font, x, y, e.rect.w, e.rect.h);
+            }
+        }
+    }
+    UiButton* focused = m_focused.Get();
+    if (focused == nullptr || m_focusPanel.Get() != m_topPanel)
+    {
+        return;
+    }
+    for (const FocusEntry& f : m_focusables)
+    {
+        if (f.button == focused)
+        {
+            target.DrawRect(f.rect.x - 1.0f, canvasH - f.rect.yMax() - 1.0f, f.rect.w + 2.0f, f.rect.h + 2.0f,
+                            focused->focusColor);
+            break;
+        }
+    }
+}
+
+} // namespace pf

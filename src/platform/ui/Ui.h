@@ -1,0 +1,188 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pf
+{
+
+class World;
+class DrawTarget;
+class GameObject;
+class PixelFont;
+class Assets;
+class UiImage;
+class UiText;
+class UiButton;
+
+// What a pointer (a finger, or the mouse as finger -1) did, as a UI element receives it.
+struct PointerEvent
+{
+    int fingerId = 0;
+    Vec2 position;                 // canvas pixels from the canvas's lower-left corner, y up
+    Vec2 screenPosition;           // window pixels, (0,0) top left
+    Vec2 delta;                    // canvas pixels moved since the last event of this pointer
+    GameObject* pressed = nullptr; // the element that received this pointer's down, if any
+    GameObject* current = nullptr; // the element receiving this event
+};
+
+// Receives pointer events on the UI element its object is (or on one of its children that is a
+// raycast target without a handler of its own). Game behaviours derive from it beside Behaviour.
+// Drag and up go to the element that got the down, wherever the pointer is by then; click follows
+// up only when the pointer is released over that same element.
+class PointerHandler
+{
+public:
+    virtual ~PointerHandler() = default;
+    virtual void OnPointerDown(const PointerEvent& e) { (void)e; }
+    virtual void OnDrag(const PointerEvent& e) { (void)e; }
+    virtual void OnPointerUp(const PointerEvent& e) { (void)e; }
+    virtual void OnPointerEnter(const PointerEvent& e) { (void)e; }
+    virtual void OnPointerExit(const PointerEvent& e) { (void)e; }
+    virtual void OnPointerClick(const PointerEvent& e) { (void)e; }
+};
+
+// The root of a UI hierarchy: its object spans the whole canvas; every active element under it is
+// drawn over the world and receives pointers. Canvases draw in sorting order, then creation order.
+class Canvas : public Component
+{
+public:
+    int sortingOrder = 0;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
+// A screen of the menus (home, pause, win, ...). The arrow keys and the d-pad move the focus among
+// the buttons of the topmost active navigable panel; the in-game overlay is not navigable, since
+// there the arrows steer the soldier.
+class UiPanel : public Behaviour
+{
+public:
+    bool navigable = true;
+
+    void OnEnable() override { m_openCount += 1; }
+    // Grows each time the panel opens, so the UI can give the focus back to the main button.
+    std::uint32_t openCount() const { return m_openCount; }
+
+private:
+    std::uint32_t m_openCount = 0;
+};
+
+// The UI canvas: lays out the canvases' elements, routes pointers and keys to them, draws them.
+class UiSystem
+{
+public:
+    explicit UiSystem(World& world);
+    ~UiSystem();
+
+    // Pointer events from the touches and the mouse, then keyboard and gamepad focus. Runs every
+    // fixed step, time scale 0 included.
+    void ProcessPointer(Input& input);
+    // Draws every active element of every canvas, parents first, later siblings on top.
+    void Draw(DrawTarget& target);
+
+    // The font of texts that name none.
+    void SetDefaultFont(const PixelFont* font) { m_defaultFont = font; }
+    // Loads the game's pixel font (the "font" sheet) and makes it the default; false with the reason.
+    bool LoadDefaultFont(Assets& assets, std::string& error);
+    const PixelFont* defaultFont() const { return m_defaultFont; }
+
+    // A window pixel in canvas pixels (y up from the lower-left corner), for the window size Input knows.
+    Vec2 ScreenToCanvas(Vec2 windowPixels) const;
+    static Vec2 ScreenToCanvas(Vec2 windowPixels, int windowWidth, int windowHeight);
+
+    // The topmost active element with a raycast target at a canvas point (y up), or nullptr.
+    GameObject* RaycastAt(Vec2 canvasPoint);
+
+    // The focused button of the panel on top (nullptr when no navigable panel is open).
+    UiButton* focusedButton() const { return m_focused.Get(); }
+    UiPanel* focusedPanel() const { return m_focusPanel.Get(); }
+    void SetFocus(UiButton* button);
+
+    // Bookkeeping called by Canvas.
+    void RegisterCanvas(Canvas* canvas);
+    void UnregisterCanvas(Canvas* canvas);
+
+private:
+    struct Element
+    {
+        GameObject* object = nullptr;
+        UiRect rect;
+        UiImage* image = nullptr;
+        UiText* text = nullptr;
+        UiButton* button = nullptr;
+        bool raycastTarget = false;
+    };
+    struct FocusEntry
+    {
+        UiButton* button = nullptr;
+        UiPanel* panel = nullptr;
+        UiRect rect;
+    };
+    struct Pointer
+    {
+        bool inUse = false;
+        bool seen = false;
+        int fingerId = 0;
+        Vec2 canvas;
+        Vec2 screen;
+        ObjectHandle pressed;
+        ObjectHandle hovered;
+    };
+    enum class EventKind : std::uint8_t
+    {
+        Down,
+        Drag,
+        Up,
+        Enter,
+        Exit,
+        Click
+    };
+
+    void BuildLayout();
+    void EnsureLayout()
+    {
+        if (m_layoutDirty)
+        {
+            BuildLayout();
+        }
+    }
+    void Collect(GameObject* object, const UiFrame& parentFrame, UiPanel* panel);
+    GameObject* HitAt(Vec2 canvasPoint); // against the layout as last built, unless a handler changed it
+    GameObject* HandlerAt(Vec2 canvasPoint);
+    GameObject* HandlerFor(GameObject* hit) const;
+    static bool HasHandler(const GameObject* object);
+    void Send(GameObject* target, EventKind kind, const Pointer& p, Vec2 delta);
+    void MovePointer(Pointer& p, Vec2 canvas, Vec2 screen);
+    void ReleasePointer(Pointer& p, bool click);
+    Pointer* FindPointer(int fingerId);
+    void UpdateFocus(Input& input);
+
+    World& m_world;
+    const PixelFont* m_defaultFont = nullptr;
+    std::unique_ptr<PixelFont> m_ownFont;
+    std::vector<Handle<Canvas>> m_canvases;
+    std::vector<Canvas*> m_sortedCanvases;
+    std::vector<Element> m_elements;
+    std::vector<FocusEntry> m_focusables;
+    std::vector<FocusEntry> m_panelButtons;
+    UiPanel* m_topPanel = nullptr;
+    bool m_layoutDirty = true; // an event handler may have moved, shown or hidden elements
+    std::array<Pointer, Input::kMaxTouches> m_pointers{}; // the mouse counts as one of the touches
+    Handle<UiPanel> m_focusPanel;
+    std::uint32_t m_focusPanelOpenCount = 0;
+    Handle<UiButton> m_focused;
+};
+
+} // namespace pf

@@ -1,0 +1,126 @@
+#include "stages/stage1/Boss1Controll.h"
+
+#include "audio/SoundManagerController.h"
+#include "game/IGameController.h"
+#include "platform/content/Registry.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <string_view>
+
+namespace game
+{
+
+namespace
+{
+
+constexpr const char* kXuLyBoss = "XuLyBoss";
+
+void Show(pf::GameObject* o, bool active)
+{
+    if (o != nullptr)
+    {
+        o->SetActive(active);
+    }
+}
+
+// The core is the one enemy that also takes "danB".
+bool IsCoreBullet(const pf::GameObject& o)
+{
+    return IEnemyBasic::IsPlayerBullet(o) || o.CompareTag("danB");
+}
+
+} // namespace
+
+void Boss1Controll::SetBackgroundOrder(int order)
+{
+    if (BOSS_BG == nullptr)
+    {
+        return;
+    }
+    if (auto* render = BOSS_BG->GetComponent<pf::SpriteRenderer>())
+    {
+        render->sortingOrder = order;
+    }
+}
+
+void Boss1Controll::OnEnable()
+{
+    SetBackgroundOrder(0);
+    Show(EndMap, true);
+    for (pf::GameObject* part : Boss_1)
+    {
+        Show(part, true);
+    }
+    Show(Boss_Gun1, true);
+    Show(Boss_Gun2, true);
+    IEnemyBasic::OnEnable();
+}
+
+void Boss1Controll::OnTriggerEnter(pf::Collider& other)
+{
+    pf::GameObject* bullet = other.gameObject();
+    if (!IsCoreBullet(*bullet))
+    {
+        return;
+    }
+    if (HpEnemy > 0)
+    {
+        SoundManagerController::Play(&SoundManagerController::EnemyTrungDan);
+        HpEnemy -= 1;
+        pool().Recycle(bullet);
+        return;
+    }
+    // Every bullet that reaches a fallen core sets the destruction off again from
+    // its start.
+    StopRoutine(kXuLyBoss);
+    StartRoutine(kXuLyBoss, XuLyBoss());
+}
+
+pf::Routine Boss1Controll::XuLyBoss()
+{
+    if (Boss_Gun1 != nullptr)
+    {
+        Explode(Boss_Gun1->transform().position());
+    }
+    if (Boss_Gun2 != nullptr)
+    {
+        Explode(Boss_Gun2->transform().position());
+    }
+    Show(Boss_Gun1, false);
+    Show(Boss_Gun2, false);
+    Show(EndMap, false);
+    if (!Boss_1.empty())
+    {
+        Show(Boss_1[0], false);
+    }
+    SoundManagerController::Play(&SoundManagerController::BossNo);
+    for (std::size_t i = 1; i < Boss_1.size(); ++i)
+    {
+        co_await pf::Wait(0.3f);
+        pf::GameObject* part = Boss_1[i];
+        if (part == nullptr)
+        {
+            continue;
+        }
+        part->SetActive(false);
+        const pf::Vec2 p = part->transform().position();
+        Explode(p + pf::Vec2{-0.5f, -0.5f});
+        Explode(p + pf::Vec2{0.5f, -0.5f});
+        Explode(p + pf::Vec2{0.0f, -1.0f});
+    }
+    SetBackgroundOrder(21);
+}
+
+void Boss1Controll::Register(pf::Registry& registry)
+{
+    RegisterEnemy<Boss1Controll>(registry, "Boss1Controll")
+        .Field("Boss_Gun1", &Boss1Controll::Boss_Gun1)
+        .Field("Boss_Gun2", &Boss1Controll::Boss_Gun2)
+        .Field("BOSS_BG", &Boss1Controll::BOSS_BG)
+        .Field("Boss_1", &Boss1Controll::Boss_1)
+        .Field("EndMap", &Boss1Controll::EndMap);
+}
+
+} // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "enemies/IEnemyBasic.h"
+#include "platform/core/GameObject.h"
+
+#include <vector>
+
+namespace pf
+{
+class Registry;
+}
+
+namespace game
+{
+
+// The core of stage 1's boss wall: takes the player's hits (the only enemy that
+// also takes "danB") and, once out of hit points, blows up the wall's guns and
+// parts one after another and opens the way out.
+class Boss1Controll : public IEnemyBasic
+{
+public:
+    pf::GameObject* Boss_Gun1 = nullptr;
+    pf::GameObject* Boss_Gun2 = nullptr;
+    pf::GameObject* BOSS_BG = nullptr;   // drawn behind the fight, in front once the wall has fallen
+    std::vector<pf::GameObject*> Boss_1; // the wall's parts, in the order they are destroyed
+    pf::GameObject* EndMap = nullptr;    // shown while the wall stands
+
+    void OnEnable() override;
+    void OnTriggerEnter(pf::Collider& other) override;
+
+    static void Register(pf::Registry& registry);
+
+private:
+    pf::Routine XuLyBoss();
+    void SetBackgroundOrder(int order);
+};
+
+} // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "enemies/IEnemyBasic.h"
+#include "platform/core/Math.h"
+
+namespace pf
+{
+class Registry;
+}
+
+namespace game
+{
+
+// A gun of stage 1's boss wall: once a second it restarts its firing animation
+// and, `time` seconds into it, lobs a bullet up and to the left.
+class Boss_Gun1 : public IEnemyBasic
+{
+public:
+    float time = 0.5f; // seconds from the start of the firing animation to the shot
+    pf::Vec2 _post;    // muzzle, from the gun's position
+
+    void OnEnable() override;
+    void OnStart() override;
+    void OnDisable() override;
+    void OnTriggerEnter(pf::Collider& other) override;
+
+    // The repeating call: starts one more firing sequence.
+    void Attack();
+
+    static void Register(pf::Registry& registry);
+
+private:
+    pf::Routine BanDan();
+};
+
+} // namespace game

@@ -1,0 +1,182 @@
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace pf;
+
+namespace
+{
+
+// Records every hook it receives, with its object's name.
+class Recorder : public Behaviour
+{
+public:
+    explicit Recorder(std::vector<std::string>* log) : m_log(log) {}
+    void OnCreate() override { Add("create"); }
+    void OnEnable() override { Add("enable"); }
+    void OnDisable() override { Add("disable"); }
+    void OnStart() override { Add("start"); }
+    void OnTick() override { Add("tick"); }
+    void OnDestroy() override { Add("destroy"); }
+
+private:
+    void Add(const char* what) { m_log->push_back(gameObject()->name() + ":" + what); }
+    std::vector<std::string>* m_log;
+};
+
+} // namespace
+
+TEST(Lifecycle, ActivatingAParentRunsCreationThenActivationOfActiveDescendants)
+{
+    std::vector<std::string> log; // outlives the world, whose teardown still runs hooks
+    World world;
+    GameObject* root = world.scene().Create("root", nullptr, false);
+    GameObject* a = world.scene().Create("a", root);
+    GameObject* b = world.scene().Create("b", root, false);
+    root->AddComponent<Recorder>(&log);
+    a->AddComponent<Recorder>(&log);
+    b->AddComponent<Recorder>(&log);
+    EXPECT_TRUE(log.empty()); // nothing runs on an inactive hierarchy
+
+    root->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"root:create", "a:create", "root:enable", "a:enable"}));
+    EXPECT_FALSE(b->activeInHierarchy());
+
+    log.clear();
+    root->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"root:disable", "a:disable"}));
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_FALSE(a->activeInHierarchy());
+
+    log.clear();
+    root->SetActive(true);
+    b->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"root:enable", "a:enable", "b:create", "b:enable"}));
+}
+
+TEST(Lifecycle, FirstFrameHookRunsOnceBeforeTheFirstTick)
+{
+    std::vector<std::string> log; // outlives the world, whose teardown still runs hooks
+    World world;
+    GameObject* o = world.scene().Create("o");
+    o->AddComponent<Recorder>(&log);
+    log.clear();
+    world.Step();
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"o:start", "o:tick", "o:tick"}));
+
+    log.clear();
+    o->SetActive(false);
+    world.Step();
+    o->SetActive(true);
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"o:disable", "o:enable", "o:tick"}));
+}
+
+TEST(Lifecycle, DestructionWaitsForTheEndOfTheFrameAndHandlesSeeIt)
+{
+    std::vector<std::string> log; // outlives the world, whose teardown still runs hooks
+    World world;
+    GameObject* parent = world.scene().Create("p");
+    GameObject* child = world.scene().Create("c", parent);
+    child->AddComponent<Recorder>(&log);
+    ObjectHandle hp(parent);
+    ObjectHandle hc(child);
+    log.clear();
+
+    world.scene().Destroy(parent);
+    EXPECT_TRUE(hp.IsAlive());
+    EXPECT_TRUE(log.empty());
+    world.Step(); // the child still ticks in the frame of the request
+    EXPECT_FALSE(hp.IsAlive());
+    EXPECT_FALSE(hc.IsAlive());
+    EXPECT_EQ(log, (std::vector<std::string>{"c:start", "c:tick", "c:disable", "c:destroy"}));
+
+    // A new object may reuse the memory; the old handle still reads as gone.
+    GameObject* reused = world.scene().Create("r");
+    (void)reused;
+    EXPECT_FALSE(hp.IsAlive());
+    EXPECT_FALSE(hc.IsAlive());
+}
+
+TEST(Transform, WorldAndLocalFollowTheParent)
+{
+    World world;
+    GameObject* p = world.scene().Create("p");
+    GameObject* c = world.scene().Create("c", p);
+    p->transform().SetPosition({10.0f, 0.0f});
+    p->transform().SetLocalEulerZ(90.0f);
+    c->transform().SetLocalPosition({1.0f, 0.0f});
+    EXPECT_NEAR(c->transform().position().x, 10.0f, 1e-5f);
+    EXPECT_NEAR(c->transform().position().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(c->transform().eulerZ(), 90.0f, 1e-5f);
+
+    c->transform().SetPosition({10.0f, 3.0f});
+    EXPECT_NEAR(c->transform().localPosition().x, 3.0f, 1e-5f);
+
+    // Detaching to the root keeps the world position.
+    c->transform().SetParent(nullptr);
+    EXPECT_NEAR(c->transform().position().y, 3.0f, 1e-5f);
+    EXPECT_EQ(p->transform().childCount(), 0);
+    EXPECT_EQ(world.scene().roots().size(), 2u);
+}
+
+TEST(Scene, FindAllWithTagSeesOnlyActiveObjects)
+{
+    World world;
+    GameObject* stage = world.scene().Create("stage", nullptr, false);
+    GameObject* a = world.scene().Create("a", stage);
+    GameObject* b = world.scene().Create("b");
+    a->SetTag("enemy");
+    b->SetTag("enemy");
+    std::vector<GameObject*> found;
+    world.scene().FindAllWithTag("enemy", found);
+    EXPECT_EQ(found, std::vector<GameObject*>{b});
+    stage->SetActive(true);
+    world.scene().FindAllWithTag("enemy", found);
+    EXPECT_EQ(found, (std::vector<GameObject*>{a, b}));
+    EXPECT_EQ(world.scene().Find("stage/a"), a);
+}
+
+namespace
+{
+
+// Leaves a spark behind when its object is destroyed.
+class SparkOnDestroy : public Behaviour
+{
+public:
+    explicit SparkOnDestroy(GameObject** spark) : m_spark(spark) {}
+    void OnDestroy() override { *m_spark = scene().Create("spark"); }
+
+private:
+    GameObject** m_spark;
+};
+
+} // namespace
+
+TEST(Scene, ObjectsCreatedWhileDestroyingAreListedOnceAndLive)
+{
+    // The child's memory is freed before the parent's destruction hook creates the spark; the child
+    // is also queued after its parent. Neither may make the spark appear twice or destroy it.
+    World world;
+    GameObject* parent = world.scene().Create("p");
+    GameObject* child = world.scene().Create("c", parent);
+    GameObject* spark = nullptr;
+    parent->AddComponent<SparkOnDestroy>(&spark);
+    world.scene().Destroy(parent);
+    world.scene().Destroy(child);
+    world.Step();
+
+    ASSERT_NE(spark, nullptr);
+    EXPECT_FALSE(spark->IsDestroyed());
+    EXPECT_EQ(world.scene().ObjectCount(), 1);
+    const auto& all = world.scene().objects();
+    EXPECT_EQ(std::count(all.begin(), all.end(), spark), 1);
+    EXPECT_EQ(all.size(), 1u);
+}

@@ -1,0 +1,124 @@
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace pf;
+
+namespace
+{
+
+struct SettingsFixture : ::testing::Test
+{
+    std::string dir;
+    std::vector<std::string> lines;
+
+    void SetUp() override
+    {
+        dir = (std::filesystem::temp_directory_path() /
+               ("ef-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                  .string();
+        std::filesystem::remove_all(dir);
+        SetLogSink([](const char* line, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+                   &lines);
+    }
+    void TearDown() override
+    {
+        SetLogSink(nullptr, nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    void WriteRaw(const std::string& text)
+    {
+        std::filesystem::create_directories(dir);
+        std::ofstream(std::filesystem::path(dir) / Settings::kFileName, std::ios::binary) << text;
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsFixture, ValuesSurviveAReopenAndMissingKeysGiveTheDefault)
+{
+    Settings s;
+    s.Open(dir);
+    EXPECT_TRUE(lines.empty()); // a first run is not an error
+    EXPECT_EQ(s.GetInt("MaxScore", 0), 0);
+    s.SetInt("MaxScore", 4200);
+    s.SetInt("sound", 1);
+
+    Settings again;
+    again.Open(dir);
+    EXPECT_EQ(again.GetInt("MaxScore", 0), 4200);
+    EXPECT_EQ(again.GetInt("sound", 0), 1);
+    EXPECT_EQ(again.GetInt("TangMang", 7), 7);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SettingsFixture, ACrashBetweenWritingAndRenamingKeepsTheOldValues)
+{
+    Settings s;
+    s.Open(dir);
+    s.SetInt("MaxScore", 100);
+    s.SetInt("sound", 1);
+    // The game died while writing the next values: the temporary file is cut off and was never renamed.
+    std::ofstream(s.path() + ".tmp", std::ios::binary) << "# eightfronts settings 1\nMaxScore 99";
+
+    Settings after;
+    after.Open(dir);
+    EXPECT_EQ(after.GetInt("MaxScore", 0), 100);
+    EXPECT_EQ(after.GetInt("sound", 0), 1);
+    EXPECT_TRUE(lines.empty());
+
+    // The next write replaces the stale temporary file.
+    after.SetInt("MaxScore", 150);
+    Settings last;
+    last.Open(dir);
+    EXPECT_EQ(last.GetInt("MaxScore", 0), 150);
+    EXPECT_FALSE(std::filesystem::exists(s.path() + ".tmp"));
+}
+
+TEST_F(SettingsFixture, BadFilesGiveTheDefaultsAndOneLineNamingTheFile)
+{
+    const char* cases[] = {
+        "",                                                    // empty
+        "# eightfronts settings 1\nMaxScore 12",               // truncated before the end line
+        "# eightfronts settings 1\nMaxScore 12\nsound 1\nend 1\n", // count does not match
+        "# eightfronts settings 1\nMaxScore twelve\nend 1\n",  // garbled value
+        "\x89PNG\r\n\x1a\n binary junk",                       // not a settings file at all
+    };
+    for (const char* text : cases)
+    {
+        lines.clear();
+        WriteRaw(text);
+        Settings s;
+        s.Open(dir);
+        EXPECT_EQ(s.GetInt("MaxScore", 0), 0) << text;
+        ASSERT_EQ(lines.size(), 1u) << text;
+        EXPECT_NE(lines[0].find(Settings::kFileName), std::string::npos) << lines[0];
+        // The store still works and repairs the file.
+        s.SetInt("MaxScore", 5);
+        Settings again;
+        again.Open(dir);
+        EXPECT_EQ(again.GetInt("MaxScore", 0), 5);
+    }
+}
+
+TEST_F(SettingsFixture, WriteTemporaryLeavesTheFileInPlaceUntouched)
+{
+    Settings s;
+    s.Open(dir);
+    s.SetInt("MaxScore", 1);
+    Settings other;
+    other.Open(dir);
+    ASSERT_TRUE(other.WriteTemporary());
+    EXPECT_TRUE(std::filesystem::exists(s.path() + ".tmp"));
+    Settings reread;
+    reread.Open(dir);
+    EXPECT_EQ(reread.GetInt("MaxScore", 0), 1);
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The layers hold: only the engine layer includes SDL2 or Box2D, and no game code reaches an
+# engine internal (a header guarded by EF_PLATFORM_INTERNAL).
+set -euo pipefail
+root=$2
+cd "$root"
+status=0
+bad=$(grep -rnE '#include\s*[<"](SDL|SDL2/|box2d/)' src --include='*.h' --include='*.cpp' | grep -v '^src/platform/' || true)
+if [ -n "$bad" ]; then
+    echo "game code includes SDL2 or Box2D:"; echo "$bad"; status=1
+fi
+for h in $(grep -rl 'EF_PLATFORM_INTERNAL' src/platform --include='*.h'); do
+    name=${h#src/}
+    bad=$(grep -rn "#include \"$name\"" src tests bench tools | grep -v '^src/platform/' || true)
+    if [ -n "$bad" ]; then
+        echo "engine internal $name used outside the engine:"; echo "$bad"; status=1
+    fi
+done
+exit $status

@@ -1,0 +1,102 @@
+// The shipped game: start from the home panel, land in stage 1, ride its platform, start every stage.
+#include "ShippedGame.h"
+
+#include "game/CameraMove.h"
+#include "game/GameContent.h"
+#include "game/IGameController.h"
+#include "game/Snapshot.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "player/IPlayerController.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+
+using test::ShippedGame;
+
+pf::GameObject* FindByTag(pf::World& world, const char* tag)
+{
+    return world.scene().FindWithTag(tag);
+}
+
+} // namespace
+
+TEST(StageOne, StartButtonShowsTheTitleThenTheSoldierFallsOntoTheGround)
+{
+    ShippedGame g;
+    ASSERT_NE(g.gc, nullptr);
+    EXPECT_STREQ(game::FlowState(g.world), "home");
+    g.gc->btnHomeStartGame();
+    EXPECT_STREQ(game::FlowState(g.world), "title");
+    g.Seconds(4.5f); // 3 s of title, then the fall from the top of the view
+    EXPECT_STREQ(game::FlowState(g.world), "playing");
+    game::IPlayerController* p = g.player();
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->Ground(), nullptr);
+    EXPECT_TRUE(p->Ground()->gameObject()->CompareTag("LandBottom"));
+    EXPECT_NEAR(g.gc->Player->transform().position().y, -3.0f, 0.05f);
+    EXPECT_EQ(p->AttackPos.size(), 6u);
+    for (const auto* list : {&p->AttackPos1, &p->AttackPos2, &p->AttackPos3, &p->AttackPos4})
+    {
+        EXPECT_EQ(list->size(), 6u);
+    }
+    ASSERT_EQ(game::CameraMove::Ins->CameraEndMove.size(), 6u);
+
+    nlohmann::json snap = nlohmann::json::parse(game::Snapshot(g.world, 210));
+    for (const char* key : {"frame", "state", "level", "Score", "Mang", "checkwin", "checklose", "player",
+                            "camera", "panels", "tags", "MaxScore"})
+    {
+        EXPECT_TRUE(snap.contains(key)) << key;
+    }
+    EXPECT_EQ(snap["player"]["active"], true);
+    EXPECT_EQ(snap["tags"]["inboss1"], 1);
+}
+
+TEST(StageOne, TheMovingPlatformCarriesTheSoldier)
+{
+    ShippedGame g;
+    ASSERT_NE(g.gc, nullptr);
+    g.gc->btnHomeStartGame();
+    g.Seconds(3.5f);
+    pf::GameObject* beda = FindByTag(g.world, "beda");
+    ASSERT_NE(beda, nullptr);
+    g.gc->CameraPause = true;
+    g.gc->CameraObj->transform().SetPosition({beda->transform().position().x, 0.0f});
+    g.gc->Player->transform().SetPosition(beda->transform().position() + pf::Vec2{0.0f, 0.5f});
+    g.Seconds(0.5f);
+    ASSERT_EQ(g.gc->Player->parent(), beda);
+    const float before = g.gc->Player->transform().position().x - beda->transform().position().x;
+    g.Seconds(1.0f);
+    EXPECT_EQ(g.gc->Player->parent(), beda);
+    EXPECT_NEAR(g.gc->Player->transform().position().x - beda->transform().position().x, before, 0.01f);
+}
+
+TEST(StageOne, EveryStageCanBeStartedAndLeftAndTheLastLeadsToTheClosingScreen)
+{
+    ShippedGame g;
+    ASSERT_NE(g.gc, nullptr);
+    for (int level = 2; level <= 9; ++level)
+    {
+        g.gc->btnHomeStartGame();
+        g.Seconds(3.5f);
+        g.gc->level = level - 1;
+        g.gc->CheckWin();
+        EXPECT_STREQ(game::FlowState(g.world), "won");
+        g.gc->btnNextLv();
+        g.Seconds(1.0f);
+        const char* expected = level == 9 ? "closing" : "playing";
+        EXPECT_STREQ(game::FlowState(g.world), expected) << level;
+        EXPECT_TRUE(g.gc->State[static_cast<std::size_t>(level - 1)]->activeInHierarchy()) << level;
+        if (level <= 8)
+        {
+            EXPECT_TRUE(g.gc->Player->activeInHierarchy()) << level;
+            g.gc->btnHome();
+            EXPECT_STREQ(game::FlowState(g.world), "home");
+        }
+    }
+}
