@@ -19,6 +19,8 @@ int main(int argc, char** argv)
     pf::AppOptions options;
     std::error_code ec;
     options.assetsDir = std::filesystem::is_directory(EF_DEFAULT_ASSETS, ec) ? EF_DEFAULT_ASSETS : "assets";
+    options.gameOptions.push_back(
+        {"--ads", {"fill", "fail", "random"}, "how the local advertising SDK answers", "fill"});
     std::string title = std::string(game::kGameTitle) + " " + game::kGameVersion;
     std::string error;
     switch (pf::ParseAppOptions(argc, argv, title.c_str(), options, error))
@@ -38,7 +40,7 @@ int main(int argc, char** argv)
     hooks.buildGame = [&game](pf::World& world, pf::Assets& assets, const pf::AppOptions& o, std::string& e)
     {
         ads::AdSdkOptions adOptions; // --ads: how the local advertising SDK answers
-        ads::AdFillFromName(o.ads, adOptions.fill);
+        ads::AdFillFromName(o.GameOption("--ads"), adOptions.fill);
         ads::MobileAds::Configure(adOptions);
         return game.Build(world, assets, !o.headless, e);
     };

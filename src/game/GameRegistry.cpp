@@ -22,6 +22,7 @@
 #include "game/ReCycleObj.h"
 #include "game/RemoveEffect.h"
 #include "game/ShowName.h"
+#include "game/Tags.h"
 #include "game/SoundSettingPicture.h"
 #include "platform/content/Registry.h"
 #include "player/Bullet4.h"
@@ -52,6 +53,14 @@ void RegisterGameBehaviours(pf::Registry& r)
     r.Layer("Item", kLayerItem);
     r.Layer("Bullet", kLayerBullet);
     r.Layer("EnemyBody", kLayerEnemyBody);
+
+    // A map's ground rectangles: solid boxes on the ground layer; the ledge is one-way.
+    r.GroundLayer("Ground");
+    r.GroundKind(tags::Land, true);
+    for (const char* tag : {tags::LandBottom, tags::Beda, tags::Water, tags::BoxDie})
+    {
+        r.GroundKind(tag, false);
+    }
 
     IGameController::Register(r);
     r.Class<LoadMapControll>("LoadMapControll");

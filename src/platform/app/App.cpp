@@ -58,6 +58,18 @@ bool ParseFrameList(const char* text, std::vector<std::uint64_t>& out)
 }
 
 // The options that take a file or folder.
+AppGameOption* FindGameOption(AppOptions& o, const char* name)
+{
+    for (AppGameOption& g : o.gameOptions)
+    {
+        if (g.name == name)
+        {
+            return &g;
+        }
+    }
+    return nullptr;
+}
+
 std::string* PathOption(AppOptions& o, const char* name)
 {
     struct Entry
@@ -82,7 +94,20 @@ std::string* PathOption(AppOptions& o, const char* name)
 
 } // namespace
 
-std::string AppHelpText(const char* titleLine)
+const std::string& AppOptions::GameOption(std::string_view name) const
+{
+    static const std::string kNone;
+    for (const AppGameOption& g : gameOptions)
+    {
+        if (g.name == name)
+        {
+            return g.value;
+        }
+    }
+    return kNone;
+}
+
+std::string AppHelpText(const char* titleLine, const AppOptions& options)
 {
     std::string s = std::string(titleLine) + "\n\n";
     s += "usage: eightfronts [options]\n\n"
@@ -95,9 +120,18 @@ std::string AppHelpText(const char* titleLine)
          "  --record FILE           write every frame's input to FILE\n"
          "  --replay FILE           play the input of FILE back (with --headless: exit at its end)\n"
          "  --snapshot-at F[,F...]  print the game's state after the given frames, one JSON line each\n"
-         "  --check-content         load every asset, report every error and exit\n"
-         "  --ads fill|fail|random  how the local advertising SDK answers\n"
-         "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles it)\n"
+         "  --check-content         load every asset, report every error and exit\n";
+    for (const AppGameOption& g : options.gameOptions)
+    {
+        std::string left = g.name + " ";
+        for (std::size_t k = 0; k < g.values.size(); ++k)
+        {
+            left += (k > 0 ? "|" : "") + g.values[k];
+        }
+        left.resize(std::max<std::size_t>(left.size() + 1, 24), ' ');
+        s += "  " + left + g.help + "\n";
+    }
+    s += "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles it)\n"
          "  --no-vsync              do not wait for the display\n"
          "  --help                  show this text\n\n"
          "keys: arrows move, X jumps, Z fires, Return presses, F3 shows colliders, F11 fullscreen\n";
@@ -128,7 +162,7 @@ ParseOutcome ParseAppOptions(int argc, char** argv, const char* titleLine, AppOp
         std::uint64_t n = 0;
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0)
         {
-            std::fputs(AppHelpText(titleLine).c_str(), stdout);
+            std::fputs(AppHelpText(titleLine, o).c_str(), stdout);
             return ParseOutcome::Exit;
         }
         else if (std::strcmp(a, "--headless") == 0)
@@ -182,17 +216,22 @@ ParseOutcome ParseAppOptions(int argc, char** argv, const char* titleLine, AppOp
                 return bad("needs frame numbers separated by commas, such as 60,120");
             }
         }
-        else if (std::strcmp(a, "--ads") == 0)
+        else if (AppGameOption* g = FindGameOption(o, a))
         {
             if (!value())
             {
                 return ParseOutcome::Error;
             }
-            if (std::strcmp(v, "fill") != 0 && std::strcmp(v, "fail") != 0 && std::strcmp(v, "random") != 0)
+            if (std::find(g->values.begin(), g->values.end(), v) == g->values.end())
             {
-                return bad("must be fill, fail or random");
+                std::string list;
+                for (std::size_t k = 0; k < g->values.size(); ++k)
+                {
+                    list += (k == 0 ? "" : k + 1 == g->values.size() ? " or " : ", ") + g->values[k];
+                }
+                return bad(("must be " + list).c_str());
             }
-            o.ads = v;
+            g->value = v;
         }
         else if (std::string* path = PathOption(o, a))
         {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pf
@@ -11,6 +12,15 @@ namespace pf
 
 class Assets;
 class World;
+
+// An option of the game's own, "--name VALUE" with VALUE one of a list; the engine only parses it.
+struct AppGameOption
+{
+    std::string name;                // "--ads"
+    std::vector<std::string> values; // what VALUE may be; value starts as the game's default
+    std::string help;                // the help line's text
+    std::string value;
+};
 
 // The game's command line.
 struct AppOptions
@@ -26,9 +36,12 @@ struct AppOptions
     std::string replayPath;                    // --replay FILE
     bool checkContent = false;                 // --check-content: load every asset, report every error, exit
     std::vector<std::uint64_t> snapshotFrames; // --snapshot-at F[,F...], rising
-    std::string ads = "fill"; // --ads fill|fail|random: how the local advertising SDK answers
-    bool fullscreen = false;  // --fullscreen
-    bool vsync = true;        // --no-vsync turns it off
+    bool fullscreen = false;                   // --fullscreen
+    bool vsync = true;                         // --no-vsync turns it off
+    std::vector<AppGameOption> gameOptions;    // set by the game before parsing
+
+    // The value of one of the game's options ("" when the game has no such option).
+    const std::string& GameOption(std::string_view name) const;
 };
 
 enum class ParseOutcome
@@ -41,7 +54,7 @@ enum class ParseOutcome
 // Parses argv into options; prints the help (with the game's title line) for --help.
 ParseOutcome ParseAppOptions(int argc, char** argv, const char* titleLine, AppOptions& out,
                              std::string& error);
-std::string AppHelpText(const char* titleLine);
+std::string AppHelpText(const char* titleLine, const AppOptions& options = {});
 
 // What the game plugs into the app. Every hook may be empty.
 struct AppHooks

@@ -27,9 +27,6 @@ struct TiledFrame
 constexpr float kDefaultOriginX = -240.0f / kMapPixelsPerUnit;
 constexpr float kDefaultOriginY = 135.0f / kMapPixelsPerUnit;
 
-// Ground kinds: solid boxes on the ground layer; everything else a rectangle can be is a trigger marker.
-const std::set<std::string> kGroundTags = {"Land", "LandBottom", "beda", "Water", "boxdie"};
-
 struct MapTileset
 {
     int firstGid = 0;
@@ -356,21 +353,21 @@ struct MapReader
             if (type.empty())
             {
                 Error(path, "type",
-                      "a rectangle needs a type: its tag (\"Land\", \"boxdie\", \"nextmap\", ...)");
+                      "a rectangle needs a type: its tag (a ground kind or a marker)");
                 return {};
             }
             Vec2 at = TiledFrame::Local(x + w / 2.0f, y + h / 2.0f);
             Vec2 size = TiledFrame::Size(w, h);
             out["position"] = {at.x, at.y};
-            bool ground = kGroundTags.count(type) > 0;
-            Json box = {{"class", "BoxCollider"}, {"size", {size.x, size.y}}, {"isTrigger", !ground}};
-            if (type == "Land")
+            const Registry::GroundKindInfo* ground = data.registry.FindGroundKind(type);
+            Json box = {{"class", "BoxCollider"}, {"size", {size.x, size.y}}, {"isTrigger", ground == nullptr}};
+            if (ground != nullptr && ground->oneWay)
             {
-                box["oneWay"] = true; // a ledge: stood on from above, passed through from below
+                box["oneWay"] = true;
             }
-            if (ground)
+            if (ground != nullptr && !data.registry.groundLayer().empty())
             {
-                out["layer"] = "Ground";
+                out["layer"] = data.registry.groundLayer();
             }
             components.push_back(box);
         }

@@ -114,6 +114,18 @@ const int* Registry::FindLayer(std::string_view name) const
     return nullptr;
 }
 
+const Registry::GroundKindInfo* Registry::FindGroundKind(std::string_view tag) const
+{
+    for (const GroundKindInfo& kind : m_groundKinds)
+    {
+        if (kind.tag == tag)
+        {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
 const EnumInfo* Registry::FindEnum(std::type_index type) const
 {
     for (const auto& [t, info] : m_enums)

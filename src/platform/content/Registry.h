@@ -325,6 +325,18 @@ public:
     void Layer(const char* name, int index) { m_layers.emplace_back(name, index); }
     const int* FindLayer(std::string_view name) const;
 
+    // The tags of a map's ground rectangles: solid boxes on the ground layer (a one-way one is a ledge,
+    // stood on from above and passed through from below). Every other rectangle is a trigger marker.
+    void GroundKind(const char* tag, bool oneWay) { m_groundKinds.push_back({tag, oneWay}); }
+    void GroundLayer(const char* layer) { m_groundLayer = layer; }
+    struct GroundKindInfo
+    {
+        std::string tag;
+        bool oneWay = false;
+    };
+    const GroundKindInfo* FindGroundKind(std::string_view tag) const;
+    const std::string& groundLayer() const { return m_groundLayer; }
+
     const ClassInfo* Find(std::string_view name) const;
     const EnumInfo* FindEnum(std::type_index type) const;
     const std::vector<std::unique_ptr<ClassInfo>>& classes() const { return m_classes; }
@@ -339,6 +351,8 @@ private:
     std::vector<std::unique_ptr<ClassInfo>> m_classes;
     std::vector<std::pair<std::type_index, std::unique_ptr<EnumInfo>>> m_enums;
     std::vector<std::pair<std::string, int>> m_layers;
+    std::vector<GroundKindInfo> m_groundKinds;
+    std::string m_groundLayer;
     std::vector<std::string> m_errors;
 };
 

@@ -54,6 +54,8 @@ void Register(Registry& r)
 {
     RegisterEngineComponents(r);
     r.Layer("Ground", 8);
+    r.GroundLayer("Ground");
+    r.GroundKind("Land", true);
     r.Enum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
     r.Class<Gun>("Gun")
         .Field("ammo", &Gun::ammo)

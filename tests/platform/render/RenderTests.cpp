@@ -435,7 +435,11 @@ TEST(AppOptions, ParsesTheCommandLine)
         args.insert(args.begin(), "eightfronts");
         return ParseAppOptions(static_cast<int>(args.size()), const_cast<char**>(args.data()), "t", o, error);
     };
+    // A game's own option: the engine parses it against its list of values.
+    auto withGameOption = [](AppOptions& o)
+    { o.gameOptions.push_back({"--ads", {"fill", "fail", "random"}, "ad answers", "fill"}); };
     AppOptions o;
+    withGameOption(o);
     std::string error;
     ASSERT_EQ(parse({"--headless", "--frames", "90", "--seed", "7", "--snapshot-at", "60,5,60", "--replay",
                      "in.txt", "--ads", "random", "--assets", "/a"},
@@ -448,7 +452,8 @@ TEST(AppOptions, ParsesTheCommandLine)
     EXPECT_EQ(o.snapshotFrames, (std::vector<std::uint64_t>{5, 60}));
     EXPECT_EQ(o.replayPath, "in.txt");
     EXPECT_EQ(o.assetsDir, "/a");
-    EXPECT_EQ(o.ads, "random");
+    EXPECT_EQ(o.GameOption("--ads"), "random");
+    EXPECT_EQ(o.GameOption("--none"), "");
 
     const std::vector<std::vector<const char*>> bad = {{"--frames", "-3"}, {"--frames"},
                                                        {"--ads", "maybe"}, {"--snapshot-at", "4,,5"},
@@ -456,6 +461,7 @@ TEST(AppOptions, ParsesTheCommandLine)
     for (const auto& args : bad)
     {
         AppOptions b;
+        withGameOption(b);
         error.clear();
         EXPECT_EQ(parse(args, b, error), ParseOutcome::Error) << args[0];
         EXPECT_NE(error.find(args[0]), std::string::npos) << error;
