@@ -2,6 +2,7 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "game/StageTable.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
@@ -125,7 +126,7 @@ pf::Vec2 IEnemyBasic::Position() const
 float IEnemyBasic::AxisDistance(pf::Vec2 player) const
 {
     pf::Vec2 own = Position();
-    return Level() == 3 ? player.y - own.y : player.x - own.x;
+    return IsVerticalStage() ? player.y - own.y : player.x - own.x;
 }
 
 float IEnemyBasic::AimAngle(pf::Vec2 player) const

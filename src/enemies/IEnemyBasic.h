@@ -62,7 +62,7 @@ protected:
     static int Level();
     // Half the visible width of the main camera, in world units.
     float HalfView() const;
-    // Player minus own position along the stage's scrolling axis: y in stage 3, x elsewhere.
+    // Player minus own position along the stage's scrolling axis: y in the climb, x elsewhere.
     float AxisDistance(pf::Vec2 player) const;
     // atan2 of player minus own position, in degrees.
     float AimAngle(pf::Vec2 player) const;

@@ -1,6 +1,7 @@
 #include "enemies/ItemBay.h"
 
 #include "game/IGameController.h"
+#include "game/StageTable.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/Time.h"
@@ -26,7 +27,7 @@ void ItemBay::OnDisable()
 
 void ItemBay::InvokeMove()
 {
-    if (Level() == 3)
+    if (IsVerticalStage())
     {
         post = check ? pf::Vec2{1.0f, 1.0f} : pf::Vec2{-1.0f, 1.0f};
     }
@@ -50,7 +51,7 @@ void ItemBay::OnTick()
     pf::Vec2 c = cam->position();
     bool pastRight = p.x > c.x + cam->HalfWidth() + 1.0f;
     // In the climbing stage it leaves by the top instead.
-    bool pastTop = Level() == 3 && p.y > c.y + cam->orthographicSize + 1.0f;
+    bool pastTop = IsVerticalStage() && p.y > c.y + cam->orthographicSize + 1.0f;
     if (pastRight || pastTop)
     {
         pool().Recycle(gameObject());

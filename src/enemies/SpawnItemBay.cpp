@@ -2,6 +2,7 @@
 
 #include "enemies/ItemBay.h"
 #include "game/IGameController.h"
+#include "game/StageTable.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
@@ -26,7 +27,7 @@ void SpawnItemBay::OnTriggerEnter(pf::Collider& other)
         cam = &fallback;
     }
     pf::Vec2 at = transform().position();
-    if (gc != nullptr && gc->level == 3)
+    if (IsVerticalStage())
     {
         at.y -= cam->orthographicSize;
     }

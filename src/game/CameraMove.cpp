@@ -1,6 +1,7 @@
 #include "game/CameraMove.h"
 
 #include "game/IGameController.h"
+#include "game/StageTable.h"
 #include "platform/content/Registry.h"
 #include "player/IPlayerController.h"
 
@@ -29,21 +30,8 @@ void CameraMove::Register(pf::Registry& registry)
 
 int CameraMove::StopPointOfLevel(int level)
 {
-    switch (level)
-    {
-    case 1:
-        return 0;
-    case 5:
-        return 2;
-    case 6:
-        return 3;
-    case 7:
-        return 4;
-    case 8:
-        return 5;
-    default:
-        return -1;
-    }
+    const StageInfo* stage = FindStage(level);
+    return stage != nullptr ? stage->cameraStop : -1;
 }
 
 pf::Transform* CameraMove::StopPoint(int index) const
@@ -65,15 +53,15 @@ void CameraMove::OnTick()
     {
         return;
     }
-    const int level = gc->level;
-    if (level == 2 || level == 4)
+    const StageInfo* stage = FindStage(gc->level);
+    if (stage == nullptr || stage->kind == StageKind::Rooms)
     {
         return;
     }
     const pf::Vec2 p = player->transform().position();
-    if (level == 3)
+    const pf::Transform* stop = StopPoint(stage->cameraStop);
+    if (stage->kind == StageKind::Vertical)
     {
-        const pf::Transform* stop = StopPoint(1);
         if (stop == nullptr || camerapost.y >= stop->position().y)
         {
             return;
@@ -84,7 +72,6 @@ void CameraMove::OnTick()
         }
         return;
     }
-    const pf::Transform* stop = StopPoint(StopPointOfLevel(level));
     if (stop == nullptr || camerapost.x > stop->position().x)
     {
         return;

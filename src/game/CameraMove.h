@@ -29,11 +29,10 @@ public:
 
     // The stop point a side stage scrolls to, or -1 for a stage that does not scroll sideways.
     static int StopPointOfLevel(int level);
+    // One of CameraEndMove by index; nullptr when there is none.
+    pf::Transform* StopPoint(int index) const;
 
     static void Register(pf::Registry& registry);
-
-private:
-    pf::Transform* StopPoint(int index) const;
 };
 
 } // namespace game

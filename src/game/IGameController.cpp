@@ -2,6 +2,7 @@
 
 #include "ads/API.h"
 #include "audio/SoundManagerController.h"
+#include "game/StageTable.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
@@ -73,14 +74,8 @@ constexpr float kCameraZ = -10.0f;
 
 const char* IGameController::StageTitle(int level)
 {
-    static const char* const kTitles[] = {"STAGE 1 JUNGLE", "STAGE 2 BASE 1",     "STAGE 3 WATERFALL",
-                                          "STAGE 4 BASE 2", "STAGE 5 SNOW FIELD", "STAGE 6 ENEGY ZONE",
-                                          "STAGE 7 ...",    "STAGE 8 ..."};
-    if (level < 1 || level > 8)
-    {
-        return "";
-    }
-    return kTitles[level - 1];
+    const StageInfo* stage = FindStage(level);
+    return stage != nullptr ? stage->title : "";
 }
 
 void IGameController::OnCreate()
@@ -164,7 +159,8 @@ void IGameController::btnNextLv()
         cam->transform().SetPosition({0.0f, 0.0f});
         cam->transform().SetLocalZ(kCameraZ);
     }
-    if (level > 8)
+    const StageInfo* stage = FindStage(level);
+    if (stage == nullptr)
     {
         return; // the closing screen
     }
@@ -179,25 +175,14 @@ void IGameController::btnNextLv()
         player->PlayerReSet();
         player->StartRoutine("DoimauGameObj", player->DoimauGameObj());
     }
-    if (level == 2 || level == 4)
-    {
-        SoundManagerController::PlayMusic(&SoundManagerController::SoundState24, true);
-    }
-    else if (level == 3)
-    {
-        SoundManagerController::PlayMusic(&SoundManagerController::SoundState3, true);
-    }
-    else
-    {
-        SoundManagerController::PlayMusic(&SoundManagerController::SoundState5, true);
-    }
-    if (level >= 2 && level <= 4)
+    SoundManagerController::PlayMusic(stage->music, true);
+    if (stage->kind != StageKind::Side)
     {
         if (Player != nullptr)
         {
             Player->transform().SetPosition({0.0f, 0.0f});
         }
-        Show(botDie, level == 3);
+        Show(botDie, stage->bottomKillZone);
     }
     else
     {

@@ -1,6 +1,7 @@
 #include "game/ShowName.h"
 
 #include "game/IGameController.h"
+#include "game/StageTable.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -12,7 +13,7 @@ void ShowName::OnTick()
 {
     const IGameController* gc = IGameController::Instance;
     const pf::Camera* cam = world().mainCamera();
-    if (gc == nullptr || gc->level != 3 || cam == nullptr)
+    if (gc == nullptr || !IsVerticalStage() || cam == nullptr)
     {
         return;
     }

@@ -1,5 +1,6 @@
 #include "player/BulletMove.h"
 
+#include "game/StageTable.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"

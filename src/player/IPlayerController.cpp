@@ -5,6 +5,7 @@
 #include "game/CameraMove.h"
 #include "game/CollisionLayers.h"
 #include "game/IGameController.h"
+#include "game/StageTable.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
@@ -68,17 +69,6 @@ bool TagIs(const pf::Collider* c, const char* tag)
 }
 
 } // namespace
-
-bool IsBaseStage()
-{
-    const IGameController* gc = IGameController::Instance;
-    return gc != nullptr && (gc->level == 2 || gc->level == 4);
-}
-
-bool InBossSection()
-{
-    return IsBaseStage() && IGameController::Instance->_manboss_bool;
-}
 
 IPlayerController::IPlayerController()
 {
@@ -755,31 +745,13 @@ bool IPlayerController::PickUp(pf::GameObject& other, const std::string& tag)
 
 bool IPlayerController::EnterBossArea(pf::GameObject& other, const std::string& tag)
 {
-    struct Area
-    {
-        const char* tag;
-        int stop;
-        bool vertical;
-    };
-    static const Area kAreas[] = {
-        {"inboss3", 1, true},  {"inboss1", 0, false}, {"inboss5", 2, false},
-        {"inboss6", 3, false}, {"inboss7", 4, false}, {"inboss8", 5, false},
-    };
-    const Area* area = nullptr;
-    for (const Area& a : kAreas)
-    {
-        if (tag == a.tag)
-        {
-            area = &a;
-            break;
-        }
-    }
+    const StageInfo* area = FindStageByBossMarker(tag.c_str());
     if (area == nullptr)
     {
         return false;
     }
     IGameController* gc = IGameController::Instance;
-    if (area->stop == 1 && gc != nullptr && gc->botDie != nullptr)
+    if (area->bottomKillZone && gc != nullptr && gc->botDie != nullptr)
     {
         gc->botDie->SetActive(false); // the climb is over: the bottom of the view no longer kills
     }
@@ -787,11 +759,10 @@ bool IPlayerController::EnterBossArea(pf::GameObject& other, const std::string& 
     const CameraMove* camera = CameraMove::Ins;
     pf::GameObject* cameraObject = gc != nullptr ? gc->CameraObj : nullptr;
     if (camera != nullptr && cameraObject != nullptr &&
-        area->stop < static_cast<int>(camera->CameraEndMove.size()) &&
-        camera->CameraEndMove[static_cast<std::size_t>(area->stop)] != nullptr)
+        camera->StopPoint(area->cameraStop) != nullptr)
     {
-        const pf::Vec2 stop = camera->CameraEndMove[static_cast<std::size_t>(area->stop)]->position();
-        if (area->vertical)
+        const pf::Vec2 stop = camera->StopPoint(area->cameraStop)->position();
+        if (area->kind == StageKind::Vertical)
         {
             world().tweens().MoveY(cameraObject->transform(), stop.y, 1.0f);
         }
@@ -800,33 +771,21 @@ bool IPlayerController::EnterBossArea(pf::GameObject& other, const std::string& 
             world().tweens().MoveX(cameraObject->transform(), stop.x, 2.0f);
         }
     }
-    if (area->stop == 1)
+    if (area->boss != nullptr)
     {
-        StartRoutine(SinhBossState3());
-    }
-    else if (area->stop == 2)
-    {
-        StartRoutine(SinhBossState5());
+        StartRoutine(SinhBoss(area->level));
     }
     return true;
 }
 
-pf::Routine IPlayerController::SinhBossState3()
-{
-    co_await pf::Wait(kBossEntryDelay);
-    if (const IGameController* gc = IGameController::Instance)
-    {
-        pool().Spawn(gc->BossState3, {0.0f, 68.71001f});
-    }
-}
-
-pf::Routine IPlayerController::SinhBossState5()
+pf::Routine IPlayerController::SinhBoss(int bossLevel)
 {
     co_await pf::Wait(kBossEntryDelay);
     const IGameController* gc = IGameController::Instance;
-    if (gc != nullptr && gc->level == 5)
+    const StageInfo* stage = FindStage(bossLevel);
+    if (gc != nullptr && gc->level == bossLevel && stage != nullptr)
     {
-        pool().Spawn(gc->BossState5, {138.58f, 2.19f});
+        pool().Spawn(gc->*(stage->boss), stage->bossSpawn);
     }
 }
 
@@ -897,13 +856,12 @@ pf::Routine IPlayerController::HoiSinh()
     else
     {
         transform().SetPosition({c.x, c.y + 1.0f});
-        // The first ground up from just above the bottom of the view: ahead and high in the side stages,
-        // at the centre in the waterfall.
-        const int level = gc != nullptr ? gc->level : 1;
-        const bool side = level == 1 || level >= 5;
-        const float l = side ? 2.0f : 0.0f;
-        const float w = side ? 4.0f : 5.0f;
-        const float k = side ? 6.0f : 0.5f;
+        // The first ground up from just above the bottom of the view, where the stage looks for it.
+        const StageInfo* stage = FindStage(gc != nullptr ? gc->level : 1);
+        const RespawnProbe probe = stage != nullptr ? stage->respawn : RespawnProbe{};
+        const float l = probe.probeLeft;
+        const float w = probe.probeWidth;
+        const float k = probe.rise;
         const pf::RaycastHit hit = world().physics().BoxCast({c.x - l, c.y + 1.0f - (h + 0.3f)}, {w, 1.0f},
                                                              0.0f, {0.0f, 1.0f}, 10.0f, GroundMask);
         if (hit.collider != nullptr)

@@ -119,8 +119,8 @@ private:
     pf::Routine BoolAttack();
     pf::Routine Banlientiep();
     pf::Routine HoiSinh();
-    pf::Routine SinhBossState3();
-    pf::Routine SinhBossState5();
+    // Brings in the boss of a stage's boss area after the entry delay, if that stage still runs.
+    pf::Routine SinhBoss(int bossLevel);
     int ShootingPose() const;
     void FireFromMuzzle();
     void RestartBoolAttack();
@@ -132,10 +132,5 @@ private:
     void SetAnimatorInt(const char* parameter, int value);
     void StartBlinkByName();
 };
-
-// Stages seen from behind the soldier, in rooms: 2 and 4.
-bool IsBaseStage();
-// The boss section of a base stage.
-bool InBossSection();
 
 } // namespace game
