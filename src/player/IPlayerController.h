@@ -131,6 +131,7 @@ private:
     pf::CircleCollider* SolidCircle() const;
     void SetAnimatorInt(const char* parameter, int value);
     void StartBlinkByName();
+    static bool TagIs(const pf::Collider* c, const char* tag);
 };
 
 } // namespace game

@@ -1,0 +1,306 @@
+// The soldier: being hit, pick-ups, boss areas, lives and the respawn.
+#include "player/IPlayerController.h"
+
+#include "audio/SoundManagerController.h"
+#include "enemies/ISpawnEnemy2.h"
+#include "game/CameraMove.h"
+#include "game/IGameController.h"
+#include "game/StageTable.h"
+#include "platform/anim/Tween.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace game
+{
+
+namespace
+{
+
+constexpr float kRespawnDelay = 3.0f;
+constexpr float kBossEntryDelay = 2.0f;
+constexpr float kDeathThrow = 8.0f; // upward speed of the dying body
+
+} // namespace
+
+void IPlayerController::OnTriggerEnter(pf::Collider& other)
+{
+    IGameController* gc = IGameController::Instance;
+    if (gc != nullptr && gc->checkwin)
+    {
+        return;
+    }
+    pf::GameObject& o = *other.gameObject();
+    const std::string& tag = o.tag();
+    if (PickUp(o, tag))
+    {
+        return;
+    }
+    if (tag == "enemy")
+    {
+        if ((IsBaseStage() && (_isDown || _isJumping)) || _baove)
+        {
+            return; // ducking and jumping dodge everything in the rooms; the blink protects
+        }
+        Xulymang();
+        return;
+    }
+    if (tag == "boxdie")
+    {
+        Xulymang();
+        return;
+    }
+    if (EnterBossArea(o, tag))
+    {
+        return;
+    }
+    if (tag == "nextmap" && gc != nullptr)
+    {
+        gc->CheckWin();
+    }
+}
+
+bool IPlayerController::PickUp(pf::GameObject& other, const std::string& tag)
+{
+    int weapon = -1;
+    if (tag == "s")
+    {
+        weapon = 4;
+    }
+    else if (tag == "l")
+    {
+        weapon = 2;
+    }
+    else if (tag == "m")
+    {
+        weapon = 1;
+    }
+    else if (tag == "f")
+    {
+        weapon = 3;
+    }
+    else if (tag == "b")
+    {
+        StartRoutine(DoimauGameObj());
+    }
+    else if (tag == "r")
+    {
+        AnItemR = true;
+    }
+    else if (tag == "endspawn")
+    {
+        ISpawnEnemy2::_spawnenemy = false;
+        other.SetActive(false);
+        return true;
+    }
+    else
+    {
+        return false;
+    }
+    if (weapon >= 0)
+    {
+        _bulletIndex = weapon;
+    }
+    SoundManagerController::Play(&SoundManagerController::Nhatdan);
+    pool().Recycle(&other);
+    return true;
+}
+
+bool IPlayerController::EnterBossArea(pf::GameObject& other, const std::string& tag)
+{
+    const StageInfo* area = FindStageByBossMarker(tag.c_str());
+    if (area == nullptr)
+    {
+        return false;
+    }
+    IGameController* gc = IGameController::Instance;
+    if (area->bottomKillZone && gc != nullptr && gc->botDie != nullptr)
+    {
+        gc->botDie->SetActive(false); // the climb is over: the bottom of the view no longer kills
+    }
+    other.SetActive(false);
+    const CameraMove* camera = CameraMove::Ins;
+    pf::GameObject* cameraObject = gc != nullptr ? gc->CameraObj : nullptr;
+    if (camera != nullptr && cameraObject != nullptr &&
+        camera->StopPoint(area->cameraStop) != nullptr)
+    {
+        const pf::Vec2 stop = camera->StopPoint(area->cameraStop)->position();
+        if (area->kind == StageKind::Vertical)
+        {
+            world().tweens().MoveY(cameraObject->transform(), stop.y, 1.0f);
+        }
+        else
+        {
+            world().tweens().MoveX(cameraObject->transform(), stop.x, 2.0f);
+        }
+    }
+    if (area->boss != nullptr)
+    {
+        StartRoutine(SinhBoss(area->level));
+    }
+    return true;
+}
+
+pf::Routine IPlayerController::SinhBoss(int bossLevel)
+{
+    co_await pf::Wait(kBossEntryDelay);
+    const IGameController* gc = IGameController::Instance;
+    const StageInfo* stage = FindStage(bossLevel);
+    if (gc != nullptr && gc->level == bossLevel && stage != nullptr)
+    {
+        pool().Spawn(gc->*(stage->boss), stage->bossSpawn);
+    }
+}
+
+void IPlayerController::Xulymang()
+{
+    if (checkdie)
+    {
+        return;
+    }
+    SoundManagerController::Play(&SoundManagerController::Chet);
+    IGameController* gc = IGameController::Instance;
+    if (gc != nullptr)
+    {
+        gc->Mang -= 1;
+        gc->checklose = true; // no pause until the respawn
+    }
+    ShowMang();
+    ani = 11;
+    if (Stance() == 1 && boxdung != nullptr)
+    {
+        boxdung->SetActive(false); // in water the body sinks through whatever it stood on
+    }
+    checkdie = true;
+    if (_rigid != nullptr)
+    {
+        _rigid->SetVelocity({0.0f, kDeathThrow});
+    }
+    if (gc != nullptr && gc->Mang > 0)
+    {
+        StopRoutine("HoiSinh");
+        StartRoutine("HoiSinh", HoiSinh());
+    }
+    else if (gc != nullptr)
+    {
+        gc->CheckLose();
+    }
+}
+
+pf::Routine IPlayerController::HoiSinh()
+{
+    co_await pf::Wait(kRespawnDelay);
+    IGameController* gc = IGameController::Instance;
+    if (gc != nullptr)
+    {
+        gc->checklose = false;
+    }
+    AnItemR = false;
+    _bulletIndex = 0;
+    if (_rigid != nullptr)
+    {
+        _rigid->SetVelocity({0.0f, 0.0f});
+    }
+    if (boxdung != nullptr)
+    {
+        boxdung->SetActive(true);
+    }
+
+    const pf::Camera* cam = world().mainCamera();
+    const pf::Camera fallback;
+    const float h = cam != nullptr ? cam->orthographicSize : fallback.orthographicSize;
+    const float a = cam != nullptr ? cam->aspect : fallback.aspect;
+    const pf::Vec2 c = cam != nullptr ? cam->position() : pf::Vec2{};
+    transform().SetParent(nullptr);
+    if (IsBaseStage())
+    {
+        transform().SetPosition({c.x, c.y + a * h}); // above the room, to fall into it
+    }
+    else
+    {
+        transform().SetPosition({c.x, c.y + 1.0f});
+        // The first ground up from just above the bottom of the view, where the stage looks for it.
+        const StageInfo* stage = FindStage(gc != nullptr ? gc->level : 1);
+        const RespawnProbe probe = stage != nullptr ? stage->respawn : RespawnProbe{};
+        const float l = probe.probeLeft;
+        const float w = probe.probeWidth;
+        const float k = probe.rise;
+        const pf::RaycastHit hit = world().physics().BoxCast({c.x - l, c.y + 1.0f - (h + 0.3f)}, {w, 1.0f},
+                                                             0.0f, {0.0f, 1.0f}, 10.0f, GroundMask);
+        if (hit.collider != nullptr)
+        {
+            transform().SetPosition({hit.point.x, hit.point.y + k});
+        }
+    }
+    checkdie = false;
+    ani = 0;
+    StartBlinkByName();
+}
+
+void IPlayerController::ShowMang()
+{
+    if (MangPlayer == nullptr)
+    {
+        return;
+    }
+    for (int i = 0; i < MangPlayer->childCount(); ++i)
+    {
+        MangPlayer->GetChild(i)->gameObject()->SetActive(false);
+    }
+    const IGameController* gc = IGameController::Instance;
+    int lives = gc != nullptr ? gc->Mang : 0;
+    if (lives > 6)
+    {
+        return;
+    }
+    for (int i = 0; i < lives && i < MangPlayer->childCount(); ++i)
+    {
+        MangPlayer->GetChild(i)->gameObject()->SetActive(true);
+    }
+}
+
+void IPlayerController::PlayerReSet()
+{
+    _isJumping = false;
+    if (_rigid != nullptr)
+    {
+        _rigid->SetVelocity({0.0f, 0.0f});
+    }
+    if (boxdung != nullptr)
+    {
+        boxdung->SetActive(true);
+    }
+    checkdie = false;
+    ani = 0;
+    EndMove();
+    StartBlinkByName();
+}
+
+void IPlayerController::StartBlinkByName()
+{
+    StopRoutine("DoimauGameObj");
+    StartRoutine("DoimauGameObj", DoimauGameObj());
+}
+
+pf::Routine IPlayerController::DoimauGameObj()
+{
+    _baove = true;
+    for (int tick = 1; tick <= 35; ++tick)
+    {
+        if (material != nullptr)
+        {
+            material->color = (tick % 2 == 1) ? pf::Color{1.0f, 0.5f, 0.5f, 1.0f} : pf::Color::White();
+        }
+        co_await pf::Wait(0.1f);
+    }
+    if (material != nullptr)
+    {
+        material->color = pf::Color::White();
+    }
+    _baove = false;
+}
+
+} // namespace game
