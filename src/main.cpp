@@ -2,6 +2,7 @@
 #include "ads/AdSdk.h"
 #include "game/GameContent.h"
 #include "game/GameInfo.h"
+#include "game/IGameController.h"
 #include "game/Snapshot.h"
 #include "platform/app/App.h"
 #include "platform/core/World.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     options.assetsDir = std::filesystem::is_directory(EF_DEFAULT_ASSETS, ec) ? EF_DEFAULT_ASSETS : "assets";
     options.gameOptions.push_back(
         {"--ads", {"fill", "fail", "random"}, "how the local advertising SDK answers", "fill"});
+    options.gameOptions.push_back(
+        {"--level", {"1", "2", "3", "4", "5", "6", "7", "8"}, "the stage the start button begins", "1", true});
     std::string title = std::string(game::kGameTitle) + " " + game::kGameVersion;
     std::string error;
     switch (pf::ParseAppOptions(argc, argv, title.c_str(), options, error))
@@ -42,6 +45,7 @@ int main(int argc, char** argv)
         ads::AdSdkOptions adOptions; // --ads: how the local advertising SDK answers
         ads::AdFillFromName(o.GameOption("--ads"), adOptions.fill);
         ads::MobileAds::Configure(adOptions);
+        game::IGameController::StartLevel = std::stoi(o.GameOption("--level"));
         return game.Build(world, assets, !o.headless, e);
     };
     hooks.checkContent = [](const pf::AppOptions& o) { return game::CheckContent(o.assetsDir); };

@@ -21,6 +21,7 @@ namespace game
 {
 
 IGameController* IGameController::Instance = nullptr;
+int IGameController::StartLevel = 1;
 
 IGameController::IGameController()
 {
@@ -97,7 +98,7 @@ void IGameController::OnDestroy()
 
 void IGameController::btnHomeStartGame()
 {
-    level = 1;
+    level = FindStage(StartLevel) != nullptr ? StartLevel : 1;
     Score = 0;
     ResetData();
     Show(PanelHome, false);

@@ -25,6 +25,8 @@ class IGameController : public pf::Behaviour
 {
 public:
     static IGameController* Instance;
+    // The stage the home screen's start button begins (--level N, or a replay's "level N" line).
+    static int StartLevel;
 
     IGameController();
 

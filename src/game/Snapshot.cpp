@@ -1,16 +1,24 @@
 #include "game/Snapshot.h"
 
+#include "ads/AdSdk.h"
+#include "audio/SoundManagerController.h"
+#include "enemies/IEnemyBasic.h"
 #include "game/IGameController.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "player/IPlayerController.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <map>
+#include <typeinfo>
 
 namespace game
 {
@@ -42,6 +50,39 @@ void CountTags(const pf::GameObject* o, std::map<std::string, int>& counts)
     for (const pf::GameObject* child : o->children())
     {
         CountTags(child, counts);
+    }
+}
+
+// The class name of a behaviour as the code spells it, without its namespace.
+std::string ClassName(const pf::Behaviour& b)
+{
+    const char* raw = typeid(b).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : raw;
+    std::free(demangled);
+    const std::size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+void ListEnemies(const pf::GameObject* o, nlohmann::ordered_json& out)
+{
+    if (!o->activeInHierarchy())
+    {
+        return;
+    }
+    for (const auto& c : o->components())
+    {
+        if (const IEnemyBasic* e = dynamic_cast<const IEnemyBasic*>(c.get()))
+        {
+            const pf::Vec2 at = o->transform().position();
+            out.push_back({{"class", ClassName(*e)}, {"x", Round(at.x)}, {"y", Round(at.y)}, {"HpEnemy", e->HpEnemy}});
+            break;
+        }
+    }
+    for (const pf::GameObject* child : o->children())
+    {
+        ListEnemies(child, out);
     }
 }
 
@@ -93,6 +134,10 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
     j["Mang"] = gc != nullptr ? gc->Mang : 0;
     j["checkwin"] = gc != nullptr && gc->checkwin;
     j["checklose"] = gc != nullptr && gc->checklose;
+    j["status_map2"] = gc != nullptr ? gc->status_map2 : 0;
+    j["sinhboss"] = gc != nullptr ? gc->sinhboss : 0;
+    j["CameraPause"] = gc != nullptr && gc->CameraPause;
+    j["_manboss_bool"] = gc != nullptr && gc->_manboss_bool;
 
     nlohmann::ordered_json p;
     p["active"] = player != nullptr && player->gameObject()->activeInHierarchy();
@@ -101,6 +146,9 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
     p["y"] = Round(pos.y);
     p["checkdie"] = player != nullptr && player->checkdie;
     p["_bulletIndex"] = player != nullptr ? player->_bulletIndex : 0;
+    const pf::Collider* ground = player != nullptr ? player->Ground() : nullptr;
+    p["ground"] = ground != nullptr ? nlohmann::ordered_json(ground->gameObject()->tag()) : nlohmann::ordered_json();
+    p["protected"] = player != nullptr && player->_baove;
     j["player"] = p;
 
     const pf::Camera* cam = world.mainCamera();
@@ -130,7 +178,26 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
         CountTags(root, counts);
     }
     j["tags"] = counts;
+
+    nlohmann::ordered_json enemies = nlohmann::ordered_json::array();
+    for (const pf::GameObject* root : world.scene().roots())
+    {
+        ListEnemies(root, enemies);
+    }
+    j["enemies"] = enemies;
     j["MaxScore"] = world.settings().GetInt("MaxScore", 0);
+    j["TangMang"] = world.settings().GetInt("TangMang", 0);
+    const ads::AdUnit* ad = ads::MobileAds::ShownAd();
+    j["ad"] = ad == nullptr ? nlohmann::ordered_json() : nlohmann::ordered_json(ad->rewarded() ? "rewarded" : "interstitial");
+    j["sound"] = world.settings().GetInt("sound", 0);
+    const SoundManagerController* sound = SoundManagerController::Instance;
+    const pf::AudioSource* music = sound != nullptr ? sound->BackgroundSound : nullptr;
+    nlohmann::ordered_json m;
+    m["clip"] = music != nullptr && music->clip() != nullptr ? nlohmann::ordered_json(music->clip()->name())
+                                                             : nlohmann::ordered_json();
+    m["loop"] = music != nullptr && music->loop();
+    m["playing"] = music != nullptr && music->isPlaying();
+    j["music"] = m;
     return j.dump();
 }
 

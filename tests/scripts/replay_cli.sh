@@ -46,4 +46,19 @@ run --replay "$tmp/bad.txt" 2>"$tmp/err.txt" || status=$?
 [ "$status" -ne 0 ] || { echo "a bad recording was accepted" >&2; exit 1; }
 [ "$(wc -l <"$tmp/err.txt")" -eq 1 ] || { echo "expected one line, got:" >&2; cat "$tmp/err.txt" >&2; exit 1; }
 grep -q "bad.txt:3: " "$tmp/err.txt" || { echo "the line does not name the file and line:" >&2; cat "$tmp/err.txt" >&2; exit 1; }
+
+# --level N and a recording's "level N" line: the start button begins that stage; a recording of such a
+# game carries the line, and an unknown setting stops the game with one line naming the file.
+printf '# eightfronts input 1\nseed 7\nlevel 2\n10 down Return\n11 up Return\n300 end\n' >"$tmp/l2.txt"
+run --replay "$tmp/l2.txt" --snapshot-at 299 --record "$tmp/l2again.txt" | grep -q '"level":2' ||
+    { echo "a replay's level line did not choose the stage" >&2; exit 1; }
+grep -q '^level 2$' "$tmp/l2again.txt" || { echo "the re-recording lost the level line" >&2; exit 1; }
+printf '# eightfronts input 1\nseed 7\n10 down Return\n11 up Return\n300 end\n' >"$tmp/plain.txt"
+run --level 4 --replay "$tmp/plain.txt" --snapshot-at 299 | grep -q '"level":4' ||
+    { echo "--level did not choose the stage" >&2; exit 1; }
+printf '# eightfronts input 1\nlevl 2\n' >"$tmp/typo.txt"
+status=0
+run --replay "$tmp/typo.txt" 2>"$tmp/err2.txt" || status=$?
+[ "$status" -ne 0 ] && grep -q 'typo.txt: unknown setting "levl"' "$tmp/err2.txt" ||
+    { echo "an unknown setting was not reported:" >&2; cat "$tmp/err2.txt" >&2; exit 1; }
 echo "replay_cli: ok"

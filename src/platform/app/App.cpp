@@ -274,7 +274,7 @@ private:
     bool WriteScreenshot();
     bool replaying() const { return m_replayer && !m_replayer->Finished(m_world->time().frameCount); }
 
-    const AppOptions& m_options;
+    AppOptions m_options; // a copy: a replay's settings lines fill in the game's options
     const AppHooks& m_hooks;
     // Destroyed in reverse: the world (whose sprites point into the assets), the assets, then the window.
     Window m_window;
@@ -309,6 +309,23 @@ bool App::Start()
         if (recording.hasSeed)
         {
             seed = recording.seed;
+        }
+        for (const auto& [name, value] : recording.settings)
+        {
+            AppGameOption* g = FindGameOption(m_options, ("--" + name).c_str());
+            if (g == nullptr || !g->recorded)
+            {
+                std::fprintf(stderr, "eightfronts: %s: unknown setting \"%s\"\n", m_options.replayPath.c_str(),
+                             name.c_str());
+                return false;
+            }
+            if (std::find(g->values.begin(), g->values.end(), value) == g->values.end())
+            {
+                std::fprintf(stderr, "eightfronts: %s: \"%s %s\" is not a value the game knows\n",
+                             m_options.replayPath.c_str(), name.c_str(), value.c_str());
+                return false;
+            }
+            g->value = value;
         }
         m_replayer = std::make_unique<InputReplayer>(std::move(recording));
     }
@@ -362,7 +379,15 @@ bool App::Start()
         std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
         return false;
     }
-    if (!m_options.recordPath.empty() && !m_recorder.Open(m_options.recordPath, seed, error))
+    std::vector<std::pair<std::string, std::string>> recordedSettings;
+    for (const AppGameOption& g : m_options.gameOptions)
+    {
+        if (g.recorded && !g.values.empty() && g.value != g.values.front())
+        {
+            recordedSettings.emplace_back(g.name.substr(2), g.value);
+        }
+    }
+    if (!m_options.recordPath.empty() && !m_recorder.Open(m_options.recordPath, seed, recordedSettings, error))
     {
         std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
         return false;

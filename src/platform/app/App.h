@@ -17,9 +17,12 @@ class World;
 struct AppGameOption
 {
     std::string name;                // "--ads"
-    std::vector<std::string> values; // what VALUE may be; value starts as the game's default
+    std::vector<std::string> values; // what VALUE may be; the first is the default
     std::string help;                // the help line's text
     std::string value;
+    // Written into recordings as "name VALUE" (without the dashes) when it is not the default; a
+    // replay's own line wins over the command line.
+    bool recorded = false;
 };
 
 // The game's command line.

@@ -242,6 +242,17 @@ bool ParseRecording(std::string_view text, std::string_view fileName, Recording&
             continue;
         }
         std::uint64_t frame = 0;
+        const bool settingLine = !t[0].empty() && t[0][0] >= 'a' && t[0][0] <= 'z' && !t[1].empty() &&
+                                 Trim(t[1]).find(' ') == std::string_view::npos;
+        if (settingLine)
+        {
+            if (!out.events.empty())
+            {
+                return fail(lineNo, "a setting such as \"" + std::string(t[0]) + "\" must come before the events");
+            }
+            out.settings.emplace_back(std::string(t[0]), std::string(Trim(t[1])));
+            continue;
+        }
         if (!ParseUint(t[0], frame))
         {
             return fail(lineNo, "a line must start with a frame number (or read \"seed N\")");
@@ -336,6 +347,10 @@ std::string FormatRecording(const Recording& r)
     {
         out += "seed " + std::to_string(r.seed) + "\n";
     }
+    for (const auto& [name, value] : r.settings)
+    {
+        out += name + " " + value + "\n";
+    }
     for (const RecordedEvent& e : r.events)
     {
         out += FormatRecordedEvent(e.frame, e.event) + "\n";
@@ -357,7 +372,8 @@ InputRecorder::~InputRecorder()
     }
 }
 
-bool InputRecorder::Open(const std::string& path, std::uint64_t seed, std::string& error)
+bool InputRecorder::Open(const std::string& path, std::uint64_t seed,
+                         const std::vector<std::pair<std::string, std::string>>& settings, std::string& error)
 {
     m_file = std::fopen(path.c_str(), "w");
     if (m_file == nullptr)
@@ -366,6 +382,10 @@ bool InputRecorder::Open(const std::string& path, std::uint64_t seed, std::strin
         return false;
     }
     std::fprintf(m_file, "%s\nseed %llu\n", kRecordingHeader, static_cast<unsigned long long>(seed));
+    for (const auto& [name, value] : settings)
+    {
+        std::fprintf(m_file, "%s %s\n", name.c_str(), value.c_str());
+    }
     return true;
 }
 

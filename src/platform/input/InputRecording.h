@@ -18,7 +18,8 @@ struct RecordedEvent
     InputEvent event;
 };
 
-// An input file: "# eightfronts input 1", "seed N", then one event per line in frame order:
+// An input file: "# eightfronts input 1", "seed N", the game's own settings ("level 3"), then one event
+// per line in frame order:
 //   120 down Return | 121 up Return | 300 touch-down 1 0.12 0.80 | 301 touch-move 1 0.15 0.78 |
 //   340 touch-up 1 | 400 pad-down a | 410 pad-up a | 420 pad-axis 0.50 -0.25 | 430 focus-lost | 500 end
 // "#" starts a comment. Keys and pad buttons go by SDL's names.
@@ -26,6 +27,8 @@ struct Recording
 {
     bool hasSeed = false;
     std::uint64_t seed = 0;
+    // "NAME VALUE" lines before the events, in file order; what they mean is the game's business.
+    std::vector<std::pair<std::string, std::string>> settings;
     std::vector<RecordedEvent> events;
     bool hasEnd = false;
     std::uint64_t endFrame = 0;
@@ -55,7 +58,8 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    bool Open(const std::string& path, std::uint64_t seed, std::string& error);
+    bool Open(const std::string& path, std::uint64_t seed,
+              const std::vector<std::pair<std::string, std::string>>& settings, std::string& error);
     bool isOpen() const { return m_file != nullptr; }
     void Write(std::uint64_t frame, const InputEvent& event);
     // Writes "FRAME end" and closes the file.

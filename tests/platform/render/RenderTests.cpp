@@ -333,6 +333,7 @@ TEST(InputRecordings, FormatAndParseRoundTrip)
     Recording r;
     r.hasSeed = true;
     r.seed = 987654321;
+    r.settings = {{"level", "3"}};
     auto add = [&](std::uint64_t frame, InputEvent::Kind kind, std::uint8_t code, int finger, Vec2 v) {
         r.events.push_back({frame, {kind, code, finger, v}});
     };
@@ -355,6 +356,7 @@ TEST(InputRecordings, FormatAndParseRoundTrip)
     std::string error;
     ASSERT_TRUE(ParseRecording(text, "round.txt", back, error)) << error;
     EXPECT_EQ(back.seed, r.seed);
+    EXPECT_EQ(back.settings, r.settings);
     EXPECT_TRUE(back.hasEnd);
     EXPECT_EQ(back.endFrame, 20u);
     ASSERT_EQ(back.events.size(), r.events.size());
@@ -413,6 +415,7 @@ TEST(InputRecordings, NotARecordingGivesOneLineWithItsNumber)
         {"# eightfronts input 1\n1 pad-down z\n", "bad.txt:2: \"z\" is not a gamepad button"},
         {"# eightfronts input 1\n1 end\n2 down X\n", "bad.txt:3: nothing may follow"},
         {"# eightfronts input 1\n1 down X\nseed 4\n", "bad.txt:3: the seed must be given once"},
+        {"# eightfronts input 1\n1 down X\nlevel 4\n", "bad.txt:3: a setting such as \"level\" must come before"},
     };
     for (const Case& c : cases)
     {
