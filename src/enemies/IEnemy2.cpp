@@ -3,6 +3,7 @@
 #include "audio/SoundManagerController.h"
 #include "game/CollisionLayers.h"
 #include "game/IGameController.h"
+#include "game/Tags.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
@@ -95,7 +96,7 @@ void IEnemy2::OnTick()
         }
         feet.SetPosition(feet.position() + Direct * (kRunSpeed * time().deltaTime));
         _hit = physics.Raycast(feet.position() + Direct / 2.0f, {0.0f, -1.0f}, 0.1f, ground);
-        bool ledge = !_hit || _hit.collider->gameObject()->CompareTag("Water");
+        bool ledge = !_hit || _hit.collider->gameObject()->CompareTag(tags::Water);
         if (ledge && rd < kJumperBelow)
         {
             Jump();
@@ -134,9 +135,9 @@ void IEnemy2::OnTriggerEnter(pf::Collider& other)
 {
     pf::GameObject* o = other.gameObject();
     const IGameController* gc = IGameController::Instance;
-    if (o->CompareTag("Water") || o->CompareTag("boxdie"))
+    if (o->CompareTag(tags::Water) || o->CompareTag(tags::BoxDie))
     {
-        if (o->CompareTag("Water") && gc != nullptr)
+        if (o->CompareTag(tags::Water) && gc != nullptr)
         {
             SpawnAt(gc->EnemyDieWater, Position());
         }
@@ -157,7 +158,7 @@ void IEnemy2::OnTriggerEnter(pf::Collider& other)
         SpawnAt(gc->EffectDanban, o->transform().position());
     }
     pool().Recycle(gameObject());
-    if (!o->CompareTag("danL"))
+    if (!o->CompareTag(tags::DanL))
     {
         pool().Recycle(o);
     }

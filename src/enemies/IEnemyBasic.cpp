@@ -3,6 +3,7 @@
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
 #include "game/StageTable.h"
+#include "game/WeaponTable.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
@@ -36,14 +37,7 @@ void IEnemyBasic::OnEnable()
 
 bool IEnemyBasic::IsPlayerBullet(const pf::GameObject& object)
 {
-    for (const char* tag : {"danThuong", "danM", "danS", "danL", "danF"})
-    {
-        if (object.CompareTag(tag))
-        {
-            return true;
-        }
-    }
-    return false;
+    return IsPlayerBulletTag(object.tag().c_str());
 }
 
 void IEnemyBasic::OnTriggerEnter(pf::Collider& other)

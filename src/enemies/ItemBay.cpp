@@ -2,6 +2,7 @@
 
 #include "game/IGameController.h"
 #include "game/StageTable.h"
+#include "game/Tags.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/Time.h"
@@ -79,7 +80,7 @@ void ItemBay::OnTriggerEnter(pf::Collider& other)
         SpawnAt(gc->EffectDanban, bullet->transform().position());
     }
     SpawnThrown(ItemFor(loaiDan), Position(), v2);
-    if (!bullet->CompareTag("danL"))
+    if (!bullet->CompareTag(tags::DanL))
     {
         pool().Recycle(bullet);
     }

@@ -3,6 +3,7 @@
 #include "enemies/ItemBay.h"
 #include "game/IGameController.h"
 #include "game/StageTable.h"
+#include "game/Tags.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
@@ -15,7 +16,7 @@ namespace game
 
 void SpawnItemBay::OnTriggerEnter(pf::Collider& other)
 {
-    if (!other.gameObject()->CompareTag("Player"))
+    if (!other.gameObject()->CompareTag(tags::Player))
     {
         return;
     }

@@ -3,6 +3,7 @@
 #include "ads/API.h"
 #include "audio/SoundManagerController.h"
 #include "game/StageTable.h"
+#include "game/Tags.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
@@ -216,9 +217,8 @@ void IGameController::ResetData()
     {
         Show(root, false);
     }
-    static const char* const kSweptTags[] = {"enemy", "remove", "b", "f", "l", "r", "m", "s"};
     std::vector<pf::GameObject*> found;
-    for (const char* tag : kSweptTags)
+    for (const char* tag : tags::SweptAtReset)
     {
         scene().FindAllWithTag(tag, found);
         for (pf::GameObject* object : found)

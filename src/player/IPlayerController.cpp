@@ -2,6 +2,7 @@
 
 #include "game/CollisionLayers.h"
 #include "game/StageTable.h"
+#include "game/Tags.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/core/World.h"
@@ -141,10 +142,10 @@ void IPlayerController::OnTick()
             AttackPos = boss ? AttackPos3 : AttackPos4;
             SetAnimatorInt("status", 2);
         }
-        else if (TagIs(ground, "Land") || TagIs(ground, "LandBottom") || TagIs(ground, "beda"))
+        else if (TagIs(ground, tags::Land) || TagIs(ground, tags::LandBottom) || TagIs(ground, tags::Beda))
         {
             // A moving platform carries the soldier as its child.
-            transform().SetParent(TagIs(ground, "beda") ? &ground->transform() : nullptr);
+            transform().SetParent(TagIs(ground, tags::Beda) ? &ground->transform() : nullptr);
             SetAnimatorInt("status", 0);
             AttackPos = AttackPos1;
         }

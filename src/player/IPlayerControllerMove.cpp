@@ -3,6 +3,7 @@
 
 #include "game/IGameController.h"
 #include "game/StageTable.h"
+#include "game/Tags.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -203,7 +204,7 @@ void IPlayerController::MoveLeft()
 void IPlayerController::Jump()
 {
     pf::Collider* ground = Ground();
-    if (checkdie || ground == nullptr || TagIs(ground, "Water"))
+    if (checkdie || ground == nullptr || TagIs(ground, tags::Water))
     {
         return;
     }
@@ -230,7 +231,7 @@ void IPlayerController::Jump()
                                  hits);
     for (const pf::RaycastHit& h : hits)
     {
-        if (TagIs(h.collider, "LandBottom") || TagIs(h.collider, "Water") || TagIs(h.collider, "Land"))
+        if (TagIs(h.collider, tags::LandBottom) || TagIs(h.collider, tags::Water) || TagIs(h.collider, tags::Land))
         {
             StartRoutine(JumpDown());
         }

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "game/Tags.h"
 #include "platform/content/Registry.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/World.h"
@@ -14,7 +15,7 @@ namespace game
 void BulletBoss1::OnTriggerEnter(pf::Collider& other)
 {
     const pf::GameObject* o = other.gameObject();
-    if (!o->CompareTag("LandBottom") && !o->CompareTag("Player"))
+    if (!o->CompareTag(tags::LandBottom) && !o->CompareTag(tags::Player))
     {
         return;
     }
