@@ -16,7 +16,8 @@ namespace game
 class Parallax : public pf::Behaviour
 {
 public:
-    float factor = 0.5f;
+    float factor = 0.5f;  // across
+    float factorY = 0.0f; // up and down, for the climb; 0 (the default) scrolls like the playfield
 
     void OnEnable() override;
     void OnTick() override;

@@ -1,10 +1,12 @@
-// The small lifetime behaviours of scene objects: timed recycle, end of an effect, stage roots.
+// The small behaviours of scene objects: timed recycle, end of an effect, stage roots, the backdrop.
 #include "game/LoadMapControll.h"
+#include "game/Parallax.h"
 #include "game/ReCycleObj.h"
 #include "game/RemoveEffect.h"
 #include "platform/content/Template.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 
 #include <gtest/gtest.h>
 
@@ -71,4 +73,29 @@ TEST(LoadMapControll, ReactivatingTheRootBringsBackKilledChildrenButNotGrandchil
         EXPECT_TRUE(kid->activeInHierarchy()) << kid->name();
     }
     EXPECT_FALSE(grandchild->activeSelf());
+}
+
+TEST(Parallax, DriftsAcrossAlwaysAndUpOnlyWhenAskedTo)
+{
+    struct Case
+    {
+        float factorY;
+        Vec2 expected; // home (1, 2), camera at (10, 40), factor 0.5 across
+    };
+    const Case cases[] = {{0.0f, {6.0f, 2.0f}}, {0.25f, {6.0f, 12.0f}}, {1.0f, {6.0f, 42.0f}}};
+    for (const Case& c : cases)
+    {
+        World world;
+        GameObject* cam = world.scene().Create("Camera");
+        world.SetMainCamera(cam->AddComponent<Camera>());
+        GameObject* backdrop = world.scene().Create("Backdrop", nullptr, false);
+        backdrop->transform().SetLocalPosition({1.0f, 2.0f});
+        game::Parallax* p = backdrop->AddComponent<game::Parallax>();
+        p->factorY = c.factorY;
+        backdrop->SetActive(true);
+        cam->transform().SetPosition({10.0f, 40.0f});
+        world.Step();
+        EXPECT_NEAR(backdrop->transform().localPosition().x, c.expected.x, 1e-4f) << c.factorY;
+        EXPECT_NEAR(backdrop->transform().localPosition().y, c.expected.y, 1e-4f) << c.factorY;
+    }
 }
