@@ -1,9 +1,9 @@
 #include "game/Parallax.h"
 
+#include "game/MainView.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
 
 namespace game
 {
@@ -25,8 +25,7 @@ void Parallax::OnTick()
 
 void Parallax::Follow()
 {
-    const pf::Camera* cam = world().mainCamera();
-    const pf::Vec2 c = cam != nullptr ? cam->position() : pf::Vec2{0.0f, 0.0f};
+    const pf::Vec2 c = MainView(world()).centre;
     transform().SetLocalPosition({m_home.x + c.x * factor, m_home.y + c.y * factorY});
 }
 
