@@ -631,7 +631,7 @@ int App::Run()
             }
         }
     }
-    world.settings().Flush();
+    world.settings().Sync();
     m_recorder.Finish(world.time().frameCount);
     return status;
 }

@@ -346,7 +346,7 @@ bool Settings::Publish(bool wait)
 }
 
 // Saves the latest text handed over, unless it is saved already. The writer does not wait for the text
-// (the game thread may hold it); Flush does.
+// (the game thread may hold it); Sync does.
 void Settings::SaveLatest(bool wait)
 {
     std::lock_guard<std::mutex> file(m_fileMutex);
@@ -385,12 +385,30 @@ void Settings::Flush()
     {
         Publish(true);
     }
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_saveNow = true;
+    }
+    m_wake.notify_one();
+}
+
+void Settings::Sync()
+{
+    if (m_path.empty())
+    {
+        return;
+    }
+    if (m_unpublished)
+    {
+        Publish(true);
+    }
     SaveLatest(true);
 }
 
 void Settings::StartWriter()
 {
     m_stop = false;
+    m_saveNow = false;
     m_writer = std::thread([this] { WriterLoop(); });
 }
 
@@ -400,7 +418,7 @@ void Settings::StopWriter()
     {
         return;
     }
-    Flush();
+    Sync();
     {
         std::lock_guard<std::mutex> lock(m_wakeMutex);
         m_stop = true;
@@ -409,19 +427,21 @@ void Settings::StopWriter()
     m_writer.join();
 }
 
-// Wakes a few times a second and saves what changed; the game thread never wakes it (that would be a
-// system call), it only finds the text waiting.
+// Wakes a few times a second and saves what changed; during play the game thread never wakes it (that
+// would be a system call), it only leaves the text waiting. Flush wakes it at once.
 void Settings::WriterLoop()
 {
     for (;;)
     {
         {
             std::unique_lock<std::mutex> lock(m_wakeMutex);
-            m_wake.wait_for(lock, std::chrono::milliseconds(kWriterPeriodMs), [this] { return m_stop; });
+            m_wake.wait_for(lock, std::chrono::milliseconds(kWriterPeriodMs),
+                            [this] { return m_stop || m_saveNow; });
             if (m_stop)
             {
                 return;
             }
+            m_saveNow = false;
         }
         SaveLatest(false);
     }

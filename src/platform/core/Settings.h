@@ -15,15 +15,16 @@ namespace pf
 // the writer (no system call, no allocation once the text buffer has its size); the writer saves the
 // latest text it was handed, coalescing the writes in between. Every save replaces the file atomically
 // (temporary file, fsync, rename, fsync of the folder), so a crash at any moment leaves either older
-// values or newer ones, never a torn file. Flush() waits until the latest values are on disk: the game
-// calls it where losing the last moments would matter (pause, focus loss, stage end, exit).
+// values or newer ones, never a torn file. Flush() has the writer save the latest values at once (the game
+// calls it where losing the last moments would matter: pause, focus loss, stage end); Sync() waits until
+// they are on disk (exit).
 class Settings
 {
 public:
     static constexpr const char* kFileName = "settings.txt";
 
     Settings();
-    ~Settings(); // flushes
+    ~Settings(); // syncs
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
@@ -37,8 +38,10 @@ public:
     void SetInt(const std::string& key, int value);
     void DeleteKey(const std::string& key);
 
-    // Blocks until the values as they are now are saved. Free when nothing changed since the last save.
+    // Wakes the writer to save the values as they are now, without waiting for the disk.
     void Flush();
+    // Blocks until the values as they are now are saved. Free when nothing changed since the last save.
+    void Sync();
     // Hands values the writer was too busy to take to it now; the world calls it every step.
     void Pump();
 
@@ -46,7 +49,7 @@ public:
     // Writes the temporary file without putting it in place: what a crash between the
     // two steps leaves behind. For tests.
     bool WriteTemporary() const;
-    // Saves done by the writer or by Flush since Open. For tests.
+    // Saves done by the writer or by Sync since Open. For tests.
     std::uint64_t saveCount() const;
 
 private:
@@ -78,6 +81,7 @@ private:
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;
     bool m_stop = false;
+    bool m_saveNow = false;
     std::thread m_writer;
 };
 

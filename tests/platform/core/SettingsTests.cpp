@@ -53,7 +53,7 @@ TEST_F(SettingsFixture, ValuesSurviveAReopenAndMissingKeysGiveTheDefault)
     EXPECT_EQ(s.GetInt("MaxScore", 0), 0);
     s.SetInt("MaxScore", 4200);
     s.SetInt("sound", 1);
-    s.Flush();
+    s.Sync();
 
     Settings again;
     again.Open(dir);
@@ -69,7 +69,7 @@ TEST_F(SettingsFixture, ACrashBetweenWritingAndRenamingKeepsTheOldValues)
     s.Open(dir);
     s.SetInt("MaxScore", 100);
     s.SetInt("sound", 1);
-    s.Flush();
+    s.Sync();
     // The game died while writing the next values: the temporary file is cut off and was never renamed.
     std::ofstream(s.path() + ".tmp", std::ios::binary) << "# eightfronts settings 1\nMaxScore 99";
 
@@ -81,7 +81,7 @@ TEST_F(SettingsFixture, ACrashBetweenWritingAndRenamingKeepsTheOldValues)
 
     // The next write replaces the stale temporary file.
     after.SetInt("MaxScore", 150);
-    after.Flush();
+    after.Sync();
     Settings last;
     last.Open(dir);
     EXPECT_EQ(last.GetInt("MaxScore", 0), 150);
@@ -108,7 +108,7 @@ TEST_F(SettingsFixture, BadFilesGiveTheDefaultsAndOneLineNamingTheFile)
         EXPECT_NE(lines[0].find(Settings::kFileName), std::string::npos) << lines[0];
         // The store still works and repairs the file.
         s.SetInt("MaxScore", 5);
-        s.Flush();
+        s.Sync();
         Settings again;
         again.Open(dir);
         EXPECT_EQ(again.GetInt("MaxScore", 0), 5);
@@ -120,7 +120,7 @@ TEST_F(SettingsFixture, WriteTemporaryLeavesTheFileInPlaceUntouched)
     Settings s;
     s.Open(dir);
     s.SetInt("MaxScore", 1);
-    s.Flush();
+    s.Sync();
     Settings other;
     other.Open(dir);
     ASSERT_TRUE(other.WriteTemporary());
@@ -141,7 +141,7 @@ TEST_F(SettingsFixture, TheWriterSavesTheLatestValuesAndCoalescesABurstOfWrites)
             s.Pump();
         }
         s.SetInt("TangMang", 2);
-        s.Flush();
+        s.Sync();
         EXPECT_GE(s.saveCount(), 1u);
         EXPECT_LT(s.saveCount(), 200u);
         Settings reread;
@@ -149,7 +149,7 @@ TEST_F(SettingsFixture, TheWriterSavesTheLatestValuesAndCoalescesABurstOfWrites)
         EXPECT_EQ(reread.GetInt("MaxScore", 0), 200);
         EXPECT_EQ(reread.GetInt("TangMang", 0), 2);
 
-        // Without a flush the writer still saves on its own shortly after.
+        // Without a sync the writer still saves on its own shortly after, and at once when flushed.
         s.SetInt("MaxScore", 201);
         std::uint64_t before = s.saveCount();
         for (int i = 0; i < 400 && s.saveCount() == before; ++i)
@@ -158,11 +158,19 @@ TEST_F(SettingsFixture, TheWriterSavesTheLatestValuesAndCoalescesABurstOfWrites)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         EXPECT_GT(s.saveCount(), before);
-        s.SetInt("MaxScore", 202); // the store's end saves what is left
+        s.SetInt("MaxScore", 202);
+        s.Flush();
+        before = s.saveCount();
+        for (int i = 0; i < 400 && s.saveCount() == before; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_GT(s.saveCount(), before);
+        s.SetInt("MaxScore", 203); // the store's end saves what is left
     }
     Settings last;
     last.Open(dir);
-    EXPECT_EQ(last.GetInt("MaxScore", 0), 202);
+    EXPECT_EQ(last.GetInt("MaxScore", 0), 203);
     EXPECT_FALSE(std::filesystem::exists(last.path() + ".tmp"));
 }
 
@@ -171,7 +179,7 @@ TEST_F(SettingsFixture, AStoreInMemoryWritesNothing)
     Settings s;
     s.Open("");
     s.SetInt("MaxScore", 7);
-    s.Flush();
+    s.Sync();
     EXPECT_EQ(s.GetInt("MaxScore", 0), 7);
     EXPECT_EQ(s.saveCount(), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir));
