@@ -141,7 +141,9 @@ void SoundManagerController::Register(pf::Registry& registry)
         .Field("SoundWin", &SoundManagerController::SoundWin)
         .Field("SoundCleadMap", &SoundManagerController::SoundCleadMap)
         .Field("SoundLose", &SoundManagerController::SoundLose)
-        .Field("SoundPause", &SoundManagerController::SoundPause);
+        .Field("SoundPause", &SoundManagerController::SoundPause)
+        .Field("SoundState7", &SoundManagerController::SoundState7)
+        .Field("SoundState8", &SoundManagerController::SoundState8);
 }
 
 } // namespace game

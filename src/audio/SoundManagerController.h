@@ -45,6 +45,8 @@ public:
     const pf::AudioClip* SoundCleadMap = nullptr;
     const pf::AudioClip* SoundLose = nullptr;
     const pf::AudioClip* SoundPause = nullptr;
+    const pf::AudioClip* SoundState7 = nullptr; // the fortress of stage 7
+    const pf::AudioClip* SoundState8 = nullptr; // the hive of stage 8
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -38,6 +38,13 @@
 #include "stages/stage1/Boss_Gun1.h"
 #include "stages/stage1/BulletBoss1.h"
 #include "stages/stage1/CayCau.h"
+#include "game/ClosingScreen.h"
+#include "stages/stage7/BossState7Controll.h"
+#include "stages/stage7/BoxBoss7Attk.h"
+#include "stages/stage8/BossState8Controller.h"
+#include "stages/stage8/EnemyBoss8.h"
+#include "stages/stage8/HoaNhadanMap8.h"
+#include "stages/stage8/SinhQuai8.h"
 
 namespace game
 {
@@ -97,6 +104,15 @@ void RegisterGameBehaviours(pf::Registry& r)
     ItemBay::Register(r);
     BoxSinhDan::Register(r);
     SpawnItemBay::Register(r);
+
+    // Stages 7 and 8, and the closing screen after them.
+    BossState7Controll::Register(r);
+    BoxBoss7Attk::Register(r);
+    BossState8Controller::Register(r);
+    SinhQuai8::Register(r);
+    EnemyBoss8::Register(r);
+    HoaNhadanMap8::Register(r);
+    ClosingScreen::Register(r);
 }
 
 } // namespace game

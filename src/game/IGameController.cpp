@@ -117,8 +117,11 @@ pf::Routine IGameController::StartGame()
     Show(btnHomeWin, true);
     Show(btnNextWin, true);
     Show(PanelWin, false);
-    SoundManagerController::PlayMusic(&SoundManagerController::SoundState1, true);
-    Show(Entry(State, 0), true);
+    // A game begun at a later stage (--level) plays that stage's own track and roots.
+    const StageInfo* stage = FindStage(level);
+    SoundManagerController::PlayMusic(level == 1 || stage == nullptr ? &SoundManagerController::SoundState1 : stage->music,
+                                      true);
+    Show(Entry(State, level - 1), true);
     if (CameraObj != nullptr)
     {
         CameraObj->transform().SetPosition({0.0f, 0.0f});
@@ -133,7 +136,7 @@ pf::Routine IGameController::StartGame()
     }
     Show(JoyStickControl, true);
     Show(PanelMenu, true);
-    Show(Entry(DataState, 0), true);
+    Show(Entry(DataState, level - 1), true);
 }
 
 void IGameController::PlacePlayerAtTopLeft(float unitsFromLeftEdge)

@@ -29,8 +29,8 @@ const StageInfo kStages[] = {
     {5, "STAGE 5 SNOW FIELD", StageKind::Side, 2, &Sound::SoundState5, false, kSideRespawn, tags::InBoss5,
      &Gc::BossState5, {138.58f, 2.19f}},
     {6, "STAGE 6 ENEGY ZONE", StageKind::Side, 3, &Sound::SoundState5, false, kSideRespawn, tags::InBoss6},
-    {7, "STAGE 7 ...", StageKind::Side, 4, &Sound::SoundState5, false, kSideRespawn, tags::InBoss7},
-    {8, "STAGE 8 ...", StageKind::Side, 5, &Sound::SoundState5, false, kSideRespawn, tags::InBoss8},
+    {7, "STAGE 7 FORTRESS", StageKind::Side, 4, &Sound::SoundState7, false, kSideRespawn, tags::InBoss7},
+    {8, "STAGE 8 HIVE", StageKind::Side, 5, &Sound::SoundState8, false, kSideRespawn, tags::InBoss8},
 };
 
 } // namespace

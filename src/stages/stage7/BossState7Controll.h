@@ -1,0 +1,44 @@
+#pragma once
+
+#include "enemies/IEnemyBasic.h"
+
+namespace pf
+{
+class Animator;
+class GameObject;
+class Registry;
+class Template;
+} // namespace pf
+
+namespace game
+{
+
+// Stage 7's boss, the fortress gate: while the soldier is near it opens every 8 s and lets out one to
+// three soldiers; it switches its two guns on and blows them up with itself when it falls.
+class BossState7Controll : public IEnemyBasic
+{
+public:
+    static constexpr float kRange = 6.0f;       // the gate works while the soldier is this near (in x)
+    static constexpr float kPeriod = 8.0f;      // seconds of nearness between two openings
+    static constexpr float kShutAfter = 3.0f;   // the gate shuts again this long after opening
+    static constexpr float kReleaseGap = 0.5f;  // seconds between two released soldiers
+    static constexpr pf::Vec2 kReleaseAt = {-0.5f, -1.0f}; // where they appear, from the body
+
+    pf::GameObject* Gun1 = nullptr;
+    pf::GameObject* Gun2 = nullptr;
+    const pf::Template* EnemyTemplate = nullptr;
+    pf::Animator* CuaMap7 = nullptr;
+    float CountTimeAttack = 0.0f;
+
+    void OnEnable() override;
+    void OnTick() override;
+    void OnTriggerEnter(pf::Collider& other) override;
+
+    static void Register(pf::Registry& registry);
+
+private:
+    pf::Routine CreatEnemy();
+    void PlayGate(const char* state);
+};
+
+} // namespace game
