@@ -129,7 +129,7 @@ def stage7():
         for y in (2, 3, 4, 5, 6, 7):
             if 8 <= x % 24 < 20:
                 m.put("Back", x, y, SLIT if (y == 4 and x % 4 == 1) else WALL)
-    pits = [(36, 39), (70, 73), (95, 98)]
+    pits = [(36, 38), (70, 72), (95, 97)]
     x = 0
     for a, b in pits + [(W, W)]:
         floor(m, x, a, PT, PL, PD)
@@ -197,7 +197,7 @@ def stage8():
             m.put("Far", x, y, RB)
         for y in range(2, 8):
             m.put("Back", x, y, VEIN if (x * 7 + y * 3) % 11 == 0 else MEM)
-    pits = [(44, 47), (88, 91)]
+    pits = [(44, 46), (88, 90)]
     x = 0
     for a, b in pits + [(W, W)]:
         floor(m, x, a, FT, FL, FD)
