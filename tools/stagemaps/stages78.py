@@ -4,6 +4,7 @@
 The maps are plain Tiled 1.8 files and can be edited in Tiled afterwards; this script is how their
 first layout was laid down, one stretch at a time. Run from the repository root."""
 import json
+import re
 
 U = 27  # pixels per tile and per world unit
 H = 10  # rows
@@ -34,6 +35,11 @@ class Map:
         o.setdefault("name", "")
         o.setdefault("rotation", 0)
         o.setdefault("visible", True)
+        for k in ("x", "y", "width", "height"):
+            if k in o:
+                o[k] = round(o[k], 3)
+        if "properties" in o:
+            o["properties"].sort(key=lambda p: p["name"])  # Tiled keeps properties by name
         o["id"] = self.next_id
         self.next_id += 1
         self.objects.setdefault(group, []).append(o)
@@ -51,7 +57,7 @@ class Map:
     def tilelayer(self, name, props):
         return {"data": self.layer(name), "height": H, "id": 0, "name": name, "opacity": 1,
                 "type": "tilelayer", "visible": True, "width": self.w, "x": 0, "y": 0,
-                "properties": [prop(k, v) for k, v in props.items()]}
+                "properties": [prop(k, v) for k, v in sorted(props.items())]}
 
     def objlayer(self, name, behaviours=True):
         l = {"draworder": "topdown", "id": 0, "name": name, "objects": self.objects.get(name, []),
@@ -64,7 +70,7 @@ class Map:
         layers = []
         for gname, children, props in groups:
             layers.append({"id": 0, "layers": children, "name": gname, "opacity": 1,
-                           "properties": [prop(k, v) for k, v in props.items()],
+                           "properties": [prop(k, v) for k, v in sorted(props.items())],
                            "type": "group", "visible": True, "x": 0, "y": 0})
         lid = 1
         def number(ls):
@@ -82,9 +88,11 @@ class Map:
              "renderorder": "right-down", "tiledversion": "1.8.2", "tileheight": U,
              "tilesets": [{"firstgid": 1, "source": "../tiles/%s.tsj" % self.tileset}],
              "tilewidth": U, "type": "map", "version": "1.8", "width": self.w}
+        text = json.dumps(m, indent=1)
+        # Tile data on one line, as Tiled writes it.
+        text = re.sub(r"\[\s*(\d+(?:,\s*\d+)*)\s*\]", lambda g: "[" + ", ".join(g.group(1).split()).replace(",,", ",") + "]", text)
         with open(path, "w") as f:
-            json.dump(m, f, indent=1)
-            f.write("\n")
+            f.write(text + "\n")
 
 
 def prop(name, value):
@@ -136,8 +144,8 @@ def stage7():
         x = b
     for a, b in pits:
         pit(m, a, b)
-    for a, b, y in [(14, 19, 6), (24, 28, 4), (34, 41, 5), (48, 53, 6), (58, 62, 4), (68, 75, 6),
-                    (82, 87, 5), (93, 100, 5), (104, 108, 6)]:
+    for a, b, y in [(14, 19, 6), (24, 28, 4), (34, 41, 4), (48, 53, 6), (58, 62, 4), (68, 75, 6),
+                    (82, 87, 5), (93, 100, 4), (104, 108, 6)]:
         ledge(m, a, b, y, GL, GM, GR)
     for x in (10, 31, 55, 79, 91, 110):
         m.put("Dressing", x, 7, CRATE)
@@ -152,7 +160,7 @@ def stage7():
     m.place(E, "soldiers", "SpawnEnemy2", 3.7, 3.7, **{"ISpawnEnemy2.CountTime": -4.0})
     m.place(E, "rifleman1", "Enemy1Attack", 26.0, 4)
     m.place(E, "turret1", "Gun1", 30.0, 8)
-    m.place(E, "rifleman2", "Enemy1Attack", 37.5, 5)
+    m.place(E, "rifleman2", "Enemy1Attack", 39.5, 4)
     m.place(E, "box1", "BoxSinhDan", 50.5, 5.4, **{"BoxSinhDan.loaiDan": 2})
     m.place(E, "cannon1", "Gun2", 52.0, 6)
     m.place(E, "sniper1", "EnemyNupBan", 60.0, 4)
@@ -160,7 +168,7 @@ def stage7():
     m.place(E, "turret2", "Gun1", 72.0, 6)
     m.place(E, "rifleman4", "Enemy1Attack", 85.0, 5)
     m.place(E, "cannon2", "Gun2", 90.0, 8)
-    m.place(E, "box2", "BoxSinhDan", 96.5, 4.4, **{"BoxSinhDan.loaiDan": 3})
+    m.place(E, "box2", "BoxSinhDan", 96.5, 3.4, **{"BoxSinhDan.loaiDan": 3})
     m.place(E, "sniper2", "EnemyNupBan", 103.0, 8)
     m.place(E, "rifleman5", "Enemy1Attack", 106.0, 6)
     m.place(E, "BossState7", "BossState7", 126.0, 6)
@@ -209,7 +217,7 @@ def stage8():
     for a, b in ceilings:
         m.row("Ground", a, b, 0, FD)
         m.row("Ground", a, b, 1, CEIL)
-    for a, b, y in [(10, 15, 6), (26, 31, 5), (40, 49, 5), (60, 65, 6), (78, 83, 5), (86, 93, 5), (106, 111, 6)]:
+    for a, b, y in [(10, 15, 6), (26, 31, 5), (40, 49, 4), (60, 65, 6), (78, 83, 5), (86, 93, 4), (106, 111, 6)]:
         ledge(m, a, b, y, BL, BM, BR)
     for x in (7, 37, 53, 68, 96, 116):
         m.put("Dressing", x, 7, EGGS)
@@ -221,13 +229,13 @@ def stage8():
     m.place(E, "nest1", "SinhQuai8", 16.0, 8)
     m.place(E, "plant1", "HoaNhadanMap8", 28.5, 5)
     m.place(E, "nestTop1", "SinhQuai8Top", 32.0, 2)
-    m.place(E, "rifleman1", "Enemy1Attack", 42.0, 5)
+    m.place(E, "rifleman1", "Enemy1Attack", 41.5, 4)
     m.place(E, "plant2", "HoaNhadanMap8", 52.0, 8)
     m.place(E, "nest2", "SinhQuai8", 58.0, 8)
     m.place(E, "box1", "BoxSinhDan", 62.5, 5.4, **{"BoxSinhDan.loaiDan": 4})
     m.place(E, "nestTop2", "SinhQuai8Top", 72.0, 2)
     m.place(E, "plant3", "HoaNhadanMap8", 80.5, 5)
-    m.place(E, "rifleman2", "Enemy1Attack", 92.0, 5)
+    m.place(E, "rifleman2", "Enemy1Attack", 92.0, 4)
     m.place(E, "nest3", "SinhQuai8", 98.0, 8)
     m.place(E, "plant4", "HoaNhadanMap8", 108.5, 6)
     m.place(E, "nestTop3", "SinhQuai8Top", 120.0, 2)
