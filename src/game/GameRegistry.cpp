@@ -38,6 +38,14 @@
 #include "stages/stage1/Boss_Gun1.h"
 #include "stages/stage1/BulletBoss1.h"
 #include "stages/stage1/CayCau.h"
+#include "stages/stage2/BuletBoss2.h"
+#include "stages/stage3/BanDanBossState3.h"
+#include "stages/stage3/BossState3.h"
+#include "stages/stage3/DaLan.h"
+#include "stages/stage3/EnemyWater.h"
+#include "stages/stage3/ScollBgWater.h"
+#include "stages/stage3/SpawnDa.h"
+#include "stages/stage3/TayQuai.h"
 
 namespace game
 {
@@ -97,6 +105,16 @@ void RegisterGameBehaviours(pf::Registry& r)
     ItemBay::Register(r);
     BoxSinhDan::Register(r);
     SpawnItemBay::Register(r);
+
+    // Stage 3, the waterfall (and the boss shell it shares with the other bosses).
+    BuletBoss2::Register(r);
+    EnemyWater::Register(r);
+    SpawnDa::Register(r);
+    DaLan::Register(r);
+    ScollBgWater::Register(r);
+    BossState3::Register(r);
+    BanDanBossState3::Register(r);
+    TayQuai::Register(r);
 }
 
 } // namespace game
