@@ -1,11 +1,11 @@
 #include "stages/stage2/BuletBoss2.h"
 
+#include "game/MainView.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Camera.h"
 #include "player/IPlayerController.h"
 
 #include <cmath>
@@ -38,16 +38,12 @@ void BuletBoss2::OnTick()
 {
     const float dt = time().deltaTime;
     transform().SetPosition(transform().position() + Direct * (dt * 0.5f));
-    const pf::Camera* cam = world().mainCamera();
-    if (cam == nullptr)
+    pf::ViewRect view;
+    if (!FindMainView(world(), view))
     {
         return;
     }
-    const pf::Vec2 c = cam->position();
-    const float h = cam->orthographicSize;
-    const float w = h * cam->aspect;
-    const pf::Vec2 p = transform().position();
-    if (p.y > c.y + h || p.x > c.x + w || p.x < c.x - w || p.y < c.y - h)
+    if (view.Outside(transform().position()))
     {
         pool().Recycle(gameObject());
     }

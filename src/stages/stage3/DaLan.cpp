@@ -1,6 +1,7 @@
 #include "stages/stage3/DaLan.h"
 
 #include "game/IGameController.h"
+#include "game/MainView.h"
 #include "game/Tags.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
@@ -10,7 +11,6 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 
 #include <algorithm>
 
@@ -78,8 +78,8 @@ pf::Routine DaLan::Shake(float shake)
 
 void DaLan::OnTick()
 {
-    const pf::Camera* cam = world().mainCamera();
-    if (cam != nullptr && transform().position().y < cam->position().y - cam->orthographicSize)
+    pf::ViewRect view;
+    if (FindMainView(world(), view) && transform().position().y < view.bottom())
     {
         pool().Recycle(gameObject());
     }
