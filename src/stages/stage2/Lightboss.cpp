@@ -1,0 +1,42 @@
+#include "stages/stage2/Lightboss.h"
+
+#include "game/IGameController.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/physics/Collider.h"
+
+namespace game
+{
+
+void Lightboss::OnTriggerEnter(pf::Collider& other)
+{
+    IEnemyBasic::OnTriggerEnter(other);
+    if (!IsPlayerBullet(*other.gameObject()) || HpEnemy > 0)
+    {
+        return;
+    }
+    Explode(Position() + pf::Vec2{0.0f, -0.5f});
+    if (IGameController* gc = IGameController::Instance)
+    {
+        if (gc->sinhboss >= kLightsBeforeBoss)
+        {
+            if (gc->BossTronMap2 != nullptr)
+            {
+                pool().Spawn(gc->BossTronMap2);
+            }
+        }
+        else
+        {
+            gc->sinhboss += 1;
+        }
+    }
+    gameObject()->SetActive(false);
+}
+
+void Lightboss::Register(pf::Registry& registry)
+{
+    RegisterEnemy<Lightboss>(registry, "Lightboss");
+}
+
+} // namespace game
