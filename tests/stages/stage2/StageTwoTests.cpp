@@ -107,3 +107,38 @@ TEST(StageTwo, AFarSoldiersShotReachesACrouchingPlayer)
     g.Seconds(1.0f);
     EXPECT_FALSE(own->activeInHierarchy()) << "gone above 0.1";
 }
+
+TEST(StageTwo, ASecondGameStartsAgainInTheFirstRoomWithItsGatesAndNoLeftoverCore)
+{
+    StageTwo g;
+    game::NenCua* first = g.Core();
+    ASSERT_NE(first, nullptr);
+    pf::GameObject* gates = first->CuaMap.front()->transform().parent()->gameObject();
+    pf::Collider* shot = g.world.scene().Create("shot")->AddComponent<pf::CircleCollider>(0.1f, pf::Vec2{}, true);
+    shot->gameObject()->SetTag("danThuong");
+    shot->transform().SetPosition({100.0f, 100.0f}); // only the test hands it over
+    for (int hit = 0; hit <= first->MaxHpEnemy; ++hit)
+    {
+        first->OnTriggerEnter(*shot);
+    }
+    g.Seconds(12.0f); // the gates blow, the run to room 2, its core comes in
+    EXPECT_EQ(g.gc->status_map2, 2);
+    game::NenCua* second = g.Core();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+
+    g.gc->btnHome();
+    game::IGameController::StartLevel = 2;
+    g.gc->btnHomeStartGame();
+    game::IGameController::StartLevel = 1;
+    g.Seconds(3.5f);
+    EXPECT_EQ(g.Core(), first) << "room 1's core again, and no core of room 2 left over";
+    EXPECT_EQ(g.gc->status_map2, 1);
+    EXPECT_EQ(first->HpEnemy, first->MaxHpEnemy);
+    for (pf::GameObject* gate : first->CuaMap)
+    {
+        EXPECT_TRUE(gate->activeInHierarchy()) << gate->name();
+    }
+    EXPECT_TRUE(gates->activeInHierarchy());
+    EXPECT_FALSE(second->gameObject()->activeInHierarchy());
+}
