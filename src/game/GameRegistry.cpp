@@ -47,6 +47,7 @@
 #include "stages/stage2/Lightboss.h"
 #include "stages/stage2/enemyM2XanhRun.h"
 #include "stages/stage2/enemyM2xanh.h"
+#include "stages/stage4/LightbossM4.h"
 
 namespace game
 {
@@ -116,6 +117,7 @@ void RegisterGameBehaviours(pf::Registry& r)
     BossMap2Control::Register(r);
     Gun_BossMap2::Register(r);
     Lightboss::Register(r);
+    LightbossM4::Register(r);
     enemyM2xanh::Register(r);
     enemyM2XanhRun::Register(r);
 }
