@@ -38,7 +38,15 @@
 #include "stages/stage1/Boss_Gun1.h"
 #include "stages/stage1/BulletBoss1.h"
 #include "stages/stage1/CayCau.h"
-#include "stages/stage2/BuletBoss2.h"
+#include "stages/base/BuletBoss2.h"
+#include "stages/base/HoatCanh.h"
+#include "stages/base/HoatCanhMap2.h"
+#include "stages/base/NenCua.h"
+#include "stages/stage2/BossMap2Control.h"
+#include "stages/stage2/Gun_BossMap2.h"
+#include "stages/stage2/Lightboss.h"
+#include "stages/stage2/enemyM2XanhRun.h"
+#include "stages/stage2/enemyM2xanh.h"
 #include "stages/stage3/BanDanBossState3.h"
 #include "stages/stage3/BossState3.h"
 #include "stages/stage3/DaLan.h"
@@ -46,6 +54,7 @@
 #include "stages/stage3/ScollBgWater.h"
 #include "stages/stage3/SpawnDa.h"
 #include "stages/stage3/TayQuai.h"
+#include "stages/stage4/LightbossM4.h"
 
 namespace game
 {
@@ -106,8 +115,20 @@ void RegisterGameBehaviours(pf::Registry& r)
     BoxSinhDan::Register(r);
     SpawnItemBay::Register(r);
 
-    // Stage 3, the waterfall (and the boss shell it shares with the other bosses).
+    // The base stages' rooms, and stage 2.
+    r.Layer("RoomFloor", kLayerRoomFloor);
+    NenCua::Register(r);
+    HoatCanh::Register(r);
+    HoatCanhMap2::Register(r);
     BuletBoss2::Register(r);
+    BossMap2Control::Register(r);
+    Gun_BossMap2::Register(r);
+    Lightboss::Register(r);
+    LightbossM4::Register(r);
+    enemyM2xanh::Register(r);
+    enemyM2XanhRun::Register(r);
+
+    // Stage 3, the waterfall.
     EnemyWater::Register(r);
     SpawnDa::Register(r);
     DaLan::Register(r);

@@ -117,30 +117,25 @@ pf::Routine IGameController::StartGame()
     Show(btnHomeWin, true);
     Show(btnNextWin, true);
     Show(PanelWin, false);
-    // A game started at another stage (--level N) enters it the way the next-stage button does.
-    const StageInfo* stage = FindStage(level);
-    const bool fromStage1 = stage == nullptr || stage->level == 1;
-    const int index = fromStage1 ? 0 : level - 1;
-    SoundManagerController::PlayMusic(fromStage1 ? &SoundManagerController::SoundState1 : stage->music, true);
-    Show(Entry(State, index), true);
+    if (level != 1)
+    {
+        // A game begun on a later stage (--level) starts it as the next-stage button would, plain weapon.
+        btnNextLv();
+        if (IPlayerController* player = PlayerOf(Player))
+        {
+            player->_bulletIndex = 0;
+            player->AnItemR = false;
+        }
+        co_return;
+    }
+    SoundManagerController::PlayMusic(&SoundManagerController::SoundState1, true);
+    Show(Entry(State, 0), true);
     if (CameraObj != nullptr)
     {
         CameraObj->transform().SetPosition({0.0f, 0.0f});
         CameraObj->transform().SetLocalZ(kCameraZ);
     }
-    if (fromStage1 || stage->kind == StageKind::Side)
-    {
-        PlacePlayerAtTopLeft(2.5f);
-    }
-    else
-    {
-        PlacePlayerAtTopLeft(0.0f); // activated and unparented, then put at the centre
-        if (Player != nullptr)
-        {
-            Player->transform().SetPosition({0.0f, 0.0f});
-        }
-        Show(botDie, stage->bottomKillZone);
-    }
+    PlacePlayerAtTopLeft(2.5f);
     if (IPlayerController* player = PlayerOf(Player))
     {
         player->PlayerReSet();
@@ -149,7 +144,7 @@ pf::Routine IGameController::StartGame()
     }
     Show(JoyStickControl, true);
     Show(PanelMenu, true);
-    Show(Entry(DataState, index), true);
+    Show(Entry(DataState, 0), true);
 }
 
 void IGameController::PlacePlayerAtTopLeft(float unitsFromLeftEdge)

@@ -6,7 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/physics/Collider.h"
-#include "stages/stage2/BuletBoss2.h"
+#include "stages/base/BuletBoss2.h"
 
 namespace game
 {

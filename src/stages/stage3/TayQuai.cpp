@@ -9,7 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
-#include "stages/stage2/BuletBoss2.h"
+#include "stages/base/BuletBoss2.h"
 
 namespace game
 {

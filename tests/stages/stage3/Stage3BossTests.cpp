@@ -5,7 +5,7 @@
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/SpriteRenderer.h"
-#include "stages/stage2/BuletBoss2.h"
+#include "stages/base/BuletBoss2.h"
 #include "stages/stage3/BanDanBossState3.h"
 #include "stages/stage3/BossState3.h"
 #include "stages/stage3/TayQuai.h"
@@ -148,7 +148,7 @@ TEST(BossState3, TheCoreDropsAFanOfThreeFromBelowIt)
         const float a = angles[i] * 0.017453292f;
         EXPECT_NEAR(shells[i]->transform().position().y, from.y, 1e-4f) << i;
         EXPECT_NEAR(shells[i]->transform().eulerZ(), angles[i], 1e-4f) << i;
-        const pf::Vec2 d = shells[i]->GetComponent<game::BuletBoss2>()->direct();
+        const pf::Vec2 d = shells[i]->GetComponent<game::BuletBoss2>()->direction();
         EXPECT_NEAR(d.x, std::cos(a) * 4.0f, 1e-4f) << i;
         EXPECT_NEAR(d.y, std::sin(a) * 4.0f, 1e-4f) << i;
     }
@@ -205,7 +205,7 @@ TEST(BossState3, ArmShellsStartBesideTheArmAndAimAtWhereThePlayerStood)
         const game::TayQuai* arm = f.arms[left ? 0 : 1];
         const pf::Vec2 base = arm->transform().position() + pf::Vec2{arm->x, 0.0f};
         const pf::Vec2 p = shell->transform().position();
-        const pf::Vec2 d = shell->GetComponent<game::BuletBoss2>()->direct();
+        const pf::Vec2 d = shell->GetComponent<game::BuletBoss2>()->direction();
         // Fired one frame ago, at a random height within a unit of the arm.
         const pf::Vec2 start = p - d * (0.5f / 60.0f);
         EXPECT_NEAR(start.x, base.x, 1e-3f);
