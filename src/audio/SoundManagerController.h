@@ -41,6 +41,7 @@ public:
     const pf::AudioClip* SoundBoss2 = nullptr;
     const pf::AudioClip* SoundState3 = nullptr;
     const pf::AudioClip* SoundState5 = nullptr;
+    const pf::AudioClip* SoundState6 = nullptr; // stage 6, the energy zone
     const pf::AudioClip* SoundWin = nullptr;
     const pf::AudioClip* SoundCleadMap = nullptr;
     const pf::AudioClip* SoundLose = nullptr;

@@ -38,6 +38,12 @@
 #include "stages/stage1/Boss_Gun1.h"
 #include "stages/stage1/BulletBoss1.h"
 #include "stages/stage1/CayCau.h"
+#include "stages/base/BuletBoss2.h"
+#include "stages/stage6/BossState6Controll.h"
+#include "stages/stage6/DauRongControll.h"
+#include "stages/stage6/DinhbaControll.h"
+#include "stages/stage6/TuongGaiControll.h"
+#include "stages/stage6/luaphun.h"
 
 namespace game
 {
@@ -97,6 +103,14 @@ void RegisterGameBehaviours(pf::Registry& r)
     ItemBay::Register(r);
     BoxSinhDan::Register(r);
     SpawnItemBay::Register(r);
+
+    // Stage 6, the energy zone (the dragon heads spit the shared boss shell).
+    BuletBoss2::Register(r);
+    BossState6Controll::Register(r);
+    luaphun::Register(r);
+    DauRongControll::Register(r);
+    TuongGaiControll::Register(r);
+    DinhbaControll::Register(r);
 }
 
 } // namespace game
