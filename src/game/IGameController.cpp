@@ -117,8 +117,11 @@ pf::Routine IGameController::StartGame()
     Show(btnHomeWin, true);
     Show(btnNextWin, true);
     Show(PanelWin, false);
-    SoundManagerController::PlayMusic(&SoundManagerController::SoundState1, true);
-    Show(Entry(State, 0), true);
+    // A game started at another stage (--level N) enters that stage's roots, with its music.
+    const StageInfo* stage = FindStage(level);
+    const int index = stage != nullptr ? level - 1 : 0;
+    SoundManagerController::PlayMusic(index > 0 ? stage->music : &SoundManagerController::SoundState1, true);
+    Show(Entry(State, index), true);
     if (CameraObj != nullptr)
     {
         CameraObj->transform().SetPosition({0.0f, 0.0f});
@@ -133,7 +136,7 @@ pf::Routine IGameController::StartGame()
     }
     Show(JoyStickControl, true);
     Show(PanelMenu, true);
-    Show(Entry(DataState, 0), true);
+    Show(Entry(DataState, index), true);
 }
 
 void IGameController::PlacePlayerAtTopLeft(float unitsFromLeftEdge)
