@@ -96,8 +96,12 @@ pf::Routine BossState6Controll::NemDan()
 void BossState6Controll::EventNemdan()
 {
     const float s = localScale.x < 0.0f ? 1.0f : -1.0f;
-    // The ball starts one unit ahead and two up; z + 1 only orders drawing, which sorting does here.
-    SpawnThrown(DanBoss6, Position() + pf::Vec2{s, 2.0f}, {kThrowSpeed * s, 0.0f});
+    // One unit ahead, two up and one nearer in z.
+    pf::GameObject* ball = SpawnThrown(DanBoss6, Position() + pf::Vec2{s, 2.0f}, {kThrowSpeed * s, 0.0f});
+    if (ball != nullptr)
+    {
+        ball->transform().SetLocalZ(transform().localZ() + 1.0f);
+    }
 }
 
 void BossState6Controll::OnTriggerEnter(pf::Collider& other)
