@@ -379,6 +379,7 @@ void IGameController::ShowText(std::function<void()> callback)
     {
         settings().SetInt("MaxScore", Score);
     }
+    settings().Flush(); // the stage is over: the score and lives of this run go to disk now
     const int best = settings().GetInt("MaxScore", 0);
     setNumber(TxtHiScoreLose, best);
     setNumber(TxtHiScoreWin, best);
@@ -394,6 +395,7 @@ void IGameController::btnPause()
     Show(PanelPause, true);
     Show(BtnPause, false);
     time().timeScale = 0.0f;
+    settings().Flush();
     Show(JoyStickControl, false);
     API::ShowFull();
 }

@@ -1,9 +1,9 @@
 #include "game/Parallax.h"
 
-#include "game/MainView.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 
 namespace game
 {
@@ -25,13 +25,15 @@ void Parallax::OnTick()
 
 void Parallax::Follow()
 {
-    const pf::Vec2 c = MainView(world()).centre;
-    transform().SetLocalPosition({m_home.x + c.x * factor, m_home.y + c.y * factorY});
+    const pf::Camera* cam = world().mainCamera();
+    const float x = cam != nullptr ? cam->position().x : 0.0f;
+    const float y = cam != nullptr && followY ? cam->position().y : 0.0f;
+    transform().SetLocalPosition({m_home.x + x * factor, m_home.y + y * factor});
 }
 
 void Parallax::Register(pf::Registry& registry)
 {
-    registry.Class<Parallax>("Parallax").Field("factor", &Parallax::factor).Field("factorY", &Parallax::factorY);
+    registry.Class<Parallax>("Parallax").Field("factor", &Parallax::factor).Field("followY", &Parallax::followY);
 }
 
 } // namespace game
