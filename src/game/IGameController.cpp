@@ -117,11 +117,19 @@ pf::Routine IGameController::StartGame()
     Show(btnHomeWin, true);
     Show(btnNextWin, true);
     Show(PanelWin, false);
-    // A game started at another stage (--level N) enters that stage's roots, with its music.
-    const StageInfo* stage = FindStage(level);
-    const int index = stage != nullptr ? level - 1 : 0;
-    SoundManagerController::PlayMusic(index > 0 ? stage->music : &SoundManagerController::SoundState1, true);
-    Show(Entry(State, index), true);
+    if (level != 1)
+    {
+        // A game begun on a later stage (--level) starts it as the next-stage button would, plain weapon.
+        btnNextLv();
+        if (IPlayerController* player = PlayerOf(Player))
+        {
+            player->_bulletIndex = 0;
+            player->AnItemR = false;
+        }
+        co_return;
+    }
+    SoundManagerController::PlayMusic(&SoundManagerController::SoundState1, true);
+    Show(Entry(State, 0), true);
     if (CameraObj != nullptr)
     {
         CameraObj->transform().SetPosition({0.0f, 0.0f});
@@ -136,7 +144,7 @@ pf::Routine IGameController::StartGame()
     }
     Show(JoyStickControl, true);
     Show(PanelMenu, true);
-    Show(Entry(DataState, index), true);
+    Show(Entry(DataState, 0), true);
 }
 
 void IGameController::PlacePlayerAtTopLeft(float unitsFromLeftEdge)
