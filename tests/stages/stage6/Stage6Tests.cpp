@@ -2,7 +2,10 @@
 // gate), the dragon head's cycle and its death by any touch, the trident's period, the fire jet's reach.
 #include "ShippedGame.h"
 
+#include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "platform/audio/Audio.h"
+#include "platform/ui/UiText.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -89,6 +92,26 @@ bool Playing(const pf::Component* c, const char* state)
 }
 
 } // namespace
+
+TEST(Stage6, TheStartButtonBeginsItWithItsTitleMusicAndRoots)
+{
+    test::ShippedGame g;
+    ASSERT_NE(g.gc, nullptr);
+    game::IGameController::StartLevel = 6;
+    g.gc->btnHomeStartGame();
+    game::IGameController::StartLevel = 1;
+    g.Seconds(2.5f);
+    EXPECT_EQ(g.gc->TxtNameState->text(), "STAGE 6 ENERGY ZONE");
+    g.Seconds(1.0f);
+    EXPECT_TRUE(g.gc->State[5]->activeInHierarchy());
+    EXPECT_TRUE(g.gc->DataState[5]->activeInHierarchy());
+    EXPECT_FALSE(g.gc->State[0]->activeInHierarchy());
+    const game::SoundManagerController* sound = game::SoundManagerController::Instance;
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(sound->SoundState6, nullptr);
+    EXPECT_EQ(sound->BackgroundSound->clip(), sound->SoundState6);
+    EXPECT_TRUE(sound->BackgroundSound->loop());
+}
 
 TEST(Stage6Boss, WakesAtSevenUnitsRunsFiveSecondsTurnsAndThrowsTwiceAhead)
 {
