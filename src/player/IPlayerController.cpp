@@ -85,8 +85,8 @@ void IPlayerController::OnEnable()
 
 void IPlayerController::OnStart()
 {
+    // The blink started by the activation hook is already running: its protection stays.
     checkdie = false;
-    _baove = false;
     if (BackGround2 != nullptr)
     {
         pf::Vec2 min;

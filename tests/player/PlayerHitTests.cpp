@@ -321,3 +321,15 @@ TEST(PlayerHits, PickUpsAndDeathsPlayTheirClips)
     f.Touch("boxdie"); // dead already: nothing more
     EXPECT_EQ(f.Played(f.sounds->Chet), 1);
 }
+
+TEST(PlayerHits, TheFirstBlinkAfterLaunchProtects)
+{
+    ShooterFixture f;
+    f.Ground("LandBottom", -16.0f, 4.0f, -3.0f);
+    f.PlacePlayer({-6.0f, -3.0f}); // the first activation: the first-frame hook runs after it
+    f.Frames(2);
+    EXPECT_TRUE(f.player->_baove);
+    f.Touch("enemy");
+    EXPECT_FALSE(f.player->checkdie);
+    EXPECT_EQ(f.gc->Mang, 3);
+}
