@@ -119,6 +119,7 @@ private:
     pf::Routine BoolAttack();
     pf::Routine Banlientiep();
     pf::Routine HoiSinh();
+    int _blinkTicket = 0; // counts the blinks started; the latest one's number
     // Brings in the boss of a stage's boss area after the entry delay, if that stage still runs.
     pf::Routine SinhBoss(int bossLevel);
     int ShootingPose() const;

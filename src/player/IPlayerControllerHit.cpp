@@ -287,6 +287,8 @@ void IPlayerController::StartBlinkByName()
 
 pf::Routine IPlayerController::DoimauGameObj()
 {
+    // Every blink lasts as long, so the one started last ends last: only it ends the protection.
+    const int ticket = ++_blinkTicket;
     _baove = true;
     for (int tick = 1; tick <= 35; ++tick)
     {
@@ -300,7 +302,10 @@ pf::Routine IPlayerController::DoimauGameObj()
     {
         material->color = pf::Color::White();
     }
-    _baove = false;
+    if (ticket == _blinkTicket)
+    {
+        _baove = false;
+    }
 }
 
 } // namespace game

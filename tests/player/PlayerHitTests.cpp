@@ -333,3 +333,20 @@ TEST(PlayerHits, TheFirstBlinkAfterLaunchProtects)
     EXPECT_FALSE(f.player->checkdie);
     EXPECT_EQ(f.gc->Mang, 3);
 }
+
+TEST(PlayerHits, OverlappingBlinksProtectUntilTheLastEnds)
+{
+    ShooterFixture f;
+    f.Ready({-6.0f, -3.0f});
+    f.player->PlayerReSet(); // a blink from 0 to 3.5 s
+    f.Seconds(2.5f);
+    f.Touch("b", true); // another from 2.5 to 6 s
+    f.Seconds(1.5f);
+    EXPECT_TRUE(f.player->_baove); // the first has ended
+    f.Touch("enemy");
+    EXPECT_FALSE(f.player->checkdie);
+    f.Seconds(2.2f);
+    EXPECT_FALSE(f.player->_baove);
+    f.Touch("enemy");
+    EXPECT_TRUE(f.player->checkdie);
+}
