@@ -67,7 +67,20 @@ void IPlayerController::OnEnable()
     checkdie = false;
     ani = 0;
     AttackPosIndex = 0;
+    // Every start faces right, with the aim and the picture agreeing, whatever the last game left: a
+    // soldier lost facing left, or a stick still held when the controls were hidden.
+    _isFacingRight = true;
+    if (PlayerRender != nullptr)
+    {
+        PlayerRender->flipX = false;
+    }
     _angle = 0.0f;
+    _is = false;
+    _isMoving = false;
+    _isCheoUp = false;
+    _isCheoDown = false;
+    _isUp = false;
+    _isDown = false;
     banlientuc = false;
     // A deactivation stops the routines that would have ended a shooting pose or a drop: end them here, or
     // the pose keeps the run animation away and the soldier, without its solid body, falls through the

@@ -350,3 +350,32 @@ TEST(PlayerHits, OverlappingBlinksProtectUntilTheLastEnds)
     f.Touch("enemy");
     EXPECT_TRUE(f.player->checkdie);
 }
+
+TEST(PlayerHits, AGameAfterHomeFacesAimsAndFiresTheWayTheSoldierLooks)
+{
+    for (bool stickHeld : {false, true})
+    {
+        ShooterFixture f;
+        f.Ready({-6.0f, -3.0f});
+        f.player->JoytickMove(180.0f); // steer left
+        if (!stickHeld)
+        {
+            f.player->EndMove();
+        }
+        f.Frames(1);
+        ASSERT_FALSE(f.player->_isFacingRight);
+        f.gc->btnHome();
+        f.gc->btnHomeStartGame();
+        f.Seconds(4.0f);
+        f.player->EndMove(); // the idle stick of the new game
+        const bool looksRight = !f.player->PlayerRender->flipX;
+        EXPECT_TRUE(looksRight) << stickHeld;
+        EXPECT_EQ(f.player->_isFacingRight, looksRight) << stickHeld;
+        EXPECT_FLOAT_EQ(f.player->_angle, 0.0f) << stickHeld;
+        f.player->Attack();
+        f.Frames(2);
+        const std::vector<pf::GameObject*> shots = f.ActiveWithTag("danThuong");
+        ASSERT_EQ(shots.size(), 1u) << stickHeld;
+        EXPECT_GT(shots[0]->transform().position().x, f.playerObject->transform().position().x) << stickHeld;
+    }
+}
