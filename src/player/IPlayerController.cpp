@@ -4,6 +4,7 @@
 #include "game/StageTable.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -171,8 +172,16 @@ void IPlayerController::OnTick()
     // 5.
     falling = _rigid != nullptr && _rigid->velocity().y < 0.0f && ground == nullptr;
 
-    // 6. Keys.
+    // 6. Keys. Paused, no key acts; a Z let go during the pause ends the hold-to-fire it was keeping.
     const pf::Input& in = input();
+    if (time().timeScale == 0.0f)
+    {
+        if (!in.GetKey(pf::Key::Z))
+        {
+            _giuban = false;
+        }
+        return;
+    }
     if (in.GetKeyDown(pf::Key::X))
     {
         Jump();
