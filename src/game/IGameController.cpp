@@ -439,7 +439,7 @@ void IGameController::BtnSettingSound()
         settings().SetInt("sound", 0);
         if (sm != nullptr)
         {
-            sm->PlayBackgoundSound(false);
+            sm->ResumeBackgoundSound();
         }
         return;
     }
