@@ -14,6 +14,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 
+#include <algorithm>
+
 namespace game
 {
 
@@ -23,6 +25,8 @@ namespace
 constexpr float kRespawnDelay = 3.0f;
 constexpr float kBossEntryDelay = 2.0f;
 constexpr float kDeathThrow = 8.0f; // upward speed of the dying body
+constexpr float kRespawnFooting = 0.4f;  // a respawn point needs land this far to either side
+constexpr float kRespawnScanStep = 0.25f; // how finely the view is searched for it
 
 } // namespace
 
@@ -230,14 +234,60 @@ pf::Routine IPlayerController::HoiSinh()
         const float k = probe.rise;
         const pf::RaycastHit hit = world().physics().BoxCast({c.x - l, c.y + 1.0f - (h + 0.3f)}, {w, 1.0f},
                                                              0.0f, {0.0f, 1.0f}, 10.0f, GroundMask);
+        pf::Vec2 at = {c.x, c.y + 1.0f};
         if (hit.collider != nullptr)
         {
-            transform().SetPosition({hit.point.x, hit.point.y + k});
+            at = {hit.point.x, hit.point.y + k};
         }
+        transform().SetPosition(SolidRespawnPoint(at, c, h));
     }
     checkdie = false;
     ani = 0;
     StartBlinkByName();
+}
+
+bool IPlayerController::SolidGroundBelow(pf::Vec2 from, float depth, float& top) const
+{
+    // Both edges of the body must find land first: not water, not a pit, not half over a lip.
+    top = from.y;
+    for (float dx : {-kRespawnFooting, kRespawnFooting})
+    {
+        const pf::RaycastHit hit =
+            world().physics().Raycast({from.x + dx, from.y}, {0.0f, -1.0f}, depth, GroundMask);
+        if (!TagIs(hit.collider, "Land") && !TagIs(hit.collider, "LandBottom"))
+        {
+            return false;
+        }
+        top = std::min(top, hit.point.y);
+    }
+    return true;
+}
+
+pf::Vec2 IPlayerController::SolidRespawnPoint(pf::Vec2 at, pf::Vec2 viewCentre, float halfHeight) const
+{
+    const float bottom = viewCentre.y - halfHeight;
+    const float top = viewCentre.y + halfHeight;
+    float ground = 0.0f;
+    if (SolidGroundBelow(at, at.y - bottom, ground))
+    {
+        return at;
+    }
+    // The nearest ground under the view: toward its left edge first, then toward its right.
+    const float height = std::min(at.y, top - 1.0f);
+    const float left = viewCentre.x - _camW + 0.5f + kRespawnFooting;
+    const float right = viewCentre.x + _camW - 0.5f - kRespawnFooting;
+    for (int side = 0; side < 2; ++side)
+    {
+        const float step = side == 0 ? -kRespawnScanStep : kRespawnScanStep;
+        for (float x = at.x + step; side == 0 ? x >= left : x <= right; x += step)
+        {
+            if (SolidGroundBelow({x, height}, height - bottom, ground))
+            {
+                return {x, std::max(height, ground + 1.0f)};
+            }
+        }
+    }
+    return at;
 }
 
 void IPlayerController::ShowMang()

@@ -379,3 +379,55 @@ TEST(PlayerHits, AGameAfterHomeFacesAimsAndFiresTheWayTheSoldierLooks)
         EXPECT_GT(shots[0]->transform().position().x, f.playerObject->transform().position().x) << stickHeld;
     }
 }
+
+TEST(PlayerHits, ARespawnComesDownOnLandInsideTheView)
+{
+    struct Case
+    {
+        const char* what;
+        const char* gap;   // what lies between the banks: "boxdie" (a pit) or "Water" (a pool)
+        float cameraX;     // the Part's point is 2 left of it
+        bool leftBank;     // false: only the right bank is in the view
+        float minX, maxX;  // where he comes down
+    };
+    // Ground 2 thick (top -3) left of x 10 and right of x 20; the gap between.
+    const Case cases[] = {
+        {"over the pit", "boxdie", 15.0f, true, 8.0f, 9.6f},
+        {"over the pool", "Water", 15.0f, true, 8.0f, 9.6f},
+        {"at the pit's lip", "boxdie", 12.1f, true, 8.0f, 9.6f},
+        {"left bank out of view", "boxdie", 20.5f, false, 20.4f, 22.0f},
+        {"on land", "boxdie", 30.0f, true, 28.0f, 28.0f},
+    };
+    for (const Case& c : cases)
+    {
+        ShooterFixture f(3);
+        f.gc->CameraPause = true;
+        f.cameraObject->transform().SetPosition({c.cameraX, 0.0f});
+        if (c.leftBank)
+        {
+            f.Ground("LandBottom", -20.0f, 10.0f, -3.0f, false, 2.0f);
+        }
+        f.Ground("LandBottom", 20.0f, 60.0f, -3.0f, false, 2.0f);
+        if (std::string(c.gap) == "Water")
+        {
+            f.Ground("Water", 10.0f, 20.0f, -3.4f, false, 1.6f);
+        }
+        pf::GameObject* pit = f.world.scene().Create("pit");
+        pit->SetTag("boxdie");
+        pit->transform().SetPosition({15.0f, -5.5f});
+        pit->AddComponent<pf::BoxCollider>(pf::Vec2{10.0f, 1.0f}, pf::Vec2{}, true);
+        f.PlacePlayer({c.cameraX, 3.0f});
+        f.Frames(1);
+        f.player->Xulymang();
+        f.Seconds(3.05f);
+        ASSERT_FALSE(f.player->checkdie) << c.what;
+        const float x = f.playerObject->transform().position().x;
+        EXPECT_GE(x, c.minX - 1e-3f) << c.what;
+        EXPECT_LE(x, c.maxX + 1e-3f) << c.what;
+        f.Seconds(2.0f);
+        EXPECT_FALSE(f.player->checkdie) << c.what;
+        EXPECT_EQ(f.gc->Mang, 2) << c.what << ": one death, not a chain";
+        ASSERT_NE(f.player->Ground(), nullptr) << c.what;
+        EXPECT_TRUE(f.player->Ground()->gameObject()->CompareTag("LandBottom")) << c.what;
+    }
+}
