@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "player/IPlayerController.h"
+#include "stages/stage1/CayCau.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -97,6 +98,55 @@ TEST(StageOne, EveryStageCanBeStartedAndLeftAndTheLastLeadsToTheClosingScreen)
             EXPECT_TRUE(g.gc->Player->activeInHierarchy()) << level;
             g.gc->btnHome();
             EXPECT_STREQ(game::FlowState(g.world), "home");
+        }
+    }
+}
+
+TEST(StageOne, ASoldierInAnyPoolWalksOutOntoEitherBank)
+{
+    ShippedGame g;
+    ASSERT_NE(g.gc, nullptr);
+    g.gc->btnHomeStartGame();
+    g.Seconds(3.5f);
+    std::vector<pf::GameObject*> pools;
+    g.world.scene().FindAllWithTag("Water", pools);
+    ASSERT_GE(pools.size(), 3u);
+    for (pf::GameObject* o : g.world.scene().objects())
+    {
+        if (o->GetComponent<game::CayCau>() != nullptr)
+        {
+            o->SetActive(false); // every bridge has fallen
+        }
+    }
+    game::IPlayerController* p = g.player();
+    g.gc->CameraPause = true;
+    for (pf::GameObject* pool : pools)
+    {
+        const pf::Bounds b = pool->GetComponent<pf::BoxCollider>()->bounds();
+        for (float direction : {1.0f, -1.0f})
+        {
+            const float middle = (b.min.x + b.max.x) / 2.0f;
+            g.gc->CameraObj->transform().SetPosition({middle, 0.0f});
+            g.gc->Player->transform().SetPosition({middle, b.max.y + 0.5f});
+            g.Seconds(0.5f);
+            ASSERT_NE(p->Ground(), nullptr);
+            ASSERT_TRUE(p->Ground()->gameObject()->CompareTag("Water")) << middle;
+            p->Jump();
+            g.Seconds(0.2f);
+            EXPECT_FALSE(p->_isJumping) << "no jumping out of the water";
+            for (int frame = 0; frame < 4 * 60; ++frame)
+            {
+                p->_baove = true; // the stage's enemies are not what this is about
+                p->JoytickMove(direction > 0.0f ? 0.0f : 180.0f);
+                g.world.Run(1);
+            }
+            p->EndMove();
+            g.Seconds(0.2f);
+            ASSERT_FALSE(p->checkdie) << middle << " " << direction;
+            const float x = g.gc->Player->transform().position().x;
+            EXPECT_TRUE(direction > 0.0f ? x > b.max.x + 0.5f : x < b.min.x - 0.5f) << middle << " " << direction;
+            ASSERT_NE(p->Ground(), nullptr) << middle << " " << direction;
+            EXPECT_TRUE(p->Ground()->gameObject()->CompareTag("LandBottom")) << middle << " " << direction;
         }
     }
 }
