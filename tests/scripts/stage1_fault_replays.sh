@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Stage 1's pits and pools met as a player meets them, by two input scripts replayed headless (each twice,
+# with the same snapshots both times):
+#   stage1-respawn: a death just past the long pit's lip and one over its middle; each respawn comes down
+#     on a bank and the soldier stands there, one life less per death, not a chain of deaths.
+#   stage1-pool: the first bridge falls under a soldier standing on it; in the water he walks right and
+#     stands on the far bank.
+#   bash stage1_fault_replays.sh <eightfronts-exe> <source-dir>
+set -euo pipefail
+exe=${1:?usage: stage1_fault_replays.sh <eightfronts-exe> <source-dir>}
+src=${2:?usage: stage1_fault_replays.sh <eightfronts-exe> <source-dir>}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+# A snapshot every 10 frames up to the frame before the script's end.
+frames_of() {
+    local end
+    end=$(awk '$2 == "end" { print $1 }' "$1")
+    [ -n "$end" ] || { echo "$1 has no end line" >&2; exit 1; }
+    seq -s, 10 10 $((end - 1))
+}
+
+replay() { # script, output
+    rm -rf "$tmp/settings" && mkdir "$tmp/settings"
+    "$exe" --headless --assets "$src/assets" --settings "$tmp/settings" --replay "$1" \
+        --snapshot-at "$(frames_of "$1")" >"$2"
+}
+
+status=0
+for name in stage1-respawn stage1-pool; do
+    script="$src/tests/replays/$name.txt"
+    replay "$script" "$tmp/$name.a.json"
+    replay "$script" "$tmp/$name.b.json"
+    if ! cmp -s "$tmp/$name.a.json" "$tmp/$name.b.json"; then
+        echo "FAIL $name: two replays of one script gave different snapshots" >&2
+        status=1
+    fi
+done
+
+python3 - "$tmp/stage1-respawn.a.json" "$tmp/stage1-pool.a.json" <<'PY' || status=1
+import json, sys
+
+def load(path):
+    return [json.loads(l) for l in open(path) if l.startswith("{")]
+
+fails = []
+snaps = load(sys.argv[1])
+deaths, respawns = 0, []
+for before, after in zip(snaps, snaps[1:]):
+    if not before["player"]["checkdie"] and after["player"]["checkdie"]:
+        deaths += 1
+    if before["player"]["checkdie"] and not after["player"]["checkdie"]:
+        respawns.append(snaps.index(after))
+# A second past each respawn the soldier stands on land, alive.
+for i in respawns:
+    later = snaps[min(i + 6, len(snaps) - 1)]
+    if later["player"]["checkdie"] or later["player"]["ground"] != "LandBottom":
+        fails.append(f"respawn at frame {snaps[i]['frame']} did not come down on land: {later['player']}")
+last = snaps[-1]
+if deaths != 2 or len(respawns) != 2:
+    fails.append(f"expected two deaths and two respawns, got {deaths} and {len(respawns)}")
+if last["state"] != "playing" or last["Mang"] != 1 or last["player"]["checkdie"]:
+    fails.append(f"stage1-respawn should end alive with one life: {json.dumps(last)[:300]}")
+
+snaps = load(sys.argv[2])
+if not any(s["player"]["ground"] == "Water" for s in snaps):
+    fails.append("stage1-pool: the soldier never stood in the water")
+last = snaps[-1]
+bank = 23.1  # the first pool's far bank starts here
+if last["player"]["ground"] != "LandBottom" or last["player"]["x"] <= bank or last["Mang"] != 3 \
+        or last["player"]["checkdie"]:
+    fails.append(f"stage1-pool should end on the far bank with every life: {last['player']} Mang {last['Mang']}")
+for f in fails:
+    print("FAIL " + f, file=sys.stderr)
+sys.exit(1 if fails else 0)
+PY
+[ "$status" -eq 0 ] && echo "stage1_fault_replays: ok"
+exit "$status"
