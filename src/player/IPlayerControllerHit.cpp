@@ -223,7 +223,7 @@ pf::Routine IPlayerController::HoiSinh()
         {
             at = {hit.point.x, hit.point.y + k};
         }
-        transform().SetPosition(SolidRespawnPoint(at, c, h));
+        transform().SetPosition(SolidRespawnPoint(at, view));
     }
     checkdie = false;
     ani = 0;
@@ -238,7 +238,7 @@ bool IPlayerController::SolidGroundBelow(pf::Vec2 from, float depth, float& top)
     {
         const pf::RaycastHit hit =
             world().physics().Raycast({from.x + dx, from.y}, {0.0f, -1.0f}, depth, GroundMask);
-        if (!TagIs(hit.collider, "Land") && !TagIs(hit.collider, "LandBottom"))
+        if (!TagIs(hit.collider, tags::Land) && !TagIs(hit.collider, tags::LandBottom))
         {
             return false;
         }
@@ -247,10 +247,10 @@ bool IPlayerController::SolidGroundBelow(pf::Vec2 from, float depth, float& top)
     return true;
 }
 
-pf::Vec2 IPlayerController::SolidRespawnPoint(pf::Vec2 at, pf::Vec2 viewCentre, float halfHeight) const
+pf::Vec2 IPlayerController::SolidRespawnPoint(pf::Vec2 at, const pf::ViewRect& view) const
 {
-    const float bottom = viewCentre.y - halfHeight;
-    const float top = viewCentre.y + halfHeight;
+    const float bottom = view.bottom();
+    const float top = view.top();
     float ground = 0.0f;
     if (SolidGroundBelow(at, at.y - bottom, ground))
     {
@@ -258,8 +258,8 @@ pf::Vec2 IPlayerController::SolidRespawnPoint(pf::Vec2 at, pf::Vec2 viewCentre, 
     }
     // The nearest ground under the view: toward its left edge first, then toward its right.
     const float height = std::min(at.y, top - 1.0f);
-    const float left = viewCentre.x - _camW + 0.5f + kRespawnFooting;
-    const float right = viewCentre.x + _camW - 0.5f - kRespawnFooting;
+    const float left = view.left() + 0.5f + kRespawnFooting; // inside the walking limits
+    const float right = view.right() - 0.5f - kRespawnFooting;
     for (int side = 0; side < 2; ++side)
     {
         const float step = side == 0 ? -kRespawnScanStep : kRespawnScanStep;
