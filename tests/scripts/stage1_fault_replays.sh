@@ -3,6 +3,7 @@
 # with the same snapshots both times):
 #   stage1-respawn: a death just past the long pit's lip and one over its middle; each respawn comes down
 #     on a bank and the soldier stands there, one life less per death, not a chain of deaths.
+#   stage1-respawn-pool: a death in the second pool; the respawn comes down on land by its bank.
 #   stage1-pool: the first bridge falls under a soldier standing on it; in the water he walks right and
 #     stands on the far bank.
 #   bash stage1_fault_replays.sh <eightfronts-exe> <source-dir>
@@ -28,7 +29,7 @@ replay() { # script, output
 }
 
 status=0
-for name in stage1-respawn stage1-pool; do
+for name in stage1-respawn stage1-respawn-pool stage1-pool; do
     script="$src/tests/replays/$name.txt"
     replay "$script" "$tmp/$name.a.json"
     replay "$script" "$tmp/$name.b.json"
@@ -38,32 +39,34 @@ for name in stage1-respawn stage1-pool; do
     fi
 done
 
-python3 - "$tmp/stage1-respawn.a.json" "$tmp/stage1-pool.a.json" <<'PY' || status=1
+python3 - "$tmp/stage1-respawn.a.json" "$tmp/stage1-respawn-pool.a.json" "$tmp/stage1-pool.a.json" <<'PY' || status=1
 import json, sys
 
 def load(path):
     return [json.loads(l) for l in open(path) if l.startswith("{")]
 
 fails = []
-snaps = load(sys.argv[1])
-deaths, respawns = 0, []
-for before, after in zip(snaps, snaps[1:]):
-    if not before["player"]["checkdie"] and after["player"]["checkdie"]:
-        deaths += 1
-    if before["player"]["checkdie"] and not after["player"]["checkdie"]:
-        respawns.append(snaps.index(after))
-# A second past each respawn the soldier stands on land, alive.
-for i in respawns:
-    later = snaps[min(i + 6, len(snaps) - 1)]
-    if later["player"]["checkdie"] or later["player"]["ground"] != "LandBottom":
-        fails.append(f"respawn at frame {snaps[i]['frame']} did not come down on land: {later['player']}")
-last = snaps[-1]
-if deaths != 2 or len(respawns) != 2:
-    fails.append(f"expected two deaths and two respawns, got {deaths} and {len(respawns)}")
-if last["state"] != "playing" or last["Mang"] != 1 or last["player"]["checkdie"]:
-    fails.append(f"stage1-respawn should end alive with one life: {json.dumps(last)[:300]}")
+for path, name, expected in ((sys.argv[1], "stage1-respawn", 2), (sys.argv[2], "stage1-respawn-pool", 1)):
+    snaps = load(path)
+    deaths, respawns = 0, []
+    for i in range(1, len(snaps)):
+        before, after = snaps[i - 1]["player"], snaps[i]["player"]
+        if not before["checkdie"] and after["checkdie"]:
+            deaths += 1
+        if before["checkdie"] and not after["checkdie"]:
+            respawns.append(i)
+    # A second past each respawn the soldier stands on land (a ledge or the ground), alive.
+    for i in respawns:
+        later = snaps[min(i + 6, len(snaps) - 1)]
+        if later["player"]["checkdie"] or later["player"]["ground"] not in ("Land", "LandBottom"):
+            fails.append(f"{name}: the respawn at frame {snaps[i]['frame']} did not come down on land: {later['player']}")
+    last = snaps[-1]
+    if deaths != expected or len(respawns) != expected:
+        fails.append(f"{name}: expected {expected} deaths and respawns, got {deaths} and {len(respawns)}")
+    if last["state"] != "playing" or last["Mang"] != 3 - expected or last["player"]["checkdie"]:
+        fails.append(f"{name} should end alive with {3 - expected} lives: {json.dumps(last)[:300]}")
 
-snaps = load(sys.argv[2])
+snaps = load(sys.argv[3])
 if not any(s["player"]["ground"] == "Water" for s in snaps):
     fails.append("stage1-pool: the soldier never stood in the water")
 last = snaps[-1]
