@@ -8,8 +8,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "player/IPlayerController.h"
+#include "stages/stage1/Boss_Gun1.h"
 #include "stages/stage1/CayCau.h"
 
 #include <gtest/gtest.h>
@@ -149,4 +151,51 @@ TEST(StageOne, ASoldierInAnyPoolWalksOutOntoEitherBank)
             EXPECT_TRUE(p->Ground()->gameObject()->CompareTag("LandBottom")) << middle << " " << direction;
         }
     }
+}
+
+TEST(StageOne, TheWallsShellsReachTheWholeLockedArena)
+{
+    ShippedGame g;
+    ASSERT_NE(g.gc, nullptr);
+    g.gc->btnHomeStartGame();
+    g.Seconds(3.5f);
+    g.gc->CameraPause = true;
+    const pf::Transform* stop = game::CameraMove::Ins->StopPoint(0);
+    ASSERT_NE(stop, nullptr);
+    g.gc->CameraObj->transform().SetPosition({stop->position().x, 0.0f});
+    g.gc->Player->SetActive(false); // nothing for the shells to burst on but the ground
+    const float left = stop->position().x - g.world.mainCamera()->HalfWidth();
+
+    std::vector<game::Boss_Gun1*> guns;
+    for (pf::GameObject* o : g.world.scene().objects())
+    {
+        if (auto* gun = o->GetComponent<game::Boss_Gun1>(); gun != nullptr && o->activeInHierarchy())
+        {
+            guns.push_back(gun);
+        }
+    }
+    ASSERT_EQ(guns.size(), 2u);
+    // Where a shell launched at (vx, vy) from a gun's muzzle comes down.
+    auto landing = [&](const game::Boss_Gun1& gun, pf::Vec2 v)
+    {
+        pf::GameObject* shell =
+            g.world.pool().Spawn(g.gc->Boss1Bullet, gun.transform().position() + gun._post, 0.0f);
+        shell->GetComponent<pf::Rigidbody>()->SetVelocity(v);
+        float x = shell->transform().position().x;
+        for (int frame = 0; frame < 600 && shell->activeSelf(); ++frame)
+        {
+            x = shell->transform().position().x;
+            g.world.Run(1);
+        }
+        return x;
+    };
+    float farthest = 1e9f;
+    float nearest = -1e9f;
+    for (const game::Boss_Gun1* gun : guns)
+    {
+        farthest = std::min(farthest, landing(*gun, {gun->speedX.x, gun->speedY.x}));
+        nearest = std::max(nearest, landing(*gun, {gun->speedX.y, gun->speedY.x}));
+    }
+    EXPECT_LE(farthest, left + 2.0f) << "the left of the locked view is reached";
+    EXPECT_GE(nearest, left + 11.0f) << "and so is the foot of the wall";
 }
