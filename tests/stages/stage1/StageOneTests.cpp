@@ -1,6 +1,7 @@
 // The shipped game: start from the home panel, land in stage 1, ride its platform, start every stage.
 #include "ShippedGame.h"
 
+#include "enemies/ItemBay.h"
 #include "game/CameraMove.h"
 #include "game/GameContent.h"
 #include "game/IGameController.h"
@@ -198,4 +199,39 @@ TEST(StageOne, TheWallsShellsReachTheWholeLockedArena)
     }
     EXPECT_LE(farthest, left + 2.0f) << "the left of the locked view is reached";
     EXPECT_GE(nearest, left + 11.0f) << "and so is the foot of the wall";
+}
+
+TEST(StageOne, AFlyingCapsuleOvertakesTheRunningSoldierInsideTheView)
+{
+    ShippedGame g;
+    ASSERT_NE(g.gc, nullptr);
+    g.gc->btnHomeStartGame();
+    g.Seconds(3.5f);
+    game::IPlayerController* p = g.player();
+    bool overtaken = false;
+    bool leftBehind = false;
+    for (int frame = 0; frame < 8 * 60; ++frame)
+    {
+        p->_baove = true; // only the capsule is watched
+        p->JoytickMove(0.0f);
+        g.world.Run(1);
+        std::vector<pf::GameObject*> capsules;
+        for (pf::GameObject* o : g.world.scene().objects())
+        {
+            if (o->activeInHierarchy() && o->GetComponent<game::ItemBay>() != nullptr)
+            {
+                capsules.push_back(o);
+            }
+        }
+        const float cx = g.gc->CameraObj->transform().position().x;
+        const float half = g.world.mainCamera()->HalfWidth();
+        for (const pf::GameObject* c : capsules)
+        {
+            const float x = c->transform().position().x;
+            overtaken = overtaken || (x > g.gc->Player->transform().position().x + 1.0f && x < cx + half);
+            leftBehind = leftBehind || x < cx - half - 1.0f;
+        }
+    }
+    EXPECT_TRUE(overtaken) << "the first capsule passes him and flies on ahead in view";
+    EXPECT_FALSE(leftBehind);
 }
