@@ -58,6 +58,8 @@ public:
     // Restarts the background source's clip, looping or once; with the sound off it pauses it instead.
     void PlayBackgoundSound(bool isloop);
     void StopBackgoundSound();
+    // The sound is back on: the current clip from its beginning, looping as its caller last asked.
+    void ResumeBackgoundSound();
 
     // The stored "sound" is 0 (or absent).
     bool SoundOn() const;
