@@ -55,6 +55,11 @@
 #include "stages/stage3/SpawnDa.h"
 #include "stages/stage3/TayQuai.h"
 #include "stages/stage4/LightbossM4.h"
+#include "stages/stage6/BossState6Controll.h"
+#include "stages/stage6/DauRongControll.h"
+#include "stages/stage6/DinhbaControll.h"
+#include "stages/stage6/TuongGaiControll.h"
+#include "stages/stage6/luaphun.h"
 
 namespace game
 {
@@ -136,6 +141,13 @@ void RegisterGameBehaviours(pf::Registry& r)
     BossState3::Register(r);
     BanDanBossState3::Register(r);
     TayQuai::Register(r);
+
+    // Stage 6, the energy zone (the dragon heads spit the base stages' boss shell).
+    BossState6Controll::Register(r);
+    luaphun::Register(r);
+    DauRongControll::Register(r);
+    TuongGaiControll::Register(r);
+    DinhbaControll::Register(r);
 }
 
 } // namespace game

@@ -181,7 +181,8 @@ while step < 60:
         e, nf = boss_segment(fr, xx, BOSS[i])
         snaps = run(climbed + events2 + e, nf + 30, list(range(fr, nf + 20, 5)))
         if snaps and alive(snaps, 3):
-            found = (i, e, (nf, BOSS[i]), snaps[-1]["checkwin"])
+            won = any(s["checkwin"] or s["state"] == "won" for s in snaps)
+            found = (i, e, (nf, BOSS[i]), won)
             break
     if found is None:
         if not stack:
@@ -200,4 +201,6 @@ while step < 60:
             out.write(render(climbed + events2, new_state[0] + 420))
         print("written", OUT)
         sys.exit(0)
+with open(OUT + ".partial", "w") as out:
+    out.write(render(climbed + events2, state[0] + 60))
 sys.exit("the fight did not end")
