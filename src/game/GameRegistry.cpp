@@ -38,6 +38,12 @@
 #include "stages/stage1/Boss_Gun1.h"
 #include "stages/stage1/BulletBoss1.h"
 #include "stages/stage1/CayCau.h"
+#include "stages/stage5/Boss_St5.h"
+#include "stages/stage5/BuletBossSt5.h"
+#include "stages/stage5/SpawnBoomSt5.h"
+#include "stages/stage5/SpwanTank.h"
+#include "stages/stage5/TankSt5.h"
+#include "stages/stage5/enemyPhaoSt5.h"
 
 namespace game
 {
@@ -97,6 +103,14 @@ void RegisterGameBehaviours(pf::Registry& r)
     ItemBay::Register(r);
     BoxSinhDan::Register(r);
     SpawnItemBay::Register(r);
+
+    // Stage 5, the snow field.
+    Boss_St5::Register(r);
+    BuletBossSt5::Register(r);
+    SpwanTank::Register(r);
+    TankSt5::Register(r);
+    enemyPhaoSt5::Register(r);
+    SpawnBoomSt5::Register(r);
 }
 
 } // namespace game

@@ -116,8 +116,12 @@ pf::Routine IGameController::StartGame()
     Show(btnHomeWin, true);
     Show(btnNextWin, true);
     Show(PanelWin, false);
-    SoundManagerController::PlayMusic(&SoundManagerController::SoundState1, true);
-    Show(Entry(State, 0), true);
+    // The start button begins stage 1, or the stage chosen with --level.
+    const StageInfo* stage = FindStage(level);
+    const int root = stage != nullptr ? level - 1 : 0;
+    SoundManagerController::PlayMusic(
+        root == 0 || stage->music == nullptr ? &SoundManagerController::SoundState1 : stage->music, true);
+    Show(Entry(State, root), true);
     if (CameraObj != nullptr)
     {
         CameraObj->transform().SetPosition({0.0f, 0.0f});
@@ -132,7 +136,7 @@ pf::Routine IGameController::StartGame()
     }
     Show(JoyStickControl, true);
     Show(PanelMenu, true);
-    Show(Entry(DataState, 0), true);
+    Show(Entry(DataState, root), true);
 }
 
 void IGameController::PlacePlayerAtTopLeft(float unitsFromLeftEdge)

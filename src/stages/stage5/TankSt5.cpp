@@ -1,0 +1,79 @@
+#include "stages/stage5/TankSt5.h"
+
+#include "audio/SoundManagerController.h"
+#include "game/IGameController.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Tween.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+
+namespace game
+{
+
+void TankSt5::OnEnable()
+{
+    IEnemyBasic::OnEnable();
+    if (EnemyAni != nullptr)
+    {
+        EnemyAni->Play("TankSt5", true);
+    }
+    StopRoutine("BanDan");
+    const pf::Camera* cam = world().mainCamera();
+    const float to = (cam != nullptr ? cam->position().x : Position().x) - 1.0f;
+    world().tweens().MoveX(transform(), to, kApproach).SetEase(pf::Ease::Linear).OnComplete(this, &TankSt5::Arrived);
+}
+
+void TankSt5::OnDisable()
+{
+    // A tank destroyed on its way in never arrives, so it never opens fire.
+    world().tweens().Kill(transform());
+}
+
+void TankSt5::Arrived()
+{
+    if (!gameObject()->activeInHierarchy())
+    {
+        return;
+    }
+    if (EnemyAni != nullptr)
+    {
+        EnemyAni->Play("Attack", true);
+    }
+    StartRoutine("BanDan", BanDan());
+}
+
+pf::Routine TankSt5::BanDan()
+{
+    for (;;)
+    {
+        co_await pf::Wait(kFireInterval);
+        FireBullet(Position() + pf::Vec2{-1.2f, 0.6f}, kFireAngle, &IGameController::BuletDo);
+    }
+}
+
+void TankSt5::OnTriggerEnter(pf::Collider& other)
+{
+    if (IsPlayerBullet(*other.gameObject()) && HpEnemy <= 0)
+    {
+        Explode(Position() + pf::Vec2{0.0f, 0.5f});
+        SoundManagerController::Play(&SoundManagerController::EnemyDie);
+        if (IGameController* gc = IGameController::Instance)
+        {
+            gc->CameraPause = false;
+        }
+        StopRoutine("BanDan");
+        pool().Recycle(gameObject());
+    }
+    IEnemyBasic::OnTriggerEnter(other);
+}
+
+void TankSt5::Register(pf::Registry& registry)
+{
+    RegisterEnemy<TankSt5>(registry, "TankSt5");
+}
+
+} // namespace game
