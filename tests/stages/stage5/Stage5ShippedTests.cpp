@@ -1,6 +1,6 @@
 // The shipped snow field: started from the start button, its tank markers set off by the soldier's
 // "checkin" probe, and its boss area: the boss in view, its sweeping shells over a standing soldier's
-// head, the gate that holds him until the boss dies, and the exit behind it.
+// head, the gate that holds him until the boss dies, and the exit behind it; the throwers' bombs.
 #include "ShippedGame.h"
 
 #include "game/Snapshot.h"
@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "stages/stage5/Boss_St5.h"
+#include "stages/stage5/SpawnBoomSt5.h"
 #include "stages/stage5/SpwanTank.h"
 #include "stages/stage5/TankSt5.h"
 
@@ -174,4 +175,33 @@ TEST(Stage5Shipped, TheBossAreaHoldsTheSoldierAtTheGateUntilTheBossDies)
     g.Seconds(2.0f);
     EXPECT_STREQ(game::FlowState(g.world), "won");
     EXPECT_EQ(g.gc->level, 6);
+}
+
+TEST(Stage5Shipped, EveryThrowersBombClearsTheSnowBeforeItFalls)
+{
+    SnowField g;
+    ASSERT_NE(g.gc, nullptr);
+    std::vector<game::SpawnBoomSt5*> throwers = g.Active<game::SpawnBoomSt5>();
+    ASSERT_EQ(throwers.size(), 4u);
+    for (game::SpawnBoomSt5* thrower : throwers)
+    {
+        const pf::Vec2 from = thrower->transform().position();
+        g.gc->CameraObj->transform().SetPosition({from.x, 0.0f});
+        thrower->SinhBoom();
+        std::vector<pf::GameObject*> bombs;
+        for (pf::GameObject* o : g.world.scene().objects())
+        {
+            if (o->activeInHierarchy() && o->poolTemplate() == g.gc->BoomSt5)
+            {
+                bombs.push_back(o);
+            }
+        }
+        ASSERT_EQ(bombs.size(), 1u) << from.x;
+        g.Seconds(0.4f);
+        EXPECT_TRUE(bombs[0]->activeInHierarchy()) << "the bomb from " << from.x << " burst in the thrower's hands";
+        EXPECT_GT(bombs[0]->transform().position().y, from.y + 1.0f);
+        EXPECT_GT(bombs[0]->transform().position().x, from.x);
+        g.Seconds(2.5f);
+        EXPECT_FALSE(bombs[0]->activeInHierarchy()) << "it bursts on the snow";
+    }
 }
