@@ -3,6 +3,7 @@
 #include "audio/SoundManagerController.h"
 #include "game/CollisionLayers.h"
 #include "game/IGameController.h"
+#include "game/MainView.h"
 #include "game/Tags.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -12,7 +13,6 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "player/IPlayerController.h"
 
@@ -112,12 +112,12 @@ void IEnemy2::OnTick()
         EnemyAni->Play("Jump");
     }
 
-    if (const pf::Camera* cam = world().mainCamera())
+    pf::ViewRect view;
+    if (FindMainView(world(), view))
     {
-        pf::Vec2 c = cam->position();
-        float w = cam->HalfWidth();
+        // Well past either side, or below the view by more than half its width.
         pf::Vec2 p = Position();
-        if (p.x > c.x + w + 3.0f || p.x < c.x - w - 3.0f || p.y < c.y - w - 1.0f)
+        if (p.x > view.right() + 3.0f || p.x < view.left() - 3.0f || p.y < view.centre.y - view.halfWidth - 1.0f)
         {
             pool().Recycle(gameObject());
             return;

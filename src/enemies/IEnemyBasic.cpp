@@ -2,6 +2,7 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "game/MainView.h"
 #include "game/StageTable.h"
 #include "game/WeaponTable.h"
 #include "platform/anim/Animator.h"
@@ -11,7 +12,6 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "player/BulletMove.h"
 #include "player/IPlayerController.h"
@@ -108,8 +108,7 @@ int IEnemyBasic::Level()
 
 float IEnemyBasic::HalfView() const
 {
-    const pf::Camera* cam = world().mainCamera();
-    return cam != nullptr ? cam->HalfWidth() : pf::Camera().HalfWidth();
+    return MainView(world()).halfWidth;
 }
 
 pf::Vec2 IEnemyBasic::Position() const

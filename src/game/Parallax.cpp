@@ -26,13 +26,14 @@ void Parallax::OnTick()
 void Parallax::Follow()
 {
     const pf::Camera* cam = world().mainCamera();
-    const pf::Vec2 c = cam != nullptr ? cam->position() : pf::Vec2{0.0f, 0.0f};
-    transform().SetLocalPosition({m_home.x + c.x * factor, m_home.y + c.y * factorY});
+    const float x = cam != nullptr ? cam->position().x : 0.0f;
+    const float y = cam != nullptr && followY ? cam->position().y : 0.0f;
+    transform().SetLocalPosition({m_home.x + x * factor, m_home.y + y * factor});
 }
 
 void Parallax::Register(pf::Registry& registry)
 {
-    registry.Class<Parallax>("Parallax").Field("factor", &Parallax::factor).Field("factorY", &Parallax::factorY);
+    registry.Class<Parallax>("Parallax").Field("factor", &Parallax::factor).Field("followY", &Parallax::followY);
 }
 
 } // namespace game

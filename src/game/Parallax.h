@@ -16,8 +16,9 @@ namespace game
 class Parallax : public pf::Behaviour
 {
 public:
-    float factor = 0.5f;  // across
-    float factorY = 0.0f; // up and down, for the climb; 0 (the default) scrolls like the playfield
+    float factor = 0.5f;
+    // Drift in y by the same factor too (the climb); off for the side stages.
+    bool followY = false;
 
     void OnEnable() override;
     void OnTick() override;

@@ -1,6 +1,7 @@
 #include "player/IPlayerController.h"
 
 #include "game/CollisionLayers.h"
+#include "game/MainView.h"
 #include "game/StageTable.h"
 #include "game/Tags.h"
 #include "platform/anim/Animator.h"
@@ -9,7 +10,6 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace game
@@ -39,8 +39,7 @@ void IPlayerController::OnCreate()
 {
     Instance = this;
     SetGameCollisionLayers(world().physics());
-    const pf::Camera* cam = world().mainCamera();
-    _camW = cam != nullptr ? cam->HalfWidth() : pf::Camera().HalfWidth();
+    _camW = MainView(world()).halfWidth;
     material = gameObject()->GetComponent<pf::SpriteRenderer>();
     _rigid = gameObject()->GetComponent<pf::Rigidbody>();
     _ani = gameObject()->GetComponent<pf::Animator>();
@@ -100,8 +99,7 @@ void IPlayerController::OnStart()
 void IPlayerController::OnTick()
 {
     // 1. Walking limits: the view in side stages, the room's background in base stages.
-    const pf::Camera* cam = world().mainCamera();
-    float cx = cam != nullptr ? cam->position().x : 0.0f;
+    float cx = MainView(world()).centre.x;
     if (InBossSection())
     {
         posGiu_x1 = cx - sizemap2.x / 2.0f - 0.3f;

@@ -5,6 +5,7 @@
 #include "enemies/ISpawnEnemy2.h"
 #include "game/CameraMove.h"
 #include "game/IGameController.h"
+#include "game/MainView.h"
 #include "game/StageTable.h"
 #include "game/Tags.h"
 #include "game/WeaponTable.h"
@@ -13,7 +14,6 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace game
@@ -195,15 +195,13 @@ pf::Routine IPlayerController::HoiSinh()
         boxdung->SetActive(true);
     }
 
-    const pf::Camera* cam = world().mainCamera();
-    const pf::Camera fallback;
-    const float h = cam != nullptr ? cam->orthographicSize : fallback.orthographicSize;
-    const float a = cam != nullptr ? cam->aspect : fallback.aspect;
-    const pf::Vec2 c = cam != nullptr ? cam->position() : pf::Vec2{};
+    const pf::ViewRect view = MainView(world());
+    const pf::Vec2 c = view.centre;
+    const float h = view.halfHeight;
     transform().SetParent(nullptr);
     if (IsBaseStage())
     {
-        transform().SetPosition({c.x, c.y + a * h}); // above the room, to fall into it
+        transform().SetPosition({c.x, c.y + view.halfWidth}); // above the room, to fall into it
     }
     else
     {

@@ -79,10 +79,10 @@ TEST(Parallax, DriftsAcrossAlwaysAndUpOnlyWhenAskedTo)
 {
     struct Case
     {
-        float factorY;
-        Vec2 expected; // home (1, 2), camera at (10, 40), factor 0.5 across
+        bool followY;
+        Vec2 expected; // home (1, 2), camera at (10, 40), factor 0.5
     };
-    const Case cases[] = {{0.0f, {6.0f, 2.0f}}, {0.25f, {6.0f, 12.0f}}, {1.0f, {6.0f, 42.0f}}};
+    const Case cases[] = {{false, {6.0f, 2.0f}}, {true, {6.0f, 22.0f}}};
     for (const Case& c : cases)
     {
         World world;
@@ -90,12 +90,11 @@ TEST(Parallax, DriftsAcrossAlwaysAndUpOnlyWhenAskedTo)
         world.SetMainCamera(cam->AddComponent<Camera>());
         GameObject* backdrop = world.scene().Create("Backdrop", nullptr, false);
         backdrop->transform().SetLocalPosition({1.0f, 2.0f});
-        game::Parallax* p = backdrop->AddComponent<game::Parallax>();
-        p->factorY = c.factorY;
+        backdrop->AddComponent<game::Parallax>()->followY = c.followY;
         backdrop->SetActive(true);
         cam->transform().SetPosition({10.0f, 40.0f});
         world.Step();
-        EXPECT_NEAR(backdrop->transform().localPosition().x, c.expected.x, 1e-4f) << c.factorY;
-        EXPECT_NEAR(backdrop->transform().localPosition().y, c.expected.y, 1e-4f) << c.factorY;
+        EXPECT_NEAR(backdrop->transform().localPosition().x, c.expected.x, 1e-4f) << c.followY;
+        EXPECT_NEAR(backdrop->transform().localPosition().y, c.expected.y, 1e-4f) << c.followY;
     }
 }
