@@ -1,28 +1,20 @@
 #include "stages/stage5/BuletBossSt5.h"
 
+#include "game/MainView.h"
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Camera.h"
 
 namespace game
 {
 
 void BuletBossSt5::OnTick()
 {
-    const pf::Camera* cam = world().mainCamera();
-    if (cam == nullptr)
-    {
-        return;
-    }
-    const pf::Vec2 c = cam->position();
-    const float h = cam->orthographicSize;
-    const float w = h * cam->aspect;
-    const pf::Vec2 p = Position();
-    if (p.y > c.y + h || p.x > c.x + w || p.x < c.x - w || p.y < c.y - h)
+    pf::ViewRect view;
+    if (FindMainView(world(), view) && view.Outside(Position()))
     {
         pool().Recycle(gameObject());
     }

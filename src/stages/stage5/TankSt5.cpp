@@ -2,6 +2,7 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "game/MainView.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
@@ -9,7 +10,6 @@
 #include "platform/core/ObjectPool.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Camera.h"
 
 namespace game
 {
@@ -22,8 +22,8 @@ void TankSt5::OnEnable()
         EnemyAni->Play("TankSt5", true);
     }
     StopRoutine("BanDan");
-    const pf::Camera* cam = world().mainCamera();
-    const float to = (cam != nullptr ? cam->position().x : Position().x) - 1.0f;
+    pf::ViewRect view;
+    const float to = (FindMainView(world(), view) ? view.centre.x : Position().x) - 1.0f;
     world().tweens().MoveX(transform(), to, kApproach).SetEase(pf::Ease::Linear).OnComplete(this, &TankSt5::Arrived);
 }
 
