@@ -128,3 +128,21 @@ TEST(Stage5Thrower, LobsABombUpAndRightEveryIntervalWhileTheSoldierIsNear)
     f.Frames(10);
     EXPECT_EQ(Of("BoomSt5").size(), 13u);
 }
+
+TEST(Stage5Thrower, InTheClimbItMeasuresTheSoldierUpward)
+{
+    Stage5Fixture f;
+    f.gc->level = 3;
+    const pf::Vec2 at = {0.0f, 20.0f};
+    f.Look(at);
+    pf::GameObject* o = f.world.scene().Create("thrower", nullptr, false);
+    o->transform().SetPosition(at);
+    o->AddComponent<game::SpawnBoomSt5>()->TimeSpawn = 1.0f;
+    o->SetActive(true);
+    f.MovePlayer({3.0f, 10.0f}); // beside it, far below
+    f.Seconds(3.0f);
+    EXPECT_TRUE(Of("BoomSt5").empty());
+    f.MovePlayer({12.0f, 17.0f}); // far to the side, just below
+    f.Seconds(1.1f);
+    EXPECT_EQ(Of("BoomSt5").size(), 1u);
+}
