@@ -64,10 +64,19 @@ void IEnemyBasic::XulyMauEnemy()
         return;
     }
     SoundManagerController::Play(&SoundManagerController::EnemyDie);
+    if (IGameController::Instance != nullptr)
+    {
+        Explode(Position());
+        AwardKill();
+    }
+    gameObject()->SetActive(false);
+}
+
+void IEnemyBasic::AwardKill()
+{
     IGameController* gc = IGameController::Instance;
     if (gc != nullptr)
     {
-        Explode(Position());
         gc->Score += 100;
         pf::Settings& store = settings();
         if (gc->Score > store.GetInt("MaxScore", 0))
@@ -86,7 +95,6 @@ void IEnemyBasic::XulyMauEnemy()
             SoundManagerController::Play(&SoundManagerController::ThemMang);
         }
     }
-    gameObject()->SetActive(false);
 }
 
 bool IEnemyBasic::PlayerPosition(pf::Vec2& out)

@@ -117,12 +117,19 @@ pf::Routine IGameController::StartGame()
     Show(btnHomeWin, true);
     Show(btnNextWin, true);
     Show(PanelWin, false);
-    // The start button begins stage 1, or the stage chosen with --level.
-    const StageInfo* stage = FindStage(level);
-    const int root = stage != nullptr ? level - 1 : 0;
-    SoundManagerController::PlayMusic(
-        root == 0 || stage->music == nullptr ? &SoundManagerController::SoundState1 : stage->music, true);
-    Show(Entry(State, root), true);
+    if (level != 1)
+    {
+        // A game begun on a later stage (--level) starts it as the next-stage button would, plain weapon.
+        btnNextLv();
+        if (IPlayerController* player = PlayerOf(Player))
+        {
+            player->_bulletIndex = 0;
+            player->AnItemR = false;
+        }
+        co_return;
+    }
+    SoundManagerController::PlayMusic(&SoundManagerController::SoundState1, true);
+    Show(Entry(State, 0), true);
     if (CameraObj != nullptr)
     {
         CameraObj->transform().SetPosition({0.0f, 0.0f});
@@ -137,7 +144,7 @@ pf::Routine IGameController::StartGame()
     }
     Show(JoyStickControl, true);
     Show(PanelMenu, true);
-    Show(Entry(DataState, root), true);
+    Show(Entry(DataState, 0), true);
 }
 
 void IGameController::PlacePlayerAtTopLeft(float unitsFromLeftEdge)
