@@ -54,6 +54,11 @@
 #include "stages/stage5/SpwanTank.h"
 #include "stages/stage5/TankSt5.h"
 #include "stages/stage5/enemyPhaoSt5.h"
+#include "stages/stage6/BossState6Controll.h"
+#include "stages/stage6/DauRongControll.h"
+#include "stages/stage6/DinhbaControll.h"
+#include "stages/stage6/TuongGaiControll.h"
+#include "stages/stage6/luaphun.h"
 
 namespace game
 {
@@ -126,6 +131,7 @@ void RegisterGameBehaviours(pf::Registry& r)
     LightbossM4::Register(r);
     enemyM2xanh::Register(r);
     enemyM2XanhRun::Register(r);
+
     // Stage 5, the snow field.
     Boss_St5::Register(r);
     BuletBossSt5::Register(r);
@@ -133,6 +139,13 @@ void RegisterGameBehaviours(pf::Registry& r)
     TankSt5::Register(r);
     enemyPhaoSt5::Register(r);
     SpawnBoomSt5::Register(r);
+
+    // Stage 6, the energy zone (the dragon heads spit the base stages' boss shell).
+    BossState6Controll::Register(r);
+    luaphun::Register(r);
+    DauRongControll::Register(r);
+    TuongGaiControll::Register(r);
+    DinhbaControll::Register(r);
 }
 
 } // namespace game
