@@ -35,7 +35,11 @@ void BuletBossSt5::OnTriggerEnter(pf::Collider& other)
         return;
     }
     Explode(Position() + pf::Vec2{0.0f, -0.5f});
-    pool().Recycle(gameObject());
+    // A shell without hit points has already gone back to its pool through the base rule's death.
+    if (gameObject()->activeInHierarchy())
+    {
+        pool().Recycle(gameObject());
+    }
 }
 
 void BuletBossSt5::Register(pf::Registry& registry)

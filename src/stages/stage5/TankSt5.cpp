@@ -57,7 +57,8 @@ pf::Routine TankSt5::BanDan()
 
 void TankSt5::OnTriggerEnter(pf::Collider& other)
 {
-    if (IsPlayerBullet(*other.gameObject()) && HpEnemy <= 0)
+    const bool fatal = IsPlayerBullet(*other.gameObject()) && HpEnemy <= 0;
+    if (fatal)
     {
         Explode(Position() + pf::Vec2{0.0f, 0.5f});
         SoundManagerController::Play(&SoundManagerController::EnemyDie);
@@ -66,9 +67,13 @@ void TankSt5::OnTriggerEnter(pf::Collider& other)
             gc->CameraPause = false;
         }
         StopRoutine("BanDan");
+    }
+    // On the fatal hit the base rule's death scores the kill and puts the tank back into its pool.
+    IEnemyBasic::OnTriggerEnter(other);
+    if (fatal && gameObject()->activeInHierarchy())
+    {
         pool().Recycle(gameObject());
     }
-    IEnemyBasic::OnTriggerEnter(other);
 }
 
 void TankSt5::Register(pf::Registry& registry)
