@@ -55,6 +55,12 @@
 #include "stages/stage3/SpawnDa.h"
 #include "stages/stage3/TayQuai.h"
 #include "stages/stage4/LightbossM4.h"
+#include "stages/stage5/Boss_St5.h"
+#include "stages/stage5/BuletBossSt5.h"
+#include "stages/stage5/SpawnBoomSt5.h"
+#include "stages/stage5/SpwanTank.h"
+#include "stages/stage5/TankSt5.h"
+#include "stages/stage5/enemyPhaoSt5.h"
 #include "stages/stage6/BossState6Controll.h"
 #include "stages/stage6/DauRongControll.h"
 #include "stages/stage6/DinhbaControll.h"
@@ -141,6 +147,14 @@ void RegisterGameBehaviours(pf::Registry& r)
     BossState3::Register(r);
     BanDanBossState3::Register(r);
     TayQuai::Register(r);
+
+    // Stage 5, the snow field.
+    Boss_St5::Register(r);
+    BuletBossSt5::Register(r);
+    SpwanTank::Register(r);
+    TankSt5::Register(r);
+    enemyPhaoSt5::Register(r);
+    SpawnBoomSt5::Register(r);
 
     // Stage 6, the energy zone (the dragon heads spit the base stages' boss shell).
     BossState6Controll::Register(r);

@@ -110,7 +110,8 @@ void DaLan::OnTriggerEnter(pf::Collider& other)
         }
         StartRoutine(ColiderActive());
     }
-    if (IsPlayerBullet(*other.gameObject()) && HpEnemy <= 0)
+    // A rock with no hit points to spare was already put back in its pool by the base death.
+    if (IsPlayerBullet(*other.gameObject()) && HpEnemy <= 0 && gameObject()->activeSelf())
     {
         Explode(transform().position());
         pool().Recycle(gameObject());
