@@ -84,6 +84,21 @@ struct ShapeRecord
     }
 };
 
+// A collider's box in the trigger sweep.
+struct SweepEntry
+{
+    b2AABB box;
+    const ShapeRecord* record = nullptr;
+    int layer = 0;
+    bool trigger = false;
+};
+
+struct SweepKey
+{
+    float lo = 0.0f;
+    std::int32_t index = 0;
+};
+
 // A pair of colliders that overlap; a has the lower id.
 struct TriggerPair
 {
@@ -152,6 +167,8 @@ struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
     std::vector<TriggerPair> current;  // overlapping now, sorted by key
     std::vector<TriggerPair> previous; // overlapping at the last step
     std::vector<TriggerPair> entered;  // started at the last step, waiting for delivery
+    std::vector<SweepEntry> sweep;
+    std::vector<SweepKey> order;
     // Static solids also sit in a tree of their own, so that ground rays skip every moving body.
     b2DynamicTree statics;
     int staticsOnLayer[32] = {};
@@ -701,6 +718,105 @@ void PhysicsWorld::Step(float dt)
     FindTriggerContacts();
 }
 
+// Overlaps of every trigger with every other collider: sweep and prune along the axis on which the
+// colliders spread the most (stages scroll sideways or upward), then exact shape tests.
+void PhysicsWorld::FindTriggerContacts()
+{
+    State& s = *m_state;
+    s.current.clear();
+    s.sweep.clear();
+    if ((s.triggerLayers) == 0)
+    {
+        s.previous.clear();
+        s.entered.clear();
+        return;
+    }
+    float sum[2] = {0.0f, 0.0f};
+    float sumSq[2] = {0.0f, 0.0f};
+    for (Collider* c : m_colliders)
+    {
+        const ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
+        SweepEntry e;
+        e.box = r.proxy >= 0 ? r.aabb : r.fixture->GetAABB(0);
+        e.record = &r;
+        e.layer = r.layer;
+        e.trigger = r.proxy >= 0;
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            float center = 0.5f * ((&e.box.lowerBound.x)[axis] + (&e.box.upperBound.x)[axis]);
+            sum[axis] += center;
+            sumSq[axis] += center * center;
+        }
+        s.sweep.push_back(e);
+    }
+    auto n = static_cast<float>(s.sweep.size());
+    float spreadX = sumSq[0] - sum[0] * sum[0] / n;
+    float spreadY = sumSq[1] - sum[1] * sum[1] / n;
+    int axis = spreadX >= spreadY ? 0 : 1;
+    s.order.clear();
+    for (std::size_t i = 0; i < s.sweep.size(); ++i)
+    {
+        const b2AABB& box = s.sweep[i].box;
+        s.order.push_back({axis == 0 ? box.lowerBound.x : box.lowerBound.y, static_cast<std::int32_t>(i)});
+    }
+    std::sort(s.order.begin(), s.order.end(),
+              [](const SweepKey& a, const SweepKey& b)
+              { return a.lo != b.lo ? a.lo < b.lo : a.index < b.index; });
+
+    for (std::size_t i = 0; i < s.order.size(); ++i)
+    {
+        const SweepEntry& a = s.sweep[static_cast<std::size_t>(s.order[i].index)];
+        float hi = axis == 0 ? a.box.upperBound.x : a.box.upperBound.y;
+        float lo2 = axis == 0 ? a.box.lowerBound.y : a.box.lowerBound.x;
+        float hi2 = axis == 0 ? a.box.upperBound.y : a.box.upperBound.x;
+        for (std::size_t j = i + 1; j < s.order.size() && s.order[j].lo <= hi; ++j)
+        {
+            const SweepEntry& b = s.sweep[static_cast<std::size_t>(s.order[j].index)];
+            if (!a.trigger && !b.trigger)
+            {
+                continue;
+            }
+            float blo2 = axis == 0 ? b.box.lowerBound.y : b.box.lowerBound.x;
+            float bhi2 = axis == 0 ? b.box.upperBound.y : b.box.upperBound.x;
+            if (blo2 > hi2 || bhi2 < lo2 || !LayersCollide(a.layer, b.layer))
+            {
+                continue;
+            }
+            Collider* ca = a.record->collider;
+            Collider* cb = b.record->collider;
+            if (SameOwner(ca, cb) || !ShapesOverlap(*a.record, *b.record))
+            {
+                continue;
+            }
+            if (cb->id() < ca->id())
+            {
+                std::swap(ca, cb);
+            }
+            s.current.push_back({PairKey(ca, cb), ca, cb});
+        }
+    }
+
+    std::sort(s.current.begin(), s.current.end(),
+              [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
+    // Every pair is met once in the sweep, so keys are unique. Pairs not overlapping at the last
+    // step have started now.
+    s.entered.clear();
+    std::size_t j = 0;
+    for (const TriggerPair& p : s.current)
+    {
+        while (j < s.previous.size() && s.previous[j].key < p.key)
+        {
+            ++j;
+        }
+        if (j < s.previous.size() && s.previous[j].key == p.key)
+        {
+            continue;
+        }
+        s.entered.push_back(p);
+    }
+    std::swap(s.current, s.previous);
+}
+
 void PhysicsWorld::DeliverContacts()
 {
     State& s = *m_state;
@@ -854,75 +970,6 @@ static void VisitCandidates(PhysicsWorld::State& s, bool triggers, std::uint32_t
         v.tree = &s.triggers;
         s.triggers.Query(&v, aabb);
     }
-}
-
-// Overlaps of every trigger with the colliders whose layers meet its own: each trigger asks the trees
-// (static solids, Box2D's broad phase for solids on bodies, the trigger tree) for the boxes touching its
-// own, then the shapes are tested exactly. Only triggers look, so work grows with the triggers and what
-// is near them, not with the square of everything in the stage.
-void PhysicsWorld::FindTriggerContacts()
-{
-    State& s = *m_state;
-    s.current.clear();
-    if (s.triggerLayers == 0)
-    {
-        s.previous.clear();
-        s.entered.clear();
-        return;
-    }
-    for (Collider* c : m_colliders)
-    {
-        const ShapeRecord& t = s.records[static_cast<std::size_t>(c->m_slot)];
-        if (t.proxy < 0)
-        {
-            continue;
-        }
-        std::uint32_t mask = t.layer >= 0 && t.layer < 32 ? m_layerMasks[t.layer] : 0u;
-        if ((mask & (s.staticLayers | s.movingLayers | s.triggerLayers)) == 0)
-        {
-            continue;
-        }
-        auto visit = [&](Collider* other, const b2Shape*, const b2Transform&)
-        {
-            const ShapeRecord& o = s.records[static_cast<std::size_t>(other->m_slot)];
-            // Two triggers find each other twice: the one with the lower id keeps the pair.
-            if (other == c || (o.proxy >= 0 && other->id() < c->id()))
-            {
-                return;
-            }
-            if (SameOwner(c, other) || !ShapesOverlap(t, o))
-            {
-                return;
-            }
-            Collider* a = c;
-            Collider* b = other;
-            if (b->id() < a->id())
-            {
-                std::swap(a, b);
-            }
-            s.current.push_back({PairKey(a, b), a, b});
-        };
-        VisitCandidates(s, true, mask, t.aabb, visit);
-    }
-
-    std::sort(s.current.begin(), s.current.end(),
-              [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
-    // Every pair is met once, so keys are unique. Pairs not overlapping at the last step have started now.
-    s.entered.clear();
-    std::size_t j = 0;
-    for (const TriggerPair& p : s.current)
-    {
-        while (j < s.previous.size() && s.previous[j].key < p.key)
-        {
-            ++j;
-        }
-        if (j < s.previous.size() && s.previous[j].key == p.key)
-        {
-            continue;
-        }
-        s.entered.push_back(p);
-    }
-    std::swap(s.current, s.previous);
 }
 
 namespace
