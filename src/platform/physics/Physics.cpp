@@ -77,6 +77,7 @@ struct ShapeRecord
     b2AABB aabb;      // trigger and static: tight world box
     Vec2 scale;       // lossy scale the shape was built with
     Vec2 halfExtents; // box
+    bool inSweep = false; // listed in the trigger sweep
 
     const b2Shape* shape() const
     {
@@ -84,19 +85,15 @@ struct ShapeRecord
     }
 };
 
-// A collider's box in the trigger sweep.
+// A collider's box in the trigger sweep, kept from step to step (sorted by its low edge on the sweep axis).
 struct SweepEntry
 {
+    float lo = 0.0f;
+    std::int32_t slot = -1;
+    std::uint32_t id = 0; // the collider's id, to tell a slot reused by another collider
     b2AABB box;
-    const ShapeRecord* record = nullptr;
     int layer = 0;
     bool trigger = false;
-};
-
-struct SweepKey
-{
-    float lo = 0.0f;
-    std::int32_t index = 0;
 };
 
 // A pair of colliders that overlap; a has the lower id.
@@ -167,8 +164,8 @@ struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
     std::vector<TriggerPair> current;  // overlapping now, sorted by key
     std::vector<TriggerPair> previous; // overlapping at the last step
     std::vector<TriggerPair> entered;  // started at the last step, waiting for delivery
-    std::vector<SweepEntry> sweep;
-    std::vector<SweepKey> order;
+    std::vector<SweepEntry> sweep; // sorted by lo along sweepAxis
+    int sweepAxis = 0;
     // Static solids also sit in a tree of their own, so that ground rays skip every moving body.
     b2DynamicTree statics;
     int staticsOnLayer[32] = {};
@@ -718,27 +715,83 @@ void PhysicsWorld::Step(float dt)
     FindTriggerContacts();
 }
 
-// Overlaps of every trigger with every other collider: sweep and prune along the axis on which the
-// colliders spread the most (stages scroll sideways or upward), then exact shape tests.
+// Overlaps of every trigger with the colliders whose layers meet a trigger's: sweep and prune along the
+// axis on which the colliders spread the most (stages scroll sideways or upward), then exact shape
+// tests. The sweep list lives from step to step: colliders move little between steps, so an insertion
+// sort puts it back in order in about one pass. Solids on layers that no trigger meets are left out.
 void PhysicsWorld::FindTriggerContacts()
 {
     State& s = *m_state;
     s.current.clear();
-    s.sweep.clear();
-    if ((s.triggerLayers) == 0)
+    if (s.triggerLayers == 0)
+    {
+        for (SweepEntry& e : s.sweep)
+        {
+            ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
+            if (r.collider != nullptr && r.collider->id() == e.id)
+            {
+                r.inSweep = false;
+            }
+        }
+        s.sweep.clear();
+        s.previous.clear();
+        s.entered.clear();
+        return;
+    }
+    std::uint32_t meetTriggers = 0;
+    for (int layer = 0; layer < 32; ++layer)
+    {
+        if ((s.triggerLayers & (1u << layer)) != 0)
+        {
+            meetTriggers |= m_layerMasks[layer];
+        }
+    }
+    auto wanted = [&](const ShapeRecord& r)
+    { return r.proxy >= 0 || r.layer < 0 || r.layer >= 32 || (meetTriggers & (1u << r.layer)) != 0; };
+
+    // Drop what left (or no longer meets a trigger), then add what came.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < s.sweep.size(); ++i)
+    {
+        SweepEntry e = s.sweep[i];
+        ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
+        if (r.collider == nullptr || r.collider->id() != e.id || !r.inSweep)
+        {
+            continue;
+        }
+        if (!wanted(r))
+        {
+            r.inSweep = false;
+            continue;
+        }
+        s.sweep[kept++] = e;
+    }
+    s.sweep.resize(kept);
+    for (Collider* c : m_colliders)
+    {
+        ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
+        if (!r.inSweep && wanted(r))
+        {
+            r.inSweep = true;
+            SweepEntry e;
+            e.slot = c->m_slot;
+            e.id = c->id();
+            s.sweep.push_back(e);
+        }
+    }
+    if (s.sweep.empty())
     {
         s.previous.clear();
         s.entered.clear();
         return;
     }
+
     float sum[2] = {0.0f, 0.0f};
     float sumSq[2] = {0.0f, 0.0f};
-    for (Collider* c : m_colliders)
+    for (SweepEntry& e : s.sweep)
     {
-        const ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
-        SweepEntry e;
+        const ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
         e.box = r.proxy >= 0 ? r.aabb : r.fixture->GetAABB(0);
-        e.record = &r;
         e.layer = r.layer;
         e.trigger = r.proxy >= 0;
         for (int axis = 0; axis < 2; ++axis)
@@ -747,44 +800,63 @@ void PhysicsWorld::FindTriggerContacts()
             sum[axis] += center;
             sumSq[axis] += center * center;
         }
-        s.sweep.push_back(e);
     }
     auto n = static_cast<float>(s.sweep.size());
     float spreadX = sumSq[0] - sum[0] * sum[0] / n;
     float spreadY = sumSq[1] - sum[1] * sum[1] / n;
     int axis = spreadX >= spreadY ? 0 : 1;
-    s.order.clear();
+    for (SweepEntry& e : s.sweep)
+    {
+        e.lo = axis == 0 ? e.box.lowerBound.x : e.box.lowerBound.y;
+    }
+    auto before = [](const SweepEntry& a, const SweepEntry& b) { return a.lo != b.lo ? a.lo < b.lo : a.id < b.id; };
+    if (axis != s.sweepAxis)
+    {
+        std::sort(s.sweep.begin(), s.sweep.end(), before);
+        s.sweepAxis = axis;
+    }
+    else
+    {
+        for (std::size_t i = 1; i < s.sweep.size(); ++i)
+        {
+            if (!before(s.sweep[i], s.sweep[i - 1]))
+            {
+                continue;
+            }
+            SweepEntry e = s.sweep[i];
+            std::size_t k = i;
+            for (; k > 0 && before(e, s.sweep[k - 1]); --k)
+            {
+                s.sweep[k] = s.sweep[k - 1];
+            }
+            s.sweep[k] = e;
+        }
+    }
+
     for (std::size_t i = 0; i < s.sweep.size(); ++i)
     {
-        const b2AABB& box = s.sweep[i].box;
-        s.order.push_back({axis == 0 ? box.lowerBound.x : box.lowerBound.y, static_cast<std::int32_t>(i)});
-    }
-    std::sort(s.order.begin(), s.order.end(),
-              [](const SweepKey& a, const SweepKey& b)
-              { return a.lo != b.lo ? a.lo < b.lo : a.index < b.index; });
-
-    for (std::size_t i = 0; i < s.order.size(); ++i)
-    {
-        const SweepEntry& a = s.sweep[static_cast<std::size_t>(s.order[i].index)];
+        const SweepEntry& a = s.sweep[i];
         float hi = axis == 0 ? a.box.upperBound.x : a.box.upperBound.y;
         float lo2 = axis == 0 ? a.box.lowerBound.y : a.box.lowerBound.x;
         float hi2 = axis == 0 ? a.box.upperBound.y : a.box.upperBound.x;
-        for (std::size_t j = i + 1; j < s.order.size() && s.order[j].lo <= hi; ++j)
+        for (std::size_t j = i + 1; j < s.sweep.size() && s.sweep[j].lo <= hi; ++j)
         {
-            const SweepEntry& b = s.sweep[static_cast<std::size_t>(s.order[j].index)];
-            if (!a.trigger && !b.trigger)
+            const SweepEntry& b = s.sweep[j];
+            if ((!a.trigger && !b.trigger) || !LayersCollide(a.layer, b.layer))
             {
                 continue;
             }
             float blo2 = axis == 0 ? b.box.lowerBound.y : b.box.lowerBound.x;
             float bhi2 = axis == 0 ? b.box.upperBound.y : b.box.upperBound.x;
-            if (blo2 > hi2 || bhi2 < lo2 || !LayersCollide(a.layer, b.layer))
+            if (blo2 > hi2 || bhi2 < lo2)
             {
                 continue;
             }
-            Collider* ca = a.record->collider;
-            Collider* cb = b.record->collider;
-            if (SameOwner(ca, cb) || !ShapesOverlap(*a.record, *b.record))
+            const ShapeRecord& ra = s.records[static_cast<std::size_t>(a.slot)];
+            const ShapeRecord& rb = s.records[static_cast<std::size_t>(b.slot)];
+            Collider* ca = ra.collider;
+            Collider* cb = rb.collider;
+            if (SameOwner(ca, cb) || !ShapesOverlap(ra, rb))
             {
                 continue;
             }
