@@ -40,13 +40,18 @@ public:
     // The object's transform (or an ancestor's) was written; only for components that ask for it.
     virtual void OnTransformChanged() {}
 
+    // A behaviour (set by Behaviour's constructor): the scene keeps its active ones in a list of their own.
+    bool isBehaviour() const { return m_isBehaviour; }
+
 protected:
     // Components that must follow transform writes (physics bodies) set this in their constructor.
     bool m_wantsTransformEvents = false;
+    bool m_isBehaviour = false;
 
 private:
     friend class GameObject;
     friend class Scene;
+    void SetEnableCalled(bool called);
 
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;
