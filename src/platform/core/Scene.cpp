@@ -48,6 +48,7 @@ GameObject* Scene::Create(std::string_view name, GameObject* parent, bool active
     o->m_destroyPending = false;
     o->m_pooledIdle = false;
     o->m_poolTemplate = nullptr;
+    o->m_poolIndex = -1;
     o->m_transformListeners = 0;
     o->m_order = m_nextOrder++;
     o->m_transform = Transform();
