@@ -90,6 +90,8 @@ public:
     World& world() const;
     ObjectHandle handle() { return ObjectHandle(this); }
     std::uint32_t generation() const { return m_generation; }
+    // Creation order (later objects have larger numbers; a reused slot gets a new one).
+    std::uint64_t order() const { return m_order; }
     bool IsDestroyed() const { return m_destroyPending || !m_alive; }
 
     template <class T, class... Args> T* AddComponent(Args&&... args)
