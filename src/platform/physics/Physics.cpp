@@ -263,6 +263,41 @@ bool SameOwner(const Collider* a, const Collider* b)
     return a->attachedRigidbody() != nullptr && a->attachedRigidbody() == b->attachedRigidbody();
 }
 
+// An unturned box: four corners on axis-parallel edges, in a frame without rotation.
+bool UprightBox(const b2PolygonShape& p, const b2Transform& xf, b2Vec2& lo, b2Vec2& hi)
+{
+    if (p.m_count != 4 || xf.q.s != 0.0f || xf.q.c != 1.0f)
+    {
+        return false;
+    }
+    const b2Vec2* v = p.m_vertices;
+    if (v[0].y != v[1].y || v[1].x != v[2].x || v[2].y != v[3].y || v[3].x != v[0].x)
+    {
+        return false;
+    }
+    lo = b2Vec2(std::min(v[0].x, v[1].x), std::min(v[0].y, v[2].y)) + xf.p;
+    hi = b2Vec2(std::max(v[0].x, v[1].x), std::max(v[0].y, v[2].y)) + xf.p;
+    return true;
+}
+
+// Two unturned boxes (most triggers and ground pieces) in closed form: the gap between the rectangles
+// against their rounding radii, with the same tolerance b2TestOverlap allows. False when either is not
+// such a box, and the general test must answer.
+bool UprightBoxesOverlap(const b2PolygonShape& a, const b2Transform& xa, const b2PolygonShape& b,
+                         const b2Transform& xb, bool& overlap)
+{
+    b2Vec2 alo, ahi, blo, bhi;
+    if (!UprightBox(a, xa, alo, ahi) || !UprightBox(b, xb, blo, bhi))
+    {
+        return false;
+    }
+    float dx = std::max(0.0f, std::max(alo.x - bhi.x, blo.x - ahi.x));
+    float dy = std::max(0.0f, std::max(alo.y - bhi.y, blo.y - ahi.y));
+    float gap = std::sqrt(dx * dx + dy * dy);
+    overlap = gap - (a.m_radius + b.m_radius) < 10.0f * b2_epsilon;
+    return true;
+}
+
 // Exact overlap of two shapes, at least one of them a trigger.
 bool ShapesOverlap(const ShapeRecord& a, const ShapeRecord& b)
 {
@@ -270,6 +305,15 @@ bool ShapesOverlap(const ShapeRecord& a, const ShapeRecord& b)
     const b2Shape* sb = b.proxy >= 0 ? b.shape() : b.fixture->GetShape();
     const b2Transform& xa = a.proxy >= 0 ? a.xf : a.fixture->GetBody()->GetTransform();
     const b2Transform& xb = b.proxy >= 0 ? b.xf : b.fixture->GetBody()->GetTransform();
+    if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_polygon)
+    {
+        bool overlap = false;
+        if (UprightBoxesOverlap(*static_cast<const b2PolygonShape*>(sa), xa,
+                                *static_cast<const b2PolygonShape*>(sb), xb, overlap))
+        {
+            return overlap;
+        }
+    }
     if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_circle)
     {
         const auto* ca = static_cast<const b2CircleShape*>(sa);
