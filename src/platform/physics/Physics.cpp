@@ -63,6 +63,9 @@ std::uint32_t LayerBit(int layer)
 } // namespace
 
 // One collider's Box2D side: a fixture (solid) or a trigger-tree proxy with its own shape.
+// The farthest a trigger moves between two updates of the trigger tree that the tree still takes for motion.
+constexpr float kMaxPredictedMove = 1.0f;
+
 struct ShapeRecord
 {
     Collider* collider = nullptr;
@@ -77,7 +80,9 @@ struct ShapeRecord
     b2AABB aabb;      // trigger and static: tight world box
     Vec2 scale;       // lossy scale the shape was built with
     Vec2 halfExtents; // box
-    bool inSweep = false; // listed in the trigger sweep
+    bool inSweep = false;   // listed in the trigger sweep
+    bool treeStale = false; // trigger: moved since its box in the trigger tree was last updated
+    b2Vec2 treeAt;          // trigger: where it was at that update
 
     const b2Shape* shape() const
     {
@@ -165,6 +170,32 @@ struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
     std::vector<TriggerPair> previous; // overlapping at the last step
     std::vector<TriggerPair> entered;  // started at the last step, waiting for delivery
     std::vector<SweepEntry> sweep; // sorted by lo along sweepAxis
+    // Triggers moved since the trigger tree last saw them. Only queries that look at triggers need the tree,
+    // so moves are put into it when such a query comes (or when the list grows long).
+    std::vector<std::int32_t> staleTriggers;
+
+    void SyncTriggerTree()
+    {
+        for (std::int32_t slot : staleTriggers)
+        {
+            ShapeRecord& r = records[static_cast<std::size_t>(slot)];
+            if (!r.treeStale || r.proxy < 0)
+            {
+                continue; // gone since, or listed twice
+            }
+            // The tree widens a moving box ahead of its motion; a jump (a pooled shot placed at its gun) is
+            // no motion to predict.
+            b2Vec2 displacement = r.xf.p - r.treeAt;
+            if (displacement.LengthSquared() > kMaxPredictedMove * kMaxPredictedMove)
+            {
+                displacement.SetZero();
+            }
+            triggers.MoveProxy(r.proxy, r.aabb, displacement);
+            r.treeAt = r.xf.p;
+            r.treeStale = false;
+        }
+        staleTriggers.clear();
+    }
     int sweepAxis = 0;
     // Static solids also sit in a tree of their own, so that ground rays skip every moving body.
     b2DynamicTree statics;
@@ -529,6 +560,7 @@ void PhysicsWorld::BuildCollider(Collider* c)
         r.xf = frame;
         r.shape()->ComputeAABB(&r.aabb, r.xf, 0);
         r.proxy = s.triggers.CreateProxy(r.aabb, reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
+        r.treeAt = r.xf.p;
         CountLayer(s.triggersOnLayer, s.triggerLayers, r.layer, +1);
         return;
     }
@@ -623,10 +655,13 @@ void PhysicsWorld::UpdateColliderPose(Collider* c)
     if (r.proxy >= 0)
     {
         b2Transform frame = FrameOf(t);
-        b2Vec2 displacement = frame.p - r.xf.p;
         r.xf = frame;
         r.shape()->ComputeAABB(&r.aabb, r.xf, 0);
-        s.triggers.MoveProxy(r.proxy, r.aabb, displacement);
+        if (!r.treeStale)
+        {
+            r.treeStale = true;
+            s.staleTriggers.push_back(c->m_slot);
+        }
         return;
     }
     if (m_syncing)
@@ -767,6 +802,10 @@ void PhysicsWorld::FindTriggerContacts()
 {
     State& s = *m_state;
     s.current.clear();
+    if (s.staleTriggers.size() > 2 * s.records.size() + 64)
+    {
+        s.SyncTriggerTree(); // no query has looked at triggers for a long while
+    }
     if (s.triggerLayers == 0)
     {
         for (SweepEntry& e : s.sweep)
@@ -1082,6 +1121,7 @@ static void VisitCandidates(PhysicsWorld::State& s, bool triggers, std::uint32_t
     }
     if (triggers && (mask & s.triggerLayers) != 0)
     {
+        s.SyncTriggerTree();
         v.source = Visitor::Source::Trigger;
         v.tree = &s.triggers;
         s.triggers.Query(&v, aabb);
