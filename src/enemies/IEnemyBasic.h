@@ -85,6 +85,8 @@ protected:
     void FireBullet(pf::Vec2 position, float angle);
 
     pf::Vec2 Position() const;
+    // A kill's reward: 100 points, the stored high score, and the count toward an extra life.
+    void AwardKill();
 
 private:
     static const pf::Template* ItemAt(ItemField field);

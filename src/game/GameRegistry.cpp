@@ -38,6 +38,21 @@
 #include "stages/stage1/Boss_Gun1.h"
 #include "stages/stage1/BulletBoss1.h"
 #include "stages/stage1/CayCau.h"
+#include "stages/base/BuletBoss2.h"
+#include "stages/base/HoatCanh.h"
+#include "stages/base/HoatCanhMap2.h"
+#include "stages/base/NenCua.h"
+#include "stages/stage2/BossMap2Control.h"
+#include "stages/stage2/Gun_BossMap2.h"
+#include "stages/stage2/Lightboss.h"
+#include "stages/stage2/enemyM2XanhRun.h"
+#include "stages/stage2/enemyM2xanh.h"
+#include "stages/stage4/LightbossM4.h"
+#include "stages/stage6/BossState6Controll.h"
+#include "stages/stage6/DauRongControll.h"
+#include "stages/stage6/DinhbaControll.h"
+#include "stages/stage6/TuongGaiControll.h"
+#include "stages/stage6/luaphun.h"
 
 namespace game
 {
@@ -97,6 +112,26 @@ void RegisterGameBehaviours(pf::Registry& r)
     ItemBay::Register(r);
     BoxSinhDan::Register(r);
     SpawnItemBay::Register(r);
+
+    // The base stages' rooms, and stage 2.
+    r.Layer("RoomFloor", kLayerRoomFloor);
+    NenCua::Register(r);
+    HoatCanh::Register(r);
+    HoatCanhMap2::Register(r);
+    BuletBoss2::Register(r);
+    BossMap2Control::Register(r);
+    Gun_BossMap2::Register(r);
+    Lightboss::Register(r);
+    LightbossM4::Register(r);
+    enemyM2xanh::Register(r);
+    enemyM2XanhRun::Register(r);
+
+    // Stage 6, the energy zone (the dragon heads spit the base stages' boss shell).
+    BossState6Controll::Register(r);
+    luaphun::Register(r);
+    DauRongControll::Register(r);
+    TuongGaiControll::Register(r);
+    DinhbaControll::Register(r);
 }
 
 } // namespace game

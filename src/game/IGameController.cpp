@@ -117,6 +117,17 @@ pf::Routine IGameController::StartGame()
     Show(btnHomeWin, true);
     Show(btnNextWin, true);
     Show(PanelWin, false);
+    if (level != 1)
+    {
+        // A game begun on a later stage (--level) starts it as the next-stage button would, plain weapon.
+        btnNextLv();
+        if (IPlayerController* player = PlayerOf(Player))
+        {
+            player->_bulletIndex = 0;
+            player->AnItemR = false;
+        }
+        co_return;
+    }
     SoundManagerController::PlayMusic(&SoundManagerController::SoundState1, true);
     Show(Entry(State, 0), true);
     if (CameraObj != nullptr)
@@ -440,7 +451,7 @@ void IGameController::BtnSettingSound()
         settings().SetInt("sound", 0);
         if (sm != nullptr)
         {
-            sm->PlayBackgoundSound(false);
+            sm->ResumeBackgoundSound();
         }
         return;
     }

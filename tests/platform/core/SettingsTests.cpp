@@ -163,7 +163,8 @@ TEST_F(SettingsFixture, TheWriterSavesTheLatestValuesAndCoalescesABurstOfWrites)
         EXPECT_EQ(reread.GetInt("MaxScore", 0), 200);
         EXPECT_EQ(reread.GetInt("TangMang", 0), 2);
 
-        // Without a sync the writer still saves on its own shortly after, and at once when flushed.
+        // Without a sync the writer still saves on its own shortly after, and at once when flushed. The
+        // count is read before each write: the writer may save before the test looks again.
         std::uint64_t before = s.saveCount();
         s.SetInt("MaxScore", 201);
         WaitForSave(s, before, true);
