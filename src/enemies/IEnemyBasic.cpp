@@ -64,10 +64,25 @@ void IEnemyBasic::XulyMauEnemy()
         return;
     }
     SoundManagerController::Play(&SoundManagerController::EnemyDie);
+    if (IGameController::Instance != nullptr)
+    {
+        Explode(Position());
+        AwardKill();
+    }
+    // One spawned from the pool goes back for reuse; one placed in a stage waits for its stage's return.
+    if (gameObject()->poolTemplate() != nullptr)
+    {
+        pool().Recycle(gameObject());
+        return;
+    }
+    gameObject()->SetActive(false);
+}
+
+void IEnemyBasic::AwardKill()
+{
     IGameController* gc = IGameController::Instance;
     if (gc != nullptr)
     {
-        Explode(Position());
         gc->Score += 100;
         pf::Settings& store = settings();
         if (gc->Score > store.GetInt("MaxScore", 0))
@@ -86,7 +101,6 @@ void IEnemyBasic::XulyMauEnemy()
             SoundManagerController::Play(&SoundManagerController::ThemMang);
         }
     }
-    gameObject()->SetActive(false);
 }
 
 bool IEnemyBasic::PlayerPosition(pf::Vec2& out)
@@ -171,10 +185,11 @@ pf::GameObject* IEnemyBasic::SpawnThrown(const pf::Template* source, pf::Vec2 po
     return o;
 }
 
-void IEnemyBasic::FireBullet(pf::Vec2 position, float angle)
+void IEnemyBasic::FireBullet(pf::Vec2 position, float angle, BulletField source)
 {
     const IGameController* gc = IGameController::Instance;
-    pf::GameObject* bullet = gc != nullptr && gc->Bullet != nullptr ? pool().Spawn(gc->Bullet) : nullptr;
+    const pf::Template* bulletTemplate = gc == nullptr ? nullptr : source != nullptr ? gc->*source : gc->Bullet;
+    pf::GameObject* bullet = bulletTemplate != nullptr ? pool().Spawn(bulletTemplate) : nullptr;
     if (bullet == nullptr)
     {
         return;

@@ -20,6 +20,11 @@ void SetGameCollisionLayers(pf::PhysicsWorld& physics)
     physics.SetLayersCollide(kLayerBullet, kLayerPlayer, false);
     // Enemies never touch each other: their own bullets start inside them.
     physics.SetLayersCollide(kLayerEnemy, kLayerEnemy, false);
+    // The far floor of a base room carries the soldiers over there and lets everything else through.
+    for (int layer = 0; layer < 32; ++layer)
+    {
+        physics.SetLayersCollide(kLayerRoomFloor, layer, layer == kLayerEnemyBody);
+    }
 }
 
 } // namespace game

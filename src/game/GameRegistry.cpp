@@ -38,6 +38,34 @@
 #include "stages/stage1/Boss_Gun1.h"
 #include "stages/stage1/BulletBoss1.h"
 #include "stages/stage1/CayCau.h"
+#include "stages/base/BuletBoss2.h"
+#include "stages/base/HoatCanh.h"
+#include "stages/base/HoatCanhMap2.h"
+#include "stages/base/NenCua.h"
+#include "stages/stage2/BossMap2Control.h"
+#include "stages/stage2/Gun_BossMap2.h"
+#include "stages/stage2/Lightboss.h"
+#include "stages/stage2/enemyM2XanhRun.h"
+#include "stages/stage2/enemyM2xanh.h"
+#include "stages/stage3/BanDanBossState3.h"
+#include "stages/stage3/BossState3.h"
+#include "stages/stage3/DaLan.h"
+#include "stages/stage3/EnemyWater.h"
+#include "stages/stage3/ScollBgWater.h"
+#include "stages/stage3/SpawnDa.h"
+#include "stages/stage3/TayQuai.h"
+#include "stages/stage4/LightbossM4.h"
+#include "stages/stage5/Boss_St5.h"
+#include "stages/stage5/BuletBossSt5.h"
+#include "stages/stage5/SpawnBoomSt5.h"
+#include "stages/stage5/SpwanTank.h"
+#include "stages/stage5/TankSt5.h"
+#include "stages/stage5/enemyPhaoSt5.h"
+#include "stages/stage6/BossState6Controll.h"
+#include "stages/stage6/DauRongControll.h"
+#include "stages/stage6/DinhbaControll.h"
+#include "stages/stage6/TuongGaiControll.h"
+#include "stages/stage6/luaphun.h"
 #include "game/ClosingScreen.h"
 #include "stages/stage7/BossState7Controll.h"
 #include "stages/stage7/BoxBoss7Attk.h"
@@ -104,6 +132,43 @@ void RegisterGameBehaviours(pf::Registry& r)
     ItemBay::Register(r);
     BoxSinhDan::Register(r);
     SpawnItemBay::Register(r);
+
+    // The base stages' rooms, and stage 2.
+    r.Layer("RoomFloor", kLayerRoomFloor);
+    NenCua::Register(r);
+    HoatCanh::Register(r);
+    HoatCanhMap2::Register(r);
+    BuletBoss2::Register(r);
+    BossMap2Control::Register(r);
+    Gun_BossMap2::Register(r);
+    Lightboss::Register(r);
+    LightbossM4::Register(r);
+    enemyM2xanh::Register(r);
+    enemyM2XanhRun::Register(r);
+
+    // Stage 3, the waterfall.
+    EnemyWater::Register(r);
+    SpawnDa::Register(r);
+    DaLan::Register(r);
+    ScollBgWater::Register(r);
+    BossState3::Register(r);
+    BanDanBossState3::Register(r);
+    TayQuai::Register(r);
+
+    // Stage 5, the snow field.
+    Boss_St5::Register(r);
+    BuletBossSt5::Register(r);
+    SpwanTank::Register(r);
+    TankSt5::Register(r);
+    enemyPhaoSt5::Register(r);
+    SpawnBoomSt5::Register(r);
+
+    // Stage 6, the energy zone (the dragon heads spit the base stages' boss shell).
+    BossState6Controll::Register(r);
+    luaphun::Register(r);
+    DauRongControll::Register(r);
+    TuongGaiControll::Register(r);
+    DinhbaControll::Register(r);
 
     // Stages 7 and 8, and the closing screen after them.
     BossState7Controll::Register(r);

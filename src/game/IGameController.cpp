@@ -117,11 +117,19 @@ pf::Routine IGameController::StartGame()
     Show(btnHomeWin, true);
     Show(btnNextWin, true);
     Show(PanelWin, false);
-    // A game begun at a later stage (--level) plays that stage's own track and roots.
-    const StageInfo* stage = FindStage(level);
-    SoundManagerController::PlayMusic(level == 1 || stage == nullptr ? &SoundManagerController::SoundState1 : stage->music,
-                                      true);
-    Show(Entry(State, level - 1), true);
+    if (level != 1)
+    {
+        // A game begun on a later stage (--level) starts it as the next-stage button would, plain weapon.
+        btnNextLv();
+        if (IPlayerController* player = PlayerOf(Player))
+        {
+            player->_bulletIndex = 0;
+            player->AnItemR = false;
+        }
+        co_return;
+    }
+    SoundManagerController::PlayMusic(&SoundManagerController::SoundState1, true);
+    Show(Entry(State, 0), true);
     if (CameraObj != nullptr)
     {
         CameraObj->transform().SetPosition({0.0f, 0.0f});
@@ -443,7 +451,7 @@ void IGameController::BtnSettingSound()
         settings().SetInt("sound", 0);
         if (sm != nullptr)
         {
-            sm->PlayBackgoundSound(false);
+            sm->ResumeBackgoundSound();
         }
         return;
     }

@@ -5,8 +5,9 @@
 
 namespace pf
 {
+class GameObject;
 class Template;
-}
+} // namespace pf
 
 namespace game
 {
@@ -30,6 +31,16 @@ struct RespawnProbe
     float rise = 0.0f;
 };
 
+// The rooms of a base stage: the cores that follow room 1 in order, the boss room that follows the
+// last, and whether its music loops.
+struct RoomChain
+{
+    const pf::Template* const IGameController::* const* cores = nullptr; // room k + 1 follows room k
+    int coreCount = 0;
+    pf::GameObject* IGameController::* bossRoom = nullptr;
+    bool bossMusicLoops = false;
+};
+
 // Everything that differs by stage. Adding a stage means adding its row in StageTable.cpp.
 struct StageInfo
 {
@@ -44,6 +55,7 @@ struct StageInfo
     // The boss the marker brings in after the entry delay, and where (nullptr: the map has it).
     const pf::Template* IGameController::* boss = nullptr;
     pf::Vec2 bossSpawn;
+    const RoomChain* rooms = nullptr; // the base stages' rooms; nullptr elsewhere
 };
 
 // The row of a stage, or nullptr outside 1 to 8.

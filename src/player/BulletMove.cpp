@@ -43,6 +43,9 @@ void BulletMove::Launch(pf::Vec2 position, float angle, float speed)
     transform().SetLocalZ(0.0f);
     const float a = angle * 0.017453292f;
     Direct = pf::Vec2{std::cos(a), std::sin(a)} * tocdodan;
+    // A room's height limit ends the shots that fly up into the room; a shot started above it (an enemy's,
+    // coming out of the room at the player) would otherwise vanish on its first frame.
+    _roomLimit = position.y <= RoomBulletLimit(isDown, isJumping);
 }
 
 void BulletMove::InitBullet(pf::Vec2 position, float angle)
@@ -71,7 +74,7 @@ void BulletMove::OnTick()
     const pf::Vec2 p = t.position() + Direct * time().deltaTime;
     t.SetPosition(p);
 
-    if (IsBaseStage() && !InBossSection() && p.y > RoomBulletLimit(isDown, isJumping))
+    if (_roomLimit && IsBaseStage() && !InBossSection() && p.y > RoomBulletLimit(isDown, isJumping))
     {
         pool().Recycle(gameObject());
         return;

@@ -42,7 +42,7 @@ void EnemyBoss8::Done()
 {
     if (!gameObject()->activeSelf())
     {
-        return; // shot on the way: it stays down
+        return; // shot on the way: the base death has already put it back
     }
     pool().Recycle(gameObject());
 }

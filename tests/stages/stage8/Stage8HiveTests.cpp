@@ -149,9 +149,12 @@ TEST(Stage8Crawler, KeepsTheHitPointsItCrawledHomeWith)
     c->OnTriggerEnter(*f.Shot("danThuong"));
     EXPECT_FALSE(crawler->activeSelf());
     EXPECT_EQ(f.gc->Score, 100);
-    // Shot down on the way, it does not come back to the pool when its crawl would have ended.
+    // Shot down on the way, the base death put it back in the pool; the end of its crawl does not recycle
+    // it a second time (which would destroy it).
+    EXPECT_EQ(f.world.pool().IdleCount(&f.floorCrawler), 1);
     f.Seconds(7.0f);
-    EXPECT_EQ(f.world.pool().IdleCount(&f.floorCrawler), 0);
+    EXPECT_EQ(f.world.pool().IdleCount(&f.floorCrawler), 1);
+    EXPECT_EQ(f.world.pool().InstanceCount(&f.floorCrawler), 1);
 }
 
 TEST(Stage8Plant, SpitsAtTheSoldierWithinFiveUnitsOfTrueDistance)

@@ -1,0 +1,88 @@
+#include "stages/stage2/BossMap2Control.h"
+
+#include "audio/SoundManagerController.h"
+#include "game/IGameController.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/physics/Collider.h"
+#include "player/IPlayerController.h"
+#include "stages/base/BuletBoss2.h"
+
+namespace game
+{
+
+void BossMap2Control::OnEnable()
+{
+    IEnemyBasic::OnEnable();
+    InvokeRepeating(&BossMap2Control::BanDan, kFirePeriod, kFirePeriod);
+}
+
+void BossMap2Control::OnDisable()
+{
+    CancelInvoke();
+}
+
+void BossMap2Control::BanDan()
+{
+    const IGameController* gc = IGameController::Instance;
+    const IPlayerController* player = IPlayerController::Instance;
+    if (gc == nullptr || player == nullptr || player->transform().position().y >= Position().y)
+    {
+        return;
+    }
+    pf::GameObject* shell = SpawnAt(gc->BuletBossMap2, Position());
+    if (auto* b = shell != nullptr ? shell->GetComponent<BuletBoss2>() : nullptr)
+    {
+        b->Init2();
+    }
+}
+
+void BossMap2Control::OnTriggerEnter(pf::Collider& other)
+{
+    IEnemyBasic::OnTriggerEnter(other);
+    if (!IsPlayerBullet(*other.gameObject()) || HpEnemy > 0)
+    {
+        return;
+    }
+    SoundManagerController::Play(&SoundManagerController::BossNo);
+    IGameController* gc = IGameController::Instance;
+    if (gc == nullptr)
+    {
+        return;
+    }
+    gc->checkwin = true;
+    Explode(Position() + pf::Vec2{0.0f, -0.5f});
+    pf::Vec2 at = Position();
+    if (gc->Player != nullptr)
+    {
+        at = gc->Player->transform().position();
+    }
+    for (pf::GameObject* o : {gc->JoyStickControl, gc->Player})
+    {
+        if (o != nullptr)
+        {
+            o->SetActive(false);
+        }
+    }
+    if (gc->BossMap2 != nullptr)
+    {
+        const auto& parts = gc->BossMap2->children();
+        for (std::size_t i : {std::size_t{3}, std::size_t{4}})
+        {
+            if (i < parts.size())
+            {
+                parts[i]->SetActive(false);
+            }
+        }
+    }
+    SpawnAt(gc->HoatCanhMap2, at);
+    pool().Recycle(gameObject());
+}
+
+void BossMap2Control::Register(pf::Registry& registry)
+{
+    RegisterEnemy<BossMap2Control>(registry, "BossMap2Control");
+}
+
+} // namespace game
