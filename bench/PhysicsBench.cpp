@@ -1,6 +1,7 @@
 // The physics stress scene: 40 static ground boxes, 100 dynamic circles, 300 bullets flying at
 // constant velocity and 1,000 short ground rays a frame, through the engine and through a bare
-// Box2D world holding the same bodies (bullets as kinematic sensors) doing the same work.
+// Box2D world holding the same bodies (bullets as weightless sensors) doing the same work: the same contacts
+// and the same ray hits each frame, which the counters show side by side.
 #include "AllocCounter.h"
 
 #include "platform/core/Behaviour.h"
@@ -63,7 +64,7 @@ struct Layout
         }
         for (int i = 0; i < kRays; ++i)
         {
-            rays.push_back({rng.Next(-kHalfWidth, kHalfWidth), rng.Next(0.45f, 0.65f)});
+            rays.push_back({rng.Next(-kHalfWidth, kHalfWidth), rng.Next(0.52f, 0.65f)});
         }
     }
 };
@@ -154,7 +155,7 @@ private:
     std::vector<pf::GameObject*> m_bullets;
 };
 
-// The same scene in bare Box2D: bullets are kinematic sensors moved by their velocity.
+// The same scene in bare Box2D: bullets are weightless sensors moved by their velocity.
 class BareScene : public b2ContactListener
 {
 public:
@@ -195,8 +196,11 @@ public:
         }
         for (std::size_t i = 0; i < layout.bullets.size(); ++i)
         {
+            // Dynamic without gravity: Box2D makes no contacts between kinematic and static bodies, and the
+            // engine's triggers meet the ground too.
             b2BodyDef def;
-            def.type = b2_kinematicBody;
+            def.type = b2_dynamicBody;
+            def.gravityScale = 0.0f;
             def.position.Set(layout.bullets[i].x, layout.bullets[i].y);
             def.linearVelocity.Set(layout.bulletVelocities[i].x, layout.bulletVelocities[i].y);
             b2Body* b = m_world.CreateBody(&def);
@@ -211,10 +215,11 @@ public:
         }
     }
 
+    // One per bullet in the pair, as the engine calls the hook of each bullet's behaviour.
     void BeginContact(b2Contact* contact) override
     {
-        (void)contact;
-        contacts += 1;
+        contacts += (contact->GetFixtureA()->GetFilterData().categoryBits == kBullet) ? 1 : 0;
+        contacts += (contact->GetFixtureB()->GetFilterData().categoryBits == kBullet) ? 1 : 0;
     }
 
     // Nearest ground fixture on the ray.

@@ -1,7 +1,7 @@
-// The shipped game in stage 1 with 300 of the player's bullets in flight (each leaving the view or hitting
-// something is replaced by a new shot at once) and 60 enemies' triggers that take the bullets they meet:
-// the whole frame against the 16.7 ms budget, beside the same stage with nothing flying, and the
-// allocations per frame once the pool is warm.
+// The shipped game in stage 1 with 300 of the player's bullets in flight (each leaving the view or
+// hitting something is replaced by a new shot at once) and 60 enemies' triggers that take the bullets
+// they meet, both times the load argument: the whole frame against the 16.7 ms budget, beside the same
+// stage with nothing flying, and the allocations per frame once the pool is warm.
 #include "FrameMeter.h"
 
 #include "game/GameContent.h"
@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,7 +37,7 @@ class Gunner : public pf::Behaviour
 {
 public:
     const pf::Template* bullet = nullptr;
-    std::array<pf::ObjectHandle, kBullets> shots{};
+    std::vector<pf::ObjectHandle> shots;
     int fired = 0;
 
     void OnTick() override
@@ -119,22 +118,25 @@ void BM_ShootingFrame(benchmark::State& state)
         state.SkipWithError(game.Problem().c_str());
         return;
     }
+    const int load = static_cast<int>(state.range(0));
     pf::Scene& scene = game.world.scene();
-    std::array<Target*, kEnemies> targets{};
-    for (int i = 0; i < kEnemies; ++i)
+    std::vector<Target*> targets(static_cast<std::size_t>(kEnemies * load), nullptr);
+    for (int i = 0; i < kEnemies * load; ++i)
     {
         pf::GameObject* e = scene.Create("enemy", nullptr, false);
         e->SetTag("enemy");
         e->SetLayer(10);
         // Ten columns over the right half of the view, six rows: clear of the soldier on the left.
         e->transform().SetPosition(
-            {0.5f + 0.8f * static_cast<float>(i % 10), -3.5f + 1.4f * static_cast<float>(i / 10)});
+            {0.5f + 0.8f * static_cast<float>(i % 10) + 0.1f * static_cast<float>(i / kEnemies),
+             -3.5f + 1.4f * static_cast<float>((i % kEnemies) / 10)});
         e->AddComponent<pf::BoxCollider>(pf::Vec2{0.6f, 1.2f}, pf::Vec2{}, true);
         targets[static_cast<std::size_t>(i)] = e->AddComponent<Target>();
         e->SetActive(true);
     }
     pf::GameObject* gunObject = scene.Create("gunner", nullptr, false);
     Gunner* gunner = gunObject->AddComponent<Gunner>();
+    gunner->shots.resize(static_cast<std::size_t>(kBullets * load));
     gunner->bullet = game::IPlayerController::Instance->Bullets[0];
     gunObject->SetActive(true);
     // Warm: the pool holds every bullet the flight needs, and the stage's own spawners have built the
@@ -159,7 +161,8 @@ void BM_ShootingFrame(benchmark::State& state)
     state.counters["hits_total"] = hits;
     state.counters["pool_size"] = game.world.pool().InstanceCount(gunner->bullet);
 }
-BENCHMARK(BM_ShootingFrame)->Unit(benchmark::kMicrosecond);
+// The argument multiplies the bullets and the targets: the cost should grow no faster than the load.
+BENCHMARK(BM_ShootingFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // The same stage and soldier with nothing flying: what the shooting adds is the difference.
 void BM_ShootingFrameEmptyStage(benchmark::State& state)

@@ -2,10 +2,6 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
-#include "platform/physics/Collider.h"
-
-#include <cmath>
 
 namespace game
 {
@@ -25,43 +21,23 @@ void PlayState(pf::GameObject& object, const char* state)
 
 void Gun1::OnEnable()
 {
-    isActive = false;
-    isClose = false;
     PlayState(*gameObject(), "Gun1_Close");
-    IEnemyBasic::OnEnable();
+    IEnemyGun::OnEnable();
 }
 
-void Gun1::OnTick()
+void Gun1::Open()
 {
-    pf::Vec2 player;
-    if (isClose || !PlayerPosition(player))
-    {
-        return;
-    }
-    float distance = AxisDistance(player);
-    float halfView = HalfView();
-    if (distance > halfView)
-    {
-        PlayState(*gameObject(), "Gun1_Close");
-        isClose = true;
-        return;
-    }
-    if (std::fabs(distance) <= halfView && !isActive)
-    {
-        PlayState(*gameObject(), "Gun1_Open");
-        isActive = true;
-        return;
-    }
-    if (!isActive)
-    {
-        return;
-    }
-    CountTimeAttack += pf::Behaviour::time().deltaTime;
-    if (CountTimeAttack >= time)
-    {
-        CountTimeAttack = 0.0f;
-        StartRoutine(CreateBullet());
-    }
+    PlayState(*gameObject(), "Gun1_Open");
+}
+
+void Gun1::Close()
+{
+    PlayState(*gameObject(), "Gun1_Close");
+}
+
+void Gun1::Fire()
+{
+    StartRoutine(CreateBullet());
 }
 
 pf::Routine Gun1::CreateBullet()
@@ -127,21 +103,9 @@ void Gun1::CallAngle()
     }
 }
 
-void Gun1::OnTriggerEnter(pf::Collider& other)
-{
-    BlowUpOnFatalHit(other);
-    IEnemyBasic::OnTriggerEnter(other);
-}
-
 void Gun1::Register(pf::Registry& registry)
 {
-    RegisterEnemy<Gun1>(registry, "Gun1")
-        .Field("time", &Gun1::time)
-        .Field("CountTimeAttack", &Gun1::CountTimeAttack)
-        .Field("Angle", &Gun1::Angle)
-        .Field("Direct", &Gun1::Direct)
-        .Field("isActive", &Gun1::isActive)
-        .Field("isClose", &Gun1::isClose);
+    RegisterGun<Gun1>(registry, "Gun1").Field("time", &Gun1::time);
 }
 
 } // namespace game

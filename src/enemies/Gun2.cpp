@@ -3,11 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/physics/Collider.h"
-
-#include <cmath>
 
 namespace game
 {
@@ -17,42 +13,22 @@ void Gun2::OnEnable()
     // A rise or sink left running by an earlier life must not finish on this one.
     world().tweens().Kill(transform());
     transform().SetLocalScale({1.0f, 0.0f});
-    isClose = false;
-    isActive = false;
-    IEnemyBasic::OnEnable();
+    IEnemyGun::OnEnable();
 }
 
-void Gun2::OnTick()
+void Gun2::Open()
 {
-    pf::Vec2 player;
-    if (isClose || !PlayerPosition(player))
-    {
-        return;
-    }
-    float distance = AxisDistance(player);
-    float halfView = HalfView();
-    if (distance >= halfView - 1.0f)
-    {
-        world().tweens().ScaleY(transform(), 0.0f, 0.5f).OnComplete(this, &Gun2::Sunk);
-        isClose = true;
-        return;
-    }
-    if (std::fabs(distance) <= halfView && !isActive)
-    {
-        world().tweens().ScaleY(transform(), 1.0f, 0.5f);
-        isActive = true;
-        return;
-    }
-    if (!isActive)
-    {
-        return;
-    }
-    CountTimeAttack += time().deltaTime;
-    if (CountTimeAttack >= kBurstPeriod)
-    {
-        CountTimeAttack = 0.0f;
-        StartRoutine(Attack());
-    }
+    world().tweens().ScaleY(transform(), 1.0f, 0.5f);
+}
+
+void Gun2::Close()
+{
+    world().tweens().ScaleY(transform(), 0.0f, 0.5f).OnComplete(this, &Gun2::Sunk);
+}
+
+void Gun2::Fire()
+{
+    StartRoutine(Attack());
 }
 
 void Gun2::Sunk()
@@ -112,20 +88,9 @@ pf::Routine Gun2::CreateBullet()
     FireBullet(Position() + pf::Vec2{0.0f, 0.5f}, Angle);
 }
 
-void Gun2::OnTriggerEnter(pf::Collider& other)
-{
-    BlowUpOnFatalHit(other);
-    IEnemyBasic::OnTriggerEnter(other);
-}
-
 void Gun2::Register(pf::Registry& registry)
 {
-    RegisterEnemy<Gun2>(registry, "Gun2")
-        .Field("Angle", &Gun2::Angle)
-        .Field("Direct", &Gun2::Direct)
-        .Field("CountTimeAttack", &Gun2::CountTimeAttack)
-        .Field("isClose", &Gun2::isClose)
-        .Field("isActive", &Gun2::isActive);
+    RegisterGun<Gun2>(registry, "Gun2");
 }
 
 } // namespace game

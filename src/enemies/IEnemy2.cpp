@@ -3,6 +3,8 @@
 #include "audio/SoundManagerController.h"
 #include "game/CollisionLayers.h"
 #include "game/IGameController.h"
+#include "game/MainView.h"
+#include "game/Tags.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
@@ -11,7 +13,6 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "player/IPlayerController.h"
 
@@ -95,7 +96,7 @@ void IEnemy2::OnTick()
         }
         feet.SetPosition(feet.position() + Direct * (kRunSpeed * time().deltaTime));
         _hit = physics.Raycast(feet.position() + Direct / 2.0f, {0.0f, -1.0f}, 0.1f, ground);
-        bool ledge = !_hit || _hit.collider->gameObject()->CompareTag("Water");
+        bool ledge = !_hit || _hit.collider->gameObject()->CompareTag(tags::Water);
         if (ledge && rd < kJumperBelow)
         {
             Jump();
@@ -111,12 +112,12 @@ void IEnemy2::OnTick()
         EnemyAni->Play("Jump");
     }
 
-    if (const pf::Camera* cam = world().mainCamera())
+    pf::ViewRect view;
+    if (FindMainView(world(), view))
     {
-        pf::Vec2 c = cam->position();
-        float w = cam->HalfWidth();
+        // Well past either side, or below the view by more than half its width.
         pf::Vec2 p = Position();
-        if (p.x > c.x + w + 3.0f || p.x < c.x - w - 3.0f || p.y < c.y - w - 1.0f)
+        if (p.x > view.right() + 3.0f || p.x < view.left() - 3.0f || p.y < view.centre.y - view.halfWidth - 1.0f)
         {
             pool().Recycle(gameObject());
             return;
@@ -134,9 +135,9 @@ void IEnemy2::OnTriggerEnter(pf::Collider& other)
 {
     pf::GameObject* o = other.gameObject();
     const IGameController* gc = IGameController::Instance;
-    if (o->CompareTag("Water") || o->CompareTag("boxdie"))
+    if (o->CompareTag(tags::Water) || o->CompareTag(tags::BoxDie))
     {
-        if (o->CompareTag("Water") && gc != nullptr)
+        if (o->CompareTag(tags::Water) && gc != nullptr)
         {
             SpawnAt(gc->EnemyDieWater, Position());
         }
@@ -157,7 +158,7 @@ void IEnemy2::OnTriggerEnter(pf::Collider& other)
         SpawnAt(gc->EffectDanban, o->transform().position());
     }
     pool().Recycle(gameObject());
-    if (!o->CompareTag("danL"))
+    if (!o->CompareTag(tags::DanL))
     {
         pool().Recycle(o);
     }

@@ -2,7 +2,9 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "game/MainView.h"
 #include "game/StageTable.h"
+#include "game/WeaponTable.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
@@ -10,7 +12,6 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "player/BulletMove.h"
 #include "player/IPlayerController.h"
@@ -36,14 +37,7 @@ void IEnemyBasic::OnEnable()
 
 bool IEnemyBasic::IsPlayerBullet(const pf::GameObject& object)
 {
-    for (const char* tag : {"danThuong", "danM", "danS", "danL", "danF"})
-    {
-        if (object.CompareTag(tag))
-        {
-            return true;
-        }
-    }
-    return false;
+    return IsPlayerBulletTag(object.tag().c_str());
 }
 
 void IEnemyBasic::OnTriggerEnter(pf::Collider& other)
@@ -122,8 +116,7 @@ int IEnemyBasic::Level()
 
 float IEnemyBasic::HalfView() const
 {
-    const pf::Camera* cam = world().mainCamera();
-    return cam != nullptr ? cam->HalfWidth() : pf::Camera().HalfWidth();
+    return MainView(world()).halfWidth;
 }
 
 pf::Vec2 IEnemyBasic::Position() const

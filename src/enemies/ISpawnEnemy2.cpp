@@ -1,12 +1,12 @@
 #include "enemies/ISpawnEnemy2.h"
 
+#include "game/MainView.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
 
 namespace game
 {
@@ -35,16 +35,14 @@ void ISpawnEnemy2::OnTick()
 
 void ISpawnEnemy2::CreateEnemy()
 {
-    const pf::Camera* cam = world().mainCamera();
-    if (cam == nullptr || EnemyTemplate == nullptr)
+    pf::ViewRect view;
+    if (!FindMainView(world(), view) || EnemyTemplate == nullptr)
     {
         return;
     }
-    pf::Vec2 c = cam->position();
-    float h = cam->orthographicSize;
     pf::Random& r = random();
-    float x = c.x + cam->HalfWidth() + r.Range(2.0f, 3.0f);
-    float y = c.y + r.Range(-h, h);
+    float x = view.right() + r.Range(2.0f, 3.0f);
+    float y = view.centre.y + r.Range(-view.halfHeight, view.halfHeight);
     pool().Spawn(EnemyTemplate, {x, y}, 0.0f);
 }
 

@@ -1,13 +1,14 @@
 #include "enemies/ItemBay.h"
 
 #include "game/IGameController.h"
+#include "game/MainView.h"
 #include "game/StageTable.h"
+#include "game/Tags.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Camera.h"
 
 namespace game
 {
@@ -42,16 +43,15 @@ void ItemBay::OnTick()
 {
     pf::Transform& t = transform();
     t.SetPosition(t.position() + t.TransformDirection(post * (time().deltaTime * speed)));
-    const pf::Camera* cam = world().mainCamera();
-    if (cam == nullptr)
+    pf::ViewRect view;
+    if (!FindMainView(world(), view))
     {
         return;
     }
     pf::Vec2 p = t.position();
-    pf::Vec2 c = cam->position();
-    bool pastRight = p.x > c.x + cam->HalfWidth() + 1.0f;
+    bool pastRight = p.x > view.right() + 1.0f;
     // In the climbing stage it leaves by the top instead.
-    bool pastTop = IsVerticalStage() && p.y > c.y + cam->orthographicSize + 1.0f;
+    bool pastTop = IsVerticalStage() && p.y > view.top() + 1.0f;
     if (pastRight || pastTop)
     {
         pool().Recycle(gameObject());
@@ -79,7 +79,7 @@ void ItemBay::OnTriggerEnter(pf::Collider& other)
         SpawnAt(gc->EffectDanban, bullet->transform().position());
     }
     SpawnThrown(ItemFor(loaiDan), Position(), v2);
-    if (!bullet->CompareTag("danL"))
+    if (!bullet->CompareTag(tags::DanL))
     {
         pool().Recycle(bullet);
     }

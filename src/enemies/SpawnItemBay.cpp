@@ -2,38 +2,34 @@
 
 #include "enemies/ItemBay.h"
 #include "game/IGameController.h"
+#include "game/MainView.h"
 #include "game/StageTable.h"
+#include "game/Tags.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Camera.h"
 
 namespace game
 {
 
 void SpawnItemBay::OnTriggerEnter(pf::Collider& other)
 {
-    if (!other.gameObject()->CompareTag("Player"))
+    if (!other.gameObject()->CompareTag(tags::Player))
     {
         return;
     }
     const IGameController* gc = IGameController::Instance;
-    const pf::Camera* cam = world().mainCamera();
-    pf::Camera fallback;
-    if (cam == nullptr)
-    {
-        cam = &fallback;
-    }
+    const pf::ViewRect view = MainView(world());
     pf::Vec2 at = transform().position();
     if (IsVerticalStage())
     {
-        at.y -= cam->orthographicSize;
+        at.y -= view.halfHeight;
     }
     else
     {
-        at.x -= cam->HalfWidth();
+        at.x -= view.halfWidth;
     }
     pf::GameObject* capsule =
         gc != nullptr && gc->ItemBay != nullptr ? pool().Spawn(gc->ItemBay, at, 0.0f) : nullptr;

@@ -2,7 +2,9 @@
 
 #include "ads/API.h"
 #include "audio/SoundManagerController.h"
+#include "game/MainView.h"
 #include "game/StageTable.h"
+#include "game/Tags.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
@@ -154,10 +156,8 @@ void IGameController::PlacePlayerAtTopLeft(float unitsFromLeftEdge)
     // A player that was riding a platform of the last stage would stay inside its inactive root.
     Player->transform().SetParent(nullptr);
     Player->SetActive(true);
-    const pf::Camera* cam = world().mainCamera();
-    const float halfWidth = cam != nullptr ? cam->HalfWidth() : pf::Camera().HalfWidth();
-    const float top = cam != nullptr ? cam->orthographicSize : pf::Camera().orthographicSize;
-    Player->transform().SetPosition({unitsFromLeftEdge - halfWidth, top});
+    const pf::ViewRect view = MainView(world());
+    Player->transform().SetPosition({unitsFromLeftEdge - view.halfWidth, view.halfHeight});
     Player->transform().SetLocalZ(transform().localZ());
 }
 
@@ -227,9 +227,8 @@ void IGameController::ResetData()
     {
         Show(root, false);
     }
-    static const char* const kSweptTags[] = {"enemy", "remove", "b", "f", "l", "r", "m", "s"};
     std::vector<pf::GameObject*> found;
-    for (const char* tag : kSweptTags)
+    for (const char* tag : tags::SweptAtReset)
     {
         scene().FindAllWithTag(tag, found);
         for (pf::GameObject* object : found)
@@ -388,6 +387,7 @@ void IGameController::ShowText(std::function<void()> callback)
     {
         settings().SetInt("MaxScore", Score);
     }
+    settings().Flush(); // the stage is over: the score and lives of this run go to disk now
     const int best = settings().GetInt("MaxScore", 0);
     setNumber(TxtHiScoreLose, best);
     setNumber(TxtHiScoreWin, best);
@@ -403,6 +403,7 @@ void IGameController::btnPause()
     Show(PanelPause, true);
     Show(BtnPause, false);
     time().timeScale = 0.0f;
+    settings().Flush();
     Show(JoyStickControl, false);
     API::ShowFull();
 }

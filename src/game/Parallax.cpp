@@ -27,12 +27,13 @@ void Parallax::Follow()
 {
     const pf::Camera* cam = world().mainCamera();
     const float x = cam != nullptr ? cam->position().x : 0.0f;
-    transform().SetLocalPosition({m_home.x + x * factor, m_home.y});
+    const float y = cam != nullptr && followY ? cam->position().y : 0.0f;
+    transform().SetLocalPosition({m_home.x + x * factor, m_home.y + y * factor});
 }
 
 void Parallax::Register(pf::Registry& registry)
 {
-    registry.Class<Parallax>("Parallax").Field("factor", &Parallax::factor);
+    registry.Class<Parallax>("Parallax").Field("factor", &Parallax::factor).Field("followY", &Parallax::followY);
 }
 
 } // namespace game

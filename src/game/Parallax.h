@@ -17,6 +17,8 @@ class Parallax : public pf::Behaviour
 {
 public:
     float factor = 0.5f;
+    // Drift in y by the same factor too (the climb); off for the side stages.
+    bool followY = false;
 
     void OnEnable() override;
     void OnTick() override;

@@ -1,10 +1,10 @@
 #include "game/ShowName.h"
 
 #include "game/IGameController.h"
+#include "game/MainView.h"
 #include "game/StageTable.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
 
 namespace game
 {
@@ -12,12 +12,12 @@ namespace game
 void ShowName::OnTick()
 {
     const IGameController* gc = IGameController::Instance;
-    const pf::Camera* cam = world().mainCamera();
-    if (gc == nullptr || !IsVerticalStage() || cam == nullptr)
+    pf::ViewRect view;
+    if (gc == nullptr || !IsVerticalStage() || !FindMainView(world(), view))
     {
         return;
     }
-    if (transform().position().y < cam->position().y - cam->orthographicSize)
+    if (transform().position().y < view.bottom())
     {
         gameObject()->SetActive(false);
     }

@@ -4,12 +4,12 @@
 #include "audio/SoundManagerController.h"
 #include "enemies/IEnemyBasic.h"
 #include "game/IGameController.h"
+#include "game/MainView.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Camera.h"
 #include "player/IPlayerController.h"
 
 #include <nlohmann/json.hpp>
@@ -151,8 +151,7 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
     p["protected"] = player != nullptr && player->_baove;
     j["player"] = p;
 
-    const pf::Camera* cam = world.mainCamera();
-    pf::Vec2 c = cam != nullptr ? cam->position() : pf::Vec2{};
+    pf::Vec2 c = MainView(world).centre;
     j["camera"] = {{"x", Round(c.x)}, {"y", Round(c.y)}};
 
     nlohmann::ordered_json panels = nlohmann::ordered_json::array();

@@ -1,12 +1,12 @@
 #include "player/BulletMove.h"
 
+#include "game/MainView.h"
 #include "game/StageTable.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
 #include "player/IPlayerController.h"
 
 #include <cmath>
@@ -80,15 +80,8 @@ void BulletMove::OnTick()
         return;
     }
 
-    const pf::Camera* cam = world().mainCamera();
-    if (cam == nullptr)
-    {
-        return;
-    }
-    const pf::Vec2 c = cam->position();
-    const float h = cam->orthographicSize;
-    const float w = h * cam->aspect;
-    if (p.y > c.y + h || p.x > c.x + w || p.x < c.x - w || p.y < c.y - h)
+    pf::ViewRect view;
+    if (FindMainView(world(), view) && view.Outside(p))
     {
         pool().Recycle(gameObject());
     }

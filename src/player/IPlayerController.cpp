@@ -1,14 +1,15 @@
 #include "player/IPlayerController.h"
 
 #include "game/CollisionLayers.h"
+#include "game/MainView.h"
 #include "game/StageTable.h"
+#include "game/Tags.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace game
@@ -38,8 +39,7 @@ void IPlayerController::OnCreate()
 {
     Instance = this;
     SetGameCollisionLayers(world().physics());
-    const pf::Camera* cam = world().mainCamera();
-    _camW = cam != nullptr ? cam->HalfWidth() : pf::Camera().HalfWidth();
+    _camW = MainView(world()).halfWidth;
     material = gameObject()->GetComponent<pf::SpriteRenderer>();
     _rigid = gameObject()->GetComponent<pf::Rigidbody>();
     _ani = gameObject()->GetComponent<pf::Animator>();
@@ -99,8 +99,7 @@ void IPlayerController::OnStart()
 void IPlayerController::OnTick()
 {
     // 1. Walking limits: the view in side stages, the room's background in base stages.
-    const pf::Camera* cam = world().mainCamera();
-    float cx = cam != nullptr ? cam->position().x : 0.0f;
+    float cx = MainView(world()).centre.x;
     if (InBossSection())
     {
         posGiu_x1 = cx - sizemap2.x / 2.0f - 0.3f;
@@ -141,10 +140,10 @@ void IPlayerController::OnTick()
             AttackPos = boss ? AttackPos3 : AttackPos4;
             SetAnimatorInt("status", 2);
         }
-        else if (TagIs(ground, "Land") || TagIs(ground, "LandBottom") || TagIs(ground, "beda"))
+        else if (TagIs(ground, tags::Land) || TagIs(ground, tags::LandBottom) || TagIs(ground, tags::Beda))
         {
             // A moving platform carries the soldier as its child.
-            transform().SetParent(TagIs(ground, "beda") ? &ground->transform() : nullptr);
+            transform().SetParent(TagIs(ground, tags::Beda) ? &ground->transform() : nullptr);
             SetAnimatorInt("status", 0);
             AttackPos = AttackPos1;
         }

@@ -5,13 +5,15 @@
 #include "enemies/ISpawnEnemy2.h"
 #include "game/CameraMove.h"
 #include "game/IGameController.h"
+#include "game/MainView.h"
 #include "game/StageTable.h"
+#include "game/Tags.h"
+#include "game/WeaponTable.h"
 #include "platform/anim/Tween.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace game
@@ -39,7 +41,7 @@ void IPlayerController::OnTriggerEnter(pf::Collider& other)
     {
         return;
     }
-    if (tag == "enemy")
+    if (tag == tags::Enemy)
     {
         if ((IsBaseStage() && (_isDown || _isJumping)) || _baove)
         {
@@ -48,7 +50,7 @@ void IPlayerController::OnTriggerEnter(pf::Collider& other)
         Xulymang();
         return;
     }
-    if (tag == "boxdie")
+    if (tag == tags::BoxDie)
     {
         Xulymang();
         return;
@@ -57,7 +59,7 @@ void IPlayerController::OnTriggerEnter(pf::Collider& other)
     {
         return;
     }
-    if (tag == "nextmap" && gc != nullptr)
+    if (tag == tags::NextMap && gc != nullptr)
     {
         gc->CheckWin();
     }
@@ -65,32 +67,20 @@ void IPlayerController::OnTriggerEnter(pf::Collider& other)
 
 bool IPlayerController::PickUp(pf::GameObject& other, const std::string& tag)
 {
-    int weapon = -1;
-    if (tag == "s")
+    const WeaponInfo* weapon = FindWeaponByPickUp(tag.c_str());
+    if (weapon != nullptr)
     {
-        weapon = 4;
+        _bulletIndex = weapon->kind;
     }
-    else if (tag == "l")
-    {
-        weapon = 2;
-    }
-    else if (tag == "m")
-    {
-        weapon = 1;
-    }
-    else if (tag == "f")
-    {
-        weapon = 3;
-    }
-    else if (tag == "b")
+    else if (tag == tags::ItemB)
     {
         StartRoutine(DoimauGameObj());
     }
-    else if (tag == "r")
+    else if (tag == tags::ItemR)
     {
         AnItemR = true;
     }
-    else if (tag == "endspawn")
+    else if (tag == tags::EndSpawn)
     {
         ISpawnEnemy2::_spawnenemy = false;
         other.SetActive(false);
@@ -99,10 +89,6 @@ bool IPlayerController::PickUp(pf::GameObject& other, const std::string& tag)
     else
     {
         return false;
-    }
-    if (weapon >= 0)
-    {
-        _bulletIndex = weapon;
     }
     SoundManagerController::Play(&SoundManagerController::Nhatdan);
     pool().Recycle(&other);
@@ -209,15 +195,13 @@ pf::Routine IPlayerController::HoiSinh()
         boxdung->SetActive(true);
     }
 
-    const pf::Camera* cam = world().mainCamera();
-    const pf::Camera fallback;
-    const float h = cam != nullptr ? cam->orthographicSize : fallback.orthographicSize;
-    const float a = cam != nullptr ? cam->aspect : fallback.aspect;
-    const pf::Vec2 c = cam != nullptr ? cam->position() : pf::Vec2{};
+    const pf::ViewRect view = MainView(world());
+    const pf::Vec2 c = view.centre;
+    const float h = view.halfHeight;
     transform().SetParent(nullptr);
     if (IsBaseStage())
     {
-        transform().SetPosition({c.x, c.y + a * h}); // above the room, to fall into it
+        transform().SetPosition({c.x, c.y + view.halfWidth}); // above the room, to fall into it
     }
     else
     {

@@ -3,6 +3,7 @@
 
 #include "game/IGameController.h"
 #include "game/StageTable.h"
+#include "game/Tags.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -23,6 +24,65 @@ constexpr float kJumpTime = 0.8f;    // how long a jump counts for aiming and th
 constexpr float kDropTime = 0.1f;    // the solid circle is off this long while dropping through a ledge
 constexpr float kDropProbeStart = 0.5f;
 constexpr float kDropProbeLength = 20.0f;
+
+// Which way the stick leans the soldier: each sets one of the aiming flags.
+enum class Lean
+{
+    Run, // ahead, left or right: _isMoving
+    CheoUp,
+    Up,
+    CheoDown,
+    Down,
+};
+
+// What keeps the pose a direction would show.
+enum class KeepPose
+{
+    WhileJumping,
+    WhileBusy,    // jumping or in a shooting pose
+    WhileFalling, // falling or dropping through a ledge
+};
+
+constexpr float kAimAhead = 1000.0f; // the bullets fly the way the soldier faces
+constexpr int kMuzzleAhead = -1;     // the muzzle ahead: 0, or 3 in a base stage's boss section
+
+// How a joystick direction steers the soldier: one row per sector of the stick's angle,
+// searched in order; a direction in none of them (the left, around 180) takes kSteerLeft.
+// Ducking in the air aims straight down instead (JoytickMove).
+struct SteerRow
+{
+    float from; // the sector starts at this angle ...
+    float to;   // ... and ends before this one
+    Lean lean;
+    float aim;  // the bullets' angle (_angle), or kAimAhead
+    int muzzle; // AttackPosIndex, or kMuzzleAhead
+    int pose;   // ani
+    KeepPose keep;
+    int step; // +1 runs right, -1 left, 0 stands
+};
+
+const SteerRow kSteerRows[] = {
+    {-22.5f, 22.5f, Lean::Run, kAimAhead, kMuzzleAhead, 1, KeepPose::WhileBusy, +1},
+    {22.5f, 67.5f, Lean::CheoUp, 40.0f, 1, 4, KeepPose::WhileJumping, +1},
+    {67.5f, 112.5f, Lean::Up, 90.0f, 2, 8, KeepPose::WhileBusy, 0},
+    {112.5f, 157.5f, Lean::CheoUp, 145.0f, 1, 4, KeepPose::WhileJumping, -1},
+    {-65.5f, -22.5f, Lean::CheoDown, -40.0f, 3, 7, KeepPose::WhileJumping, +1},
+    {-112.5f, -65.5f, Lean::Down, kAimAhead, 4, 6, KeepPose::WhileFalling, 0},
+    {-157.5f, -112.5f, Lean::CheoDown, -145.0f, 3, 7, KeepPose::WhileJumping, -1},
+};
+const SteerRow kSteerLeft = {157.5f, -157.5f, Lean::Run, -180.0f, kMuzzleAhead, 1, KeepPose::WhileBusy, -1};
+
+const SteerRow& FindSteerRow(float angle)
+{
+    for (const SteerRow& row : kSteerRows)
+    {
+        if (angle >= row.from && angle < row.to)
+        {
+            return row;
+        }
+    }
+    return kSteerLeft;
+}
 
 } // namespace
 
@@ -48,108 +108,44 @@ void IPlayerController::JoytickMove(float angle)
     {
         return;
     }
-    _isCheoUp = false;
-    _isCheoDown = false;
-    _isUp = false;
-    _isDown = false;
-    _isMoving = false;
     _is = true;
-
-    const float facing = _isFacingRight ? 0.0f : 180.0f;
-    const bool busy = _isJumping || _attack; // a jump or a shooting pose keeps its own pose
-    const float t = angle;
-    if (t >= -22.5f && t < 22.5f)
+    const SteerRow& row = FindSteerRow(angle);
+    _isMoving = row.lean == Lean::Run;
+    _isCheoUp = row.lean == Lean::CheoUp;
+    _isUp = row.lean == Lean::Up;
+    _isCheoDown = row.lean == Lean::CheoDown;
+    _isDown = row.lean == Lean::Down;
+    if (row.lean == Lean::Down && _isJumping)
     {
-        _isMoving = true;
-        _angle = facing;
-        AttackPosIndex = InBossSection() ? 3 : 0;
-        if (!busy)
-        {
-            ani = 1;
-        }
+        _angle = -90.0f; // shooting straight down from the air
+        AttackPosIndex = 5;
+        return;
+    }
+    _angle = row.aim == kAimAhead ? (_isFacingRight ? 0.0f : 180.0f) : row.aim;
+    AttackPosIndex = row.muzzle == kMuzzleAhead ? (InBossSection() ? 3 : 0) : row.muzzle;
+    bool keepPose = false; // a jump, and for some rows a shooting pose or a fall, keeps its own pose
+    switch (row.keep)
+    {
+    case KeepPose::WhileJumping:
+        keepPose = _isJumping;
+        break;
+    case KeepPose::WhileBusy:
+        keepPose = _isJumping || _attack;
+        break;
+    case KeepPose::WhileFalling:
+        keepPose = falling || jump_down;
+        break;
+    }
+    if (!keepPose)
+    {
+        ani = row.pose;
+    }
+    if (row.step > 0)
+    {
         MoveRight();
     }
-    else if (t >= 22.5f && t < 67.5f)
+    else if (row.step < 0)
     {
-        _isCheoUp = true;
-        _angle = 40.0f;
-        AttackPosIndex = 1;
-        if (!_isJumping)
-        {
-            ani = 4;
-        }
-        MoveRight();
-    }
-    else if (t >= 67.5f && t < 112.5f)
-    {
-        _isUp = true;
-        _angle = 90.0f;
-        AttackPosIndex = 2;
-        if (!busy)
-        {
-            ani = 8;
-        }
-    }
-    else if (t >= 112.5f && t < 157.5f)
-    {
-        _isCheoUp = true;
-        _angle = 145.0f;
-        AttackPosIndex = 1;
-        if (!_isJumping)
-        {
-            ani = 4;
-        }
-        MoveLeft();
-    }
-    else if (t >= -65.5f && t < -22.5f)
-    {
-        _isCheoDown = true;
-        _angle = -40.0f;
-        AttackPosIndex = 3;
-        if (!_isJumping)
-        {
-            ani = 7;
-        }
-        MoveRight();
-    }
-    else if (t >= -112.5f && t < -65.5f)
-    {
-        _isDown = true;
-        if (_isJumping)
-        {
-            _angle = -90.0f; // shooting straight down from the air
-            AttackPosIndex = 5;
-        }
-        else
-        {
-            _angle = facing;
-            AttackPosIndex = 4;
-            if (!falling && !jump_down)
-            {
-                ani = 6;
-            }
-        }
-    }
-    else if (t >= -157.5f && t < -112.5f)
-    {
-        _isCheoDown = true;
-        _angle = -145.0f;
-        AttackPosIndex = 3;
-        if (!_isJumping)
-        {
-            ani = 7;
-        }
-        MoveLeft();
-    }
-    else
-    {
-        _isMoving = true;
-        _angle = -180.0f;
-        AttackPosIndex = InBossSection() ? 3 : 0;
-        if (!busy)
-        {
-            ani = 1;
-        }
         MoveLeft();
     }
 }
@@ -203,7 +199,7 @@ void IPlayerController::MoveLeft()
 void IPlayerController::Jump()
 {
     pf::Collider* ground = Ground();
-    if (checkdie || ground == nullptr || TagIs(ground, "Water"))
+    if (checkdie || ground == nullptr || TagIs(ground, tags::Water))
     {
         return;
     }
@@ -230,7 +226,7 @@ void IPlayerController::Jump()
                                  hits);
     for (const pf::RaycastHit& h : hits)
     {
-        if (TagIs(h.collider, "LandBottom") || TagIs(h.collider, "Water") || TagIs(h.collider, "Land"))
+        if (TagIs(h.collider, tags::LandBottom) || TagIs(h.collider, tags::Water) || TagIs(h.collider, tags::Land))
         {
             StartRoutine(JumpDown());
         }

@@ -3,6 +3,7 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/StageTable.h"
+#include "game/WeaponTable.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/World.h"
@@ -19,27 +20,6 @@ namespace
 constexpr float kHoldFirePeriod = 0.25f; // weapon M fires this often while held
 constexpr float kPoseHold = 0.3f;        // the shooting pose stays this long after the last shot
 constexpr float kBurstPause = 0.2f;      // presses are ignored this long after every third one
-
-// The weapon kinds, by _bulletIndex.
-constexpr int kWeaponM = 1;
-
-// The clip of a press, by weapon kind.
-SoundManagerController::Clip WeaponClip(int bulletIndex)
-{
-    switch (bulletIndex)
-    {
-    case 1:
-        return &SoundManagerController::DanF;
-    case 2:
-        return &SoundManagerController::DanL;
-    case 3:
-        return &SoundManagerController::DanF;
-    case 4:
-        return &SoundManagerController::DanS;
-    default:
-        return &SoundManagerController::SoundDanP;
-    }
-}
 
 } // namespace
 
@@ -83,7 +63,7 @@ void IPlayerController::Attack()
     {
         return; // no shooting down from the water
     }
-    SoundManagerController::Play(WeaponClip(_bulletIndex));
+    SoundManagerController::Play(WeaponSound(_bulletIndex));
     _attack = true;
     if (!_isJumping)
     {

@@ -1,10 +1,12 @@
-// The small lifetime behaviours of scene objects: timed recycle, end of an effect, stage roots.
+// The small behaviours of scene objects: timed recycle, end of an effect, stage roots, the backdrop.
 #include "game/LoadMapControll.h"
+#include "game/Parallax.h"
 #include "game/ReCycleObj.h"
 #include "game/RemoveEffect.h"
 #include "platform/content/Template.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 
 #include <gtest/gtest.h>
 
@@ -71,4 +73,28 @@ TEST(LoadMapControll, ReactivatingTheRootBringsBackKilledChildrenButNotGrandchil
         EXPECT_TRUE(kid->activeInHierarchy()) << kid->name();
     }
     EXPECT_FALSE(grandchild->activeSelf());
+}
+
+TEST(Parallax, DriftsAcrossAlwaysAndUpOnlyWhenAskedTo)
+{
+    struct Case
+    {
+        bool followY;
+        Vec2 expected; // home (1, 2), camera at (10, 40), factor 0.5
+    };
+    const Case cases[] = {{false, {6.0f, 2.0f}}, {true, {6.0f, 22.0f}}};
+    for (const Case& c : cases)
+    {
+        World world;
+        GameObject* cam = world.scene().Create("Camera");
+        world.SetMainCamera(cam->AddComponent<Camera>());
+        GameObject* backdrop = world.scene().Create("Backdrop", nullptr, false);
+        backdrop->transform().SetLocalPosition({1.0f, 2.0f});
+        backdrop->AddComponent<game::Parallax>()->followY = c.followY;
+        backdrop->SetActive(true);
+        cam->transform().SetPosition({10.0f, 40.0f});
+        world.Step();
+        EXPECT_NEAR(backdrop->transform().localPosition().x, c.expected.x, 1e-4f) << c.followY;
+        EXPECT_NEAR(backdrop->transform().localPosition().y, c.expected.y, 1e-4f) << c.followY;
+    }
 }

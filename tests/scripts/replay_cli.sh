@@ -61,4 +61,16 @@ status=0
 run --replay "$tmp/typo.txt" 2>"$tmp/err2.txt" || status=$?
 [ "$status" -ne 0 ] && grep -q 'typo.txt: unknown setting "levl"' "$tmp/err2.txt" ||
     { echo "an unknown setting was not reported:" >&2; cat "$tmp/err2.txt" >&2; exit 1; }
+# Without --settings a replay or headless run starts from fresh settings in memory: the user's own
+# settings neither show in the game nor change.
+user="$tmp/xdg/EightFronts/EightFronts"
+mkdir -p "$user" "$tmp/fresh"
+printf '# eightfronts settings 1\nMaxScore 999\nTangMang 5\nsound 1\nend 3\n' >"$user/settings.txt"
+cp "$user/settings.txt" "$tmp/user-before.txt"
+XDG_DATA_HOME="$tmp/xdg" HOME="$tmp" "$exe" --headless --replay "$tmp/walk.txt" --snapshot-at 100,199 >"$tmp/user.json"
+"$exe" --headless --settings "$tmp/fresh" --replay "$tmp/walk.txt" --snapshot-at 100,199 >"$tmp/fresh.json"
+cmp -s "$tmp/user.json" "$tmp/fresh.json" || { echo "a replay saw the user's settings" >&2; exit 1; }
+cmp -s "$user/settings.txt" "$tmp/user-before.txt" || { echo "a replay changed the user's settings" >&2; exit 1; }
+XDG_DATA_HOME="$tmp/xdg" HOME="$tmp" "$exe" --headless --frames 30 --snapshot-at 29 | grep -q '"MaxScore":0' ||
+    { echo "a headless run saw the user's high score" >&2; exit 1; }
 echo "replay_cli: ok"

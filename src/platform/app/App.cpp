@@ -114,7 +114,8 @@ std::string AppHelpText(const char* titleLine, const AppOptions& options)
          "  --headless              run without a window or sound, as fast as it goes\n"
          "  --frames N              stop after N frames (headless default: 600)\n"
          "  --seed N                seed of the game's random numbers\n"
-         "  --settings DIR          keep settings and the high score in DIR\n"
+         "  --settings DIR          keep settings and the high score in DIR (without it, headless runs\n"
+         "                          and replays start from fresh settings kept in memory)\n"
          "  --assets DIR            read the game's assets from DIR\n"
          "  --screenshot FILE       write the last frame drawn to FILE (PNG, 480x270)\n"
          "  --record FILE           write every frame's input to FILE\n"
@@ -331,7 +332,14 @@ bool App::Start()
     }
 
     m_world = std::make_unique<World>(seed);
-    m_world->settings().Open(m_options.settingsDir.empty() ? UserDataFolder() : m_options.settingsDir);
+    // A replay or a headless run must not depend on this machine's settings: without --settings it gets a
+    // fresh store in memory.
+    std::string settingsDir = m_options.settingsDir;
+    if (settingsDir.empty() && !m_options.headless && m_options.replayPath.empty())
+    {
+        settingsDir = UserDataFolder();
+    }
+    m_world->settings().Open(settingsDir);
     m_assets = std::make_unique<Assets>(m_options.assetsDir);
     m_renderer = std::make_unique<Renderer>(*m_world);
     m_renderer->drawColliders = [this](DrawTarget& target, const CanvasView& view)
@@ -461,7 +469,11 @@ void App::HandleEvent(const SDL_Event& ev)
             m_window.GetSize(w, h);
             m_world->input().SetScreenSize(w, h);
         }
-        else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !replaying())
+        else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        {
+            m_world->settings().Flush(); // the player may not come back
+        }
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !replaying())
         {
             m_backend.Release();
             InputEvent lost;
@@ -619,6 +631,7 @@ int App::Run()
             }
         }
     }
+    world.settings().Sync();
     m_recorder.Finish(world.time().frameCount);
     return status;
 }

@@ -32,7 +32,7 @@ struct AppOptions
     int frames = -1;            // --frames N: stop after N frames (-1: until closed; 600 headless)
     std::uint64_t seed = 12345; // --seed N (a replay's own seed wins)
     bool seedGiven = false;
-    std::string settingsDir;                   // --settings DIR ("" = the user's folder)
+    std::string settingsDir;                   // --settings DIR ("" = the user's folder; in memory headless or replaying)
     std::string assetsDir;                     // --assets DIR ("" = the build's folder, else ./assets)
     std::string screenshotPath;                // --screenshot FILE: the canvas of the last frame, as PNG
     std::string recordPath;                    // --record FILE

@@ -1219,6 +1219,20 @@ void CheckScene(ContentData& data)
     }
 }
 
+// The one load pipeline: the templates, then the roots that readRoots adds (a scene or a map), then
+// the checks of both.
+template <class F> bool LoadWith(ContentData& data, const std::string& assetsDir, F readRoots)
+{
+    Begin(data, assetsDir);
+    ReadTemplates(data);
+    readRoots(data);
+    CollectSceneRoots(data);
+    CheckTemplates(data);
+    CheckScene(data);
+    data.loaded = data.errors.empty();
+    return data.loaded;
+}
+
 } // namespace
 
 bool Content::LoadTemplates(const std::string& assetsDir)
@@ -1232,28 +1246,12 @@ bool Content::LoadTemplates(const std::string& assetsDir)
 
 bool Content::LoadMap(const std::string& assetsDir, const std::string& mapFile)
 {
-    ContentData& data = *m_data;
-    Begin(data, assetsDir);
-    ReadTemplates(data);
-    AddMap(data, mapFile);
-    CollectSceneRoots(data);
-    CheckTemplates(data);
-    CheckScene(data);
-    data.loaded = data.errors.empty();
-    return data.loaded;
+    return LoadWith(*m_data, assetsDir, [&mapFile](ContentData& data) { AddMap(data, mapFile); });
 }
 
 bool Content::Load(const std::string& assetsDir, const std::string& sceneFile)
 {
-    ContentData& data = *m_data;
-    Begin(data, assetsDir);
-    ReadTemplates(data);
-    ReadScene(data, sceneFile);
-    CollectSceneRoots(data);
-    CheckTemplates(data);
-    CheckScene(data);
-    data.loaded = data.errors.empty();
-    return data.loaded;
+    return LoadWith(*m_data, assetsDir, [&sceneFile](ContentData& data) { ReadScene(data, sceneFile); });
 }
 
 bool Content::BuildScene(World& world)

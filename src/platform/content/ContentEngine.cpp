@@ -7,6 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TileLayer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiButton.h"
@@ -21,8 +22,74 @@ namespace pf
 namespace
 {
 
+// A map layer's tiles, as the map reader writes them: {"width": W, "height": H, "tileWidth": 27,
+// "tileHeight": 27, "pixelsPerUnit": 27, "palette": ["tiles/set/3", ...], "cells": [0, 1, -2, ...]}, a cell
+// being 0 when empty, else the palette entry from 1 up, negative when the tile is mirrored.
+std::shared_ptr<const TileGrid> ReadTileGrid(const nlohmann::json& j, ContentLookup& lookup, std::string& error)
+{
+    if (!j.is_object() || !j.contains("palette") || !j.contains("cells") || !j["palette"].is_array() ||
+        !j["cells"].is_array())
+    {
+        error = "a tile grid needs a palette and cells";
+        return nullptr;
+    }
+    auto grid = std::make_shared<TileGrid>();
+    grid->width = j.value("width", 0);
+    grid->height = j.value("height", 0);
+    grid->tileWidth = j.value("tileWidth", 27.0f);
+    grid->tileHeight = j.value("tileHeight", 27.0f);
+    grid->mapPixelsPerUnit = j.value("pixelsPerUnit", 27.0f);
+    if (grid->width <= 0 || grid->height < 0 || grid->mapPixelsPerUnit <= 0.0f)
+    {
+        error = "a tile grid needs a width, a height and pixels per unit";
+        return nullptr;
+    }
+    std::vector<const Sprite*> palette;
+    for (const nlohmann::json& ref : j["palette"])
+    {
+        const Sprite* sprite = ref.is_string() ? lookup.FindSprite(ref.get<std::string>(), error) : nullptr;
+        if (sprite == nullptr)
+        {
+            if (error.empty())
+            {
+                error = "a tile grid's palette holds sprite names";
+            }
+            return nullptr;
+        }
+        palette.push_back(sprite);
+    }
+    const nlohmann::json& cells = j["cells"];
+    grid->cells.resize(static_cast<std::size_t>(grid->width) * static_cast<std::size_t>(grid->height));
+    if (cells.size() > grid->cells.size())
+    {
+        error = "a tile grid has more cells than its width and height hold";
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i)
+    {
+        int v = cells[i].is_number_integer() ? cells[i].get<int>() : 0;
+        std::size_t entry = static_cast<std::size_t>(v < 0 ? -v : v);
+        if (entry == 0)
+        {
+            continue;
+        }
+        if (entry > palette.size())
+        {
+            error = "a tile grid's cell names no palette entry";
+            return nullptr;
+        }
+        grid->cells[i] = {palette[entry - 1], v < 0};
+    }
+    grid->MeasureReach();
+    return grid;
+}
+
 void RegisterRendering(Registry& r)
 {
+    r.Class<TileLayer>("TileLayer")
+        .Field("sortingOrder", &TileLayer::sortingOrder)
+        .Custom<TileGrid>("grid", "a tile grid", ReadTileGrid,
+                          [](TileLayer& layer, const TileGrid* grid) { layer.SetGrid(grid); });
     r.Class<SpriteRenderer>("SpriteRenderer")
         .Field("sprite", &SpriteRenderer::sprite)
         .Field("flipX", &SpriteRenderer::flipX)

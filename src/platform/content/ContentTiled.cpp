@@ -408,12 +408,16 @@ struct MapReader
             return out;
         }
         const Json& cells = layer["data"];
-        Json children = Json::array();
+        // The layer becomes one object whose tile layer draws the grid; each tile is a palette entry.
+        Json palette = Json::array();
+        std::map<std::string, int> entries;
+        Json grid = Json::array();
         for (std::size_t i = 0; i < cells.size(); ++i)
         {
             unsigned gid = cells[i].get<unsigned>();
             if (gid == 0)
             {
+                grid.push_back(0);
                 continue;
             }
             constexpr unsigned kFlipH = 0x80000000u, kFlipV = 0x40000000u, kFlipD = 0x20000000u;
@@ -431,17 +435,25 @@ struct MapReader
             {
                 break; // one line per layer is enough
             }
-            Vec2 at = TiledFrame::Local((static_cast<float>(col) + 0.5f) * static_cast<float>(tileWidth),
-                                        static_cast<float>(row + 1) * static_cast<float>(tileHeight));
-            Json sr = {{"class", "SpriteRenderer"}, {"sprite", ref}, {"sortingOrder", sortingOrder}};
-            if ((gid & kFlipH) != 0)
+            auto [it, added] = entries.emplace(ref, static_cast<int>(entries.size()) + 1);
+            if (added)
             {
-                sr["flipX"] = true;
+                palette.push_back(ref);
             }
-            children.push_back(
-                {{"name", "tile"}, {"position", {at.x, at.y}}, {"components", Json::array({sr})}});
+            grid.push_back((gid & kFlipH) != 0 ? -it->second : it->second);
         }
-        out["children"] = children;
+        int height = (static_cast<int>(cells.size()) + width - 1) / width;
+        Json tiles = {{"class", "TileLayer"},
+                      {"sortingOrder", sortingOrder},
+                      {"grid",
+                       {{"width", width},
+                        {"height", height},
+                        {"tileWidth", tileWidth},
+                        {"tileHeight", tileHeight},
+                        {"pixelsPerUnit", kMapPixelsPerUnit},
+                        {"palette", palette},
+                        {"cells", grid}}}};
+        out["components"] = Json::array({tiles});
         return out;
     }
 
@@ -496,7 +508,7 @@ struct MapReader
         {
             Error(path, "type", "a layer of type \"" + type + "\" is not supported");
         }
-        Json components = Json::array();
+        Json components = out.contains("components") ? out["components"] : Json::array();
         AddBehaviours(props, components, path);
         if (!components.empty())
         {

@@ -130,8 +130,13 @@ Vec2 Transform::position() const
     return up != nullptr ? up->TransformPoint(m_localPosition) : m_localPosition;
 }
 
+// A write that changes nothing notifies no one: the parallax layers and followers write every frame.
 void Transform::SetLocalPosition(Vec2 p)
 {
+    if (p.x == m_localPosition.x && p.y == m_localPosition.y)
+    {
+        return;
+    }
     m_localPosition = p;
     Changed();
 }
@@ -139,12 +144,21 @@ void Transform::SetLocalPosition(Vec2 p)
 void Transform::SetPosition(Vec2 p)
 {
     Transform* up = parent();
-    m_localPosition = up != nullptr ? up->InverseTransformPoint(p) : p;
+    Vec2 local = up != nullptr ? up->InverseTransformPoint(p) : p;
+    if (local.x == m_localPosition.x && local.y == m_localPosition.y)
+    {
+        return;
+    }
+    m_localPosition = local;
     Changed();
 }
 
 void Transform::SetLocalEulerZ(float degrees)
 {
+    if (degrees == m_localEulerZ)
+    {
+        return;
+    }
     m_localEulerZ = degrees;
     Changed();
 }
@@ -158,12 +172,21 @@ float Transform::eulerZ() const
 void Transform::SetEulerZ(float degrees)
 {
     Transform* up = parent();
-    m_localEulerZ = up != nullptr ? degrees - up->eulerZ() : degrees;
+    float local = up != nullptr ? degrees - up->eulerZ() : degrees;
+    if (local == m_localEulerZ)
+    {
+        return;
+    }
+    m_localEulerZ = local;
     Changed();
 }
 
 void Transform::SetLocalScale(Vec2 s)
 {
+    if (s.x == m_localScale.x && s.y == m_localScale.y)
+    {
+        return;
+    }
     m_localScale = s;
     Changed();
 }

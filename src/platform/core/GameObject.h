@@ -110,6 +110,19 @@ public:
         }
         return nullptr;
     }
+    // Every component of type T on this object, in the order they were added; out is cleared first,
+    // so a behaviour can keep one list and collect into it at every activation.
+    template <class T> void GetComponents(std::vector<T*>& out) const
+    {
+        out.clear();
+        for (const auto& c : m_components)
+        {
+            if (auto* t = dynamic_cast<T*>(c.get()))
+            {
+                out.push_back(t);
+            }
+        }
+    }
     // Searches this object and then its descendants, depth first; inactive ones too when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const
     {

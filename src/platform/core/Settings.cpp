@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +40,68 @@ bool ReadFile(const std::string& path, std::string& out)
 }
 
 bool IsKeyChar(char c) { return c > ' ' && c != '#' && c <= '~'; }
+
+constexpr std::size_t kTextCapacity = 4096;
+constexpr int kWriterPeriodMs = 50;
+
+bool WriteTemporaryFile(const std::string& path, const std::string& data)
+{
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+    {
+        Log("settings: %s: cannot write (%s)", tmp.c_str(), std::strerror(errno));
+        return false;
+    }
+    const char* p = data.data();
+    std::size_t left = data.size();
+    bool ok = true;
+    while (left > 0)
+    {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+            {
+                continue;
+            }
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok)
+    {
+        Log("settings: %s: write failed (%s)", tmp.c_str(), std::strerror(errno));
+    }
+    return ok;
+}
+
+// Temporary file, fsync, rename over the old file, fsync of the folder (so the rename itself is durable).
+bool SaveFile(const std::string& path, const std::string& data)
+{
+    if (!WriteTemporaryFile(path, data))
+    {
+        return false;
+    }
+    std::string tmp = path + ".tmp";
+    if (std::rename(tmp.c_str(), path.c_str()) != 0)
+    {
+        Log("settings: %s: cannot replace (%s)", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0)
+    {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
 } // namespace
 
 std::string UserDataFolder()
@@ -52,10 +116,24 @@ std::string UserDataFolder()
     return dir;
 }
 
+Settings::Settings() { m_text.reserve(kTextCapacity); }
+
+Settings::~Settings() { StopWriter(); }
+
 void Settings::Open(const std::string& dir)
 {
+    StopWriter();
     m_values.clear();
     m_path.clear();
+    m_unpublished = false;
+    {
+        std::lock_guard<std::mutex> file(m_fileMutex);
+        std::lock_guard<std::mutex> text(m_textMutex);
+        m_text.clear();
+        m_textVersion = 0;
+        m_savedVersion = 0;
+        m_saveCount = 0;
+    }
     if (dir.empty())
     {
         return;
@@ -63,6 +141,7 @@ void Settings::Open(const std::string& dir)
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     m_path = (std::filesystem::path(dir) / kFileName).string();
+    StartWriter();
 
     std::string text;
     if (!ReadFile(m_path, text))
@@ -152,19 +231,25 @@ bool Settings::Parse(const std::string& text, std::map<std::string, int>& out, s
     return true;
 }
 
-std::string Settings::Serialize() const
+void Settings::SerializeInto(std::string& out) const
 {
-    std::string s = kHeader;
-    s += '\n';
+    // Appends into out's own buffer: no allocation once it is large enough.
+    char number[16];
+    out.clear();
+    out += kHeader;
+    out += '\n';
     for (const auto& [k, v] : m_values)
     {
-        s += k;
-        s += ' ';
-        s += std::to_string(v);
-        s += '\n';
+        out += k;
+        out += ' ';
+        auto r = std::to_chars(number, number + sizeof(number), v);
+        out.append(number, r.ptr);
+        out += '\n';
     }
-    s += "end " + std::to_string(m_values.size()) + "\n";
-    return s;
+    out += "end ";
+    auto r = std::to_chars(number, number + sizeof(number), m_values.size());
+    out.append(number, r.ptr);
+    out += '\n';
 }
 
 int Settings::GetInt(const std::string& key, int defaultValue) const
@@ -194,14 +279,14 @@ void Settings::SetInt(const std::string& key, int value)
         return;
     }
     m_values[key] = value;
-    Save();
+    Changed();
 }
 
 void Settings::DeleteKey(const std::string& key)
 {
     if (m_values.erase(key) > 0)
     {
-        Save();
+        Changed();
     }
 }
 
@@ -211,62 +296,155 @@ bool Settings::WriteTemporary() const
     {
         return false;
     }
-    std::string tmp = m_path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-    {
-        Log("settings: %s: cannot write (%s)", tmp.c_str(), std::strerror(errno));
-        return false;
-    }
-    std::string data = Serialize();
-    const char* p = data.data();
-    std::size_t left = data.size();
-    bool ok = true;
-    while (left > 0)
-    {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-            {
-                continue;
-            }
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok)
-    {
-        Log("settings: %s: write failed (%s)", tmp.c_str(), std::strerror(errno));
-    }
-    return ok;
+    std::string data;
+    SerializeInto(data);
+    std::lock_guard<std::mutex> file(m_fileMutex);
+    return WriteTemporaryFile(m_path, data);
 }
 
-bool Settings::Save() const
+std::uint64_t Settings::saveCount() const
 {
-    if (!WriteTemporary())
+    std::lock_guard<std::mutex> file(m_fileMutex);
+    return m_saveCount;
+}
+
+void Settings::Changed()
+{
+    if (m_path.empty())
+    {
+        return;
+    }
+    m_unpublished = true;
+    Publish(false);
+}
+
+void Settings::Pump()
+{
+    if (m_unpublished)
+    {
+        Publish(false);
+    }
+}
+
+// Hands the values' text to the writer. Without wait it only tries the lock, and leaves the values for the
+// next Pump when the writer is taking the previous text at this very moment.
+bool Settings::Publish(bool wait)
+{
+    std::unique_lock<std::mutex> lock(m_textMutex, std::defer_lock);
+    if (wait)
+    {
+        lock.lock();
+    }
+    else if (!lock.try_lock())
     {
         return false;
     }
-    std::string tmp = m_path + ".tmp";
-    if (std::rename(tmp.c_str(), m_path.c_str()) != 0)
-    {
-        Log("settings: %s: cannot replace (%s)", m_path.c_str(), std::strerror(errno));
-        return false;
-    }
-    // Make the rename itself durable.
-    std::string dir = std::filesystem::path(m_path).parent_path().string();
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0)
-    {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    SerializeInto(m_text);
+    m_textVersion += 1;
+    m_unpublished = false;
     return true;
+}
+
+// Saves the latest text handed over, unless it is saved already. The writer does not wait for the text
+// (the game thread may hold it); Sync does.
+void Settings::SaveLatest(bool wait)
+{
+    std::lock_guard<std::mutex> file(m_fileMutex);
+    std::uint64_t version = 0;
+    {
+        std::unique_lock<std::mutex> text(m_textMutex, std::defer_lock);
+        if (wait)
+        {
+            text.lock();
+        }
+        else if (!text.try_lock())
+        {
+            return;
+        }
+        if (m_textVersion == m_savedVersion)
+        {
+            return;
+        }
+        m_saving.assign(m_text);
+        version = m_textVersion;
+    }
+    if (SaveFile(m_path, m_saving))
+    {
+        m_saveCount += 1;
+    }
+    m_savedVersion = version; // a failed save was logged; it is not retried until the values change
+}
+
+void Settings::Flush()
+{
+    if (m_path.empty())
+    {
+        return;
+    }
+    if (m_unpublished)
+    {
+        Publish(true);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_saveNow = true;
+    }
+    m_wake.notify_one();
+}
+
+void Settings::Sync()
+{
+    if (m_path.empty())
+    {
+        return;
+    }
+    if (m_unpublished)
+    {
+        Publish(true);
+    }
+    SaveLatest(true);
+}
+
+void Settings::StartWriter()
+{
+    m_stop = false;
+    m_saveNow = false;
+    m_writer = std::thread([this] { WriterLoop(); });
+}
+
+void Settings::StopWriter()
+{
+    if (!m_writer.joinable())
+    {
+        return;
+    }
+    Sync();
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_stop = true;
+    }
+    m_wake.notify_one();
+    m_writer.join();
+}
+
+// Wakes a few times a second and saves what changed; during play the game thread never wakes it (that
+// would be a system call), it only leaves the text waiting. Flush wakes it at once.
+void Settings::WriterLoop()
+{
+    for (;;)
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_wakeMutex);
+            m_wake.wait_for(lock, std::chrono::milliseconds(kWriterPeriodMs),
+                            [this] { return m_stop || m_saveNow; });
+            if (m_stop)
+            {
+                return;
+            }
+            m_saveNow = false;
+        }
+        SaveLatest(false);
+    }
 }
 
 } // namespace pf

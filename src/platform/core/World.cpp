@@ -41,6 +41,7 @@ void World::Step()
     m_animations->Update(m_time.deltaTime);
 
     m_scene.FlushDestroyed();
+    m_settings.Pump();
 }
 
 void World::Run(int frames)

@@ -6,6 +6,21 @@
 namespace pf
 {
 
+// The part of the world a camera shows: a rectangle around its centre, in world units.
+struct ViewRect
+{
+    Vec2 centre;
+    float halfWidth = 0.0f;
+    float halfHeight = 0.0f;
+
+    float left() const { return centre.x - halfWidth; }
+    float right() const { return centre.x + halfWidth; }
+    float bottom() const { return centre.y - halfHeight; }
+    float top() const { return centre.y + halfHeight; }
+    // Whether a point lies beyond an edge (a point on an edge is still in view).
+    bool Outside(Vec2 p) const { return p.x < left() || p.x > right() || p.y < bottom() || p.y > top(); }
+};
+
 // The view onto the world: an orthographic camera centred on its object's position.
 class Camera : public Component
 {
@@ -15,6 +30,7 @@ public:
 
     float HalfWidth() const { return orthographicSize * aspect; }
     Vec2 position() const;
+    ViewRect View() const { return {position(), HalfWidth(), orthographicSize}; }
     // A world point's place on the view: (0,0) bottom left, (1,1) top right.
     Vec2 WorldToViewport(Vec2 world) const;
     Vec2 ViewportToWorld(Vec2 viewport) const;

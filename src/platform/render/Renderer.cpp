@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TileLayer.h"
 #include "platform/render/Viewport.h"
 #include "platform/ui/Ui.h"
 
@@ -200,34 +201,99 @@ void Renderer::DrawSprites(CanvasTarget& target)
             {
                 continue;
             }
-            const auto* r = dynamic_cast<const SpriteRenderer*>(c.get());
-            if (r == nullptr || r->sprite == nullptr)
-            {
-                continue;
-            }
             // Flipping the sign bit keeps negative sorting orders below positive ones as unsigned keys.
-            std::uint64_t order = static_cast<std::uint32_t>(r->sortingOrder) ^ 0x80000000u;
-            m_items.push_back({(order << 32) | index++, r});
+            if (const auto* r = dynamic_cast<const SpriteRenderer*>(c.get()))
+            {
+                if (r->sprite == nullptr)
+                {
+                    continue;
+                }
+                std::uint64_t order = static_cast<std::uint32_t>(r->sortingOrder) ^ 0x80000000u;
+                m_items.push_back({(order << 32) | index++, r, nullptr});
+            }
+            else if (const auto* t = dynamic_cast<const TileLayer*>(c.get()))
+            {
+                if (t->grid() == nullptr)
+                {
+                    continue;
+                }
+                std::uint64_t order = static_cast<std::uint32_t>(t->sortingOrder) ^ 0x80000000u;
+                m_items.push_back({(order << 32) | index++, nullptr, t});
+            }
         }
     }
     std::sort(m_items.begin(), m_items.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
-    m_lastSeen = static_cast<int>(m_items.size());
     for (const DrawItem& item : m_items)
     {
-        DrawOne(target, view, *item.renderer);
+        if (item.renderer != nullptr)
+        {
+            m_lastSeen += 1;
+            DrawOne(target, view, *item.renderer);
+        }
+        else
+        {
+            DrawTiles(target, view, *item.tiles);
+        }
     }
 }
 
 void Renderer::DrawOne(CanvasTarget& target, const CanvasView& view, const SpriteRenderer& r)
 {
-    const Sprite& s = *r.sprite;
+    const Transform& t = r.transform();
+    DrawSpriteAt(target, view, *r.sprite, t.position(), t.lossyScale(), t.eulerZ(), r.flipX,
+                 Multiply(r.color, r.material.color), r.material.textureOffset);
+}
+
+// The cells near the view only: the view's corners in the layer's own units give the rows and columns
+// (widened by how far a tile's sprite reaches out of its cell); each tile is then culled and drawn as a
+// sprite at its pivot would be.
+void Renderer::DrawTiles(CanvasTarget& target, const CanvasView& view, const TileLayer& layer)
+{
+    const TileGrid& g = *layer.grid();
+    if (g.width <= 0 || g.height <= 0)
+    {
+        return;
+    }
+    const Transform& t = layer.transform();
+    Vec2 scale = t.lossyScale();
+    float eulerZ = t.eulerZ();
+    int col0 = 0, col1 = g.width - 1, row0 = 0, row1 = g.height - 1;
+    Vec2 cell = g.cellSize();
+    if (eulerZ == 0.0f && scale.x > 0.0f && scale.y > 0.0f && cell.x > 0.0f && cell.y > 0.0f)
+    {
+        float hw = 0.5f * static_cast<float>(kCanvasWidth) / view.pixelsPerUnit;
+        float hh = 0.5f * static_cast<float>(kCanvasHeight) / view.pixelsPerUnit;
+        Vec2 lo = t.InverseTransformPoint({view.center.x - hw, view.center.y - hh});
+        Vec2 hi = t.InverseTransformPoint({view.center.x + hw, view.center.y + hh});
+        col0 = std::max(col0, static_cast<int>(std::floor(lo.x / cell.x)) - g.reach);
+        col1 = std::min(col1, static_cast<int>(std::floor(hi.x / cell.x)) + g.reach);
+        row0 = std::max(row0, static_cast<int>(std::floor(-hi.y / cell.y)) - 1 - g.reach);
+        row1 = std::min(row1, static_cast<int>(std::ceil(-lo.y / cell.y)) + g.reach);
+    }
+    for (int row = row0; row <= row1; ++row)
+    {
+        for (int col = col0; col <= col1; ++col)
+        {
+            const TileCell& c = g.At(col, row);
+            if (c.sprite == nullptr)
+            {
+                continue;
+            }
+            m_lastSeen += 1;
+            DrawSpriteAt(target, view, *c.sprite, t.TransformPoint(g.PivotOf(col, row)), scale, eulerZ, c.flipX,
+                         Color::White(), {});
+        }
+    }
+}
+
+void Renderer::DrawSpriteAt(CanvasTarget& target, const CanvasView& view, const Sprite& s, Vec2 position,
+                            Vec2 scale, float eulerZ, bool spriteFlipX, Color tint, Vec2 textureOffset)
+{
     if (s.w <= 0 || s.h <= 0 || s.pixelsPerUnit <= 0.0f)
     {
         return;
     }
-    const Transform& t = r.transform();
-    Vec2 scale = t.lossyScale();
     float k = view.pixelsPerUnit / s.pixelsPerUnit; // canvas pixels per sheet pixel
     float sx = scale.x * k;
     float sy = scale.y * k;
@@ -235,7 +301,7 @@ void Renderer::DrawOne(CanvasTarget& target, const CanvasView& view, const Sprit
     {
         return;
     }
-    bool flipX = r.flipX != (sx < 0.0f);
+    bool flipX = spriteFlipX != (sx < 0.0f);
     bool flipY = sy < 0.0f;
     float ax = std::fabs(sx);
     float ay = std::fabs(sy);
@@ -244,8 +310,8 @@ void Renderer::DrawOne(CanvasTarget& target, const CanvasView& view, const Sprit
     // Mirroring turns the sprite about its pivot, so the pivot is measured from the mirrored side.
     float px = flipX ? sw - s.pivotX : s.pivotX;
     float py = flipY ? sh - s.pivotY : s.pivotY;
-    Vec2 p = view.WorldToCanvas(t.position());
-    float angle = -t.eulerZ();
+    Vec2 p = view.WorldToCanvas(position);
+    float angle = -eulerZ;
     float x0 = p.x - px * ax;
     float y0 = p.y - py * ay;
     float w = sw * ax;
@@ -280,11 +346,11 @@ void Renderer::DrawOne(CanvasTarget& target, const CanvasView& view, const Sprit
     q.angle = angle;
     q.flipX = flipX;
     q.flipY = flipY;
-    q.tint = Multiply(r.color, r.material.color);
+    q.tint = tint;
 
     // A scrolling texture: the offset (in sprite widths and heights) wraps within the sprite's rectangle.
-    int ox = static_cast<int>(Wrap01(r.material.textureOffset.x) * sw + 0.5f) % s.w;
-    int oy = static_cast<int>(Wrap01(-r.material.textureOffset.y) * sh + 0.5f) % s.h;
+    int ox = static_cast<int>(Wrap01(textureOffset.x) * sw + 0.5f) % s.w;
+    int oy = static_cast<int>(Wrap01(-textureOffset.y) * sh + 0.5f) % s.h;
     if (ox == 0 && oy == 0)
     {
         q.srcX = s.x;

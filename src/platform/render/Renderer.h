@@ -16,6 +16,7 @@ namespace pf
 
 class Camera;
 class SpriteRenderer;
+class TileLayer;
 class World;
 
 // A sheet image on the renderer. Sprites point at it; headless runs have none.
@@ -84,8 +85,8 @@ struct CanvasView
     static CanvasView ForCamera(const Camera* camera);
 };
 
-// Draws the scene: every active, enabled sprite renderer in sorting order (then creation order)
-// through the main camera, the designers' collider view, then the UI.
+// Draws the scene: every active, enabled sprite renderer and tile layer in sorting order (then creation
+// order) through the main camera, the designers' collider view, then the UI.
 class Renderer
 {
 public:
@@ -102,7 +103,8 @@ public:
     std::function<void(DrawTarget&, const CanvasView&)> drawColliders;
     Color clearColor = {0.05f, 0.05f, 0.08f, 1.0f};
 
-    // Counts of the last DrawSprites: sprite renderers seen and those drawn after culling.
+    // Counts of the last DrawSprites: sprites seen (a tile layer's tiles near the view count one each) and
+    // those drawn after culling.
     int lastSeen() const { return m_lastSeen; }
     int lastDrawn() const { return m_lastDrawn; }
 
@@ -111,8 +113,12 @@ private:
     {
         std::uint64_t key; // sorting order (biased) in the high half, gather index in the low half
         const SpriteRenderer* renderer;
+        const TileLayer* tiles;
     };
     void DrawOne(CanvasTarget& target, const CanvasView& view, const SpriteRenderer& r);
+    void DrawTiles(CanvasTarget& target, const CanvasView& view, const TileLayer& layer);
+    void DrawSpriteAt(CanvasTarget& target, const CanvasView& view, const Sprite& s, Vec2 position, Vec2 scale,
+                      float eulerZ, bool flipX, Color tint, Vec2 textureOffset);
 
     World& m_world;
     std::vector<DrawItem> m_items;

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "game/Tags.h"
 #include "platform/content/Registry.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/physics/Collider.h"
@@ -28,7 +29,7 @@ void Show(pf::GameObject* o, bool active)
 // The core is the one enemy that also takes "danB".
 bool IsCoreBullet(const pf::GameObject& o)
 {
-    return IEnemyBasic::IsPlayerBullet(o) || o.CompareTag("danB");
+    return IEnemyBasic::IsPlayerBullet(o) || o.CompareTag(tags::DanB);
 }
 
 } // namespace

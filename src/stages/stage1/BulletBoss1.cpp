@@ -2,11 +2,12 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "game/MainView.h"
+#include "game/Tags.h"
 #include "platform/content/Registry.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Camera.h"
 
 namespace game
 {
@@ -14,7 +15,7 @@ namespace game
 void BulletBoss1::OnTriggerEnter(pf::Collider& other)
 {
     const pf::GameObject* o = other.gameObject();
-    if (!o->CompareTag("LandBottom") && !o->CompareTag("Player"))
+    if (!o->CompareTag(tags::LandBottom) && !o->CompareTag(tags::Player))
     {
         return;
     }
@@ -30,17 +31,14 @@ void BulletBoss1::OnTriggerEnter(pf::Collider& other)
 
 void BulletBoss1::OnTick()
 {
-    const pf::Camera* cam = world().mainCamera();
-    if (cam == nullptr)
+    pf::ViewRect view;
+    if (!FindMainView(world(), view))
     {
         return;
     }
-    const pf::Vec2 c = cam->position();
-    const float h = cam->orthographicSize;
-    const float w = h * cam->aspect;
     const pf::Vec2 p = transform().position();
     // No upper limit: a bullet lobbed above the view falls back into it.
-    if (p.x > c.x + w || p.x < c.x - w || p.y < c.y - h)
+    if (p.x > view.right() || p.x < view.left() || p.y < view.bottom())
     {
         pool().Recycle(gameObject());
     }

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "game/Tags.h"
 #include "platform/content/Registry.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/physics/Collider.h"
@@ -36,7 +37,7 @@ void CayCau::OnEnable()
 
 void CayCau::OnTriggerEnter(pf::Collider& other)
 {
-    if (isActive || !other.gameObject()->CompareTag("Player"))
+    if (isActive || !other.gameObject()->CompareTag(tags::Player))
     {
         return;
     }

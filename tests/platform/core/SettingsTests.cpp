@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace pf;
@@ -51,6 +53,7 @@ TEST_F(SettingsFixture, ValuesSurviveAReopenAndMissingKeysGiveTheDefault)
     EXPECT_EQ(s.GetInt("MaxScore", 0), 0);
     s.SetInt("MaxScore", 4200);
     s.SetInt("sound", 1);
+    s.Sync();
 
     Settings again;
     again.Open(dir);
@@ -66,6 +69,7 @@ TEST_F(SettingsFixture, ACrashBetweenWritingAndRenamingKeepsTheOldValues)
     s.Open(dir);
     s.SetInt("MaxScore", 100);
     s.SetInt("sound", 1);
+    s.Sync();
     // The game died while writing the next values: the temporary file is cut off and was never renamed.
     std::ofstream(s.path() + ".tmp", std::ios::binary) << "# eightfronts settings 1\nMaxScore 99";
 
@@ -77,6 +81,7 @@ TEST_F(SettingsFixture, ACrashBetweenWritingAndRenamingKeepsTheOldValues)
 
     // The next write replaces the stale temporary file.
     after.SetInt("MaxScore", 150);
+    after.Sync();
     Settings last;
     last.Open(dir);
     EXPECT_EQ(last.GetInt("MaxScore", 0), 150);
@@ -103,6 +108,7 @@ TEST_F(SettingsFixture, BadFilesGiveTheDefaultsAndOneLineNamingTheFile)
         EXPECT_NE(lines[0].find(Settings::kFileName), std::string::npos) << lines[0];
         // The store still works and repairs the file.
         s.SetInt("MaxScore", 5);
+        s.Sync();
         Settings again;
         again.Open(dir);
         EXPECT_EQ(again.GetInt("MaxScore", 0), 5);
@@ -114,6 +120,7 @@ TEST_F(SettingsFixture, WriteTemporaryLeavesTheFileInPlaceUntouched)
     Settings s;
     s.Open(dir);
     s.SetInt("MaxScore", 1);
+    s.Sync();
     Settings other;
     other.Open(dir);
     ASSERT_TRUE(other.WriteTemporary());
@@ -121,4 +128,64 @@ TEST_F(SettingsFixture, WriteTemporaryLeavesTheFileInPlaceUntouched)
     Settings reread;
     reread.Open(dir);
     EXPECT_EQ(reread.GetInt("MaxScore", 0), 1);
+}
+
+TEST_F(SettingsFixture, TheWriterSavesTheLatestValuesAndCoalescesABurstOfWrites)
+{
+    {
+        Settings s;
+        s.Open(dir);
+        for (int score = 1; score <= 200; ++score)
+        {
+            s.SetInt("MaxScore", score); // a kill each: none of them waits for the disk
+            s.Pump();
+        }
+        s.SetInt("TangMang", 2);
+        s.Sync();
+        EXPECT_GE(s.saveCount(), 1u);
+        EXPECT_LT(s.saveCount(), 200u);
+        Settings reread;
+        reread.Open(dir);
+        EXPECT_EQ(reread.GetInt("MaxScore", 0), 200);
+        EXPECT_EQ(reread.GetInt("TangMang", 0), 2);
+
+        // Without a sync the writer still saves on its own shortly after, and at once when flushed.
+        s.SetInt("MaxScore", 201);
+        std::uint64_t before = s.saveCount();
+        for (int i = 0; i < 400 && s.saveCount() == before; ++i)
+        {
+            s.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_GT(s.saveCount(), before);
+        s.SetInt("MaxScore", 202);
+        s.Flush();
+        before = s.saveCount();
+        for (int i = 0; i < 400 && s.saveCount() == before; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_GT(s.saveCount(), before);
+        s.SetInt("MaxScore", 203); // the store's end saves what is left
+    }
+    Settings last;
+    last.Open(dir);
+    EXPECT_EQ(last.GetInt("MaxScore", 0), 203);
+    EXPECT_FALSE(std::filesystem::exists(last.path() + ".tmp"));
+}
+
+TEST_F(SettingsFixture, AStoreInMemoryWritesNothing)
+{
+    Settings s;
+    s.Open("");
+    s.SetInt("MaxScore", 7);
+    s.Sync();
+    EXPECT_EQ(s.GetInt("MaxScore", 0), 7);
+    EXPECT_EQ(s.saveCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    // Reopening a store on a folder saves what was in it before and starts over.
+    s.Open(dir);
+    EXPECT_EQ(s.GetInt("MaxScore", 0), 0);
+    s.Open("");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir) / Settings::kFileName));
 }

@@ -184,6 +184,31 @@ TEST_F(PhysicsTest, DisabledCollidersAndInactiveObjectsMakeNoContacts)
     EXPECT_EQ(Rec(bullet).seen, (Strings{"marker", "marker"}));
 }
 
+TEST_F(PhysicsTest, EveryCircleOfAnObjectCollectedAndSwitchedOffTogether)
+{
+    GameObject* boss = Object("boss", {0.0f, 0.0f});
+    auto* left = boss->AddComponent<CircleCollider>(0.5f, Vec2{-2.0f, 0.0f}, true);
+    boss->AddComponent<BoxCollider>(Vec2{1.0f, 1.0f}, Vec2{0.0f, 3.0f}, true);
+    auto* right = boss->AddComponent<CircleCollider>(0.5f, Vec2{2.0f, 0.0f}, true);
+    boss->AddComponent<Recorder>();
+    std::vector<CircleCollider*> circles = {nullptr}; // what was there before is dropped
+    boss->GetComponents(circles);
+    EXPECT_EQ(circles, (std::vector<CircleCollider*>{left, right}));
+    std::vector<Collider*> all;
+    boss->GetComponents(all);
+    EXPECT_EQ(all.size(), 3u);
+
+    for (CircleCollider* c : circles)
+    {
+        c->SetEnabled(false);
+    }
+    TriggerBox("shot1", {-2.0f, 0.0f}, {0.2f, 0.2f});
+    TriggerBox("shot2", {2.0f, 0.0f}, {0.2f, 0.2f});
+    TriggerBox("shot3", {0.0f, 3.0f}, {0.2f, 0.2f});
+    world.Step();
+    EXPECT_EQ(Rec(boss).seen, Strings{"shot3"}) << "only the box is still on";
+}
+
 TEST_F(PhysicsTest, AnObjectDeactivatedByOneContactGetsNoMoreThatStep)
 {
     GameObject* enemyA = TriggerBox("enemyA", {0.0f, 0.0f}, {1.0f, 1.0f});

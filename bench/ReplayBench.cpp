@@ -1,0 +1,152 @@
+// The stage-1 win replay played in-process as the headless game plays it (fresh settings, the null
+// audio device, the shipped content): start-up, then every step timed on its own. Reports the median,
+// the 99th percentile and the longest step as shares of the 16.7 ms frame budget, the heap allocations
+// per step once the stage has run its first second, and the whole run's speed as a multiple of real
+// time (start-up included). The argument picks the settings store: in memory (0) or in a folder (1).
+#include "AllocCounter.h"
+
+#include "game/GameContent.h"
+#include "game/IGameController.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/World.h"
+#include "platform/input/InputBackend.h"
+#include "platform/input/InputRecording.h"
+#include "platform/render/SpriteAtlas.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+std::string SourceDir() { return std::filesystem::path(__FILE__).parent_path().parent_path().string(); }
+
+// The frame the stage starts at in the win replay (Return pressed on the home panel), plus one second.
+constexpr std::uint64_t kWarmFrames = 10 + 60;
+
+struct ReplayRun
+{
+    std::vector<double> steps; // seconds per step
+    std::size_t warmAllocations = 0;
+    std::uint64_t warmSteps = 0;
+    double totalSeconds = 0.0;
+    double startSeconds = 0.0;
+    std::string error;
+};
+
+ReplayRun PlayReplay(const std::string& script, const std::string& settingsDir)
+{
+    ReplayRun run;
+    auto t0 = Clock::now();
+    pf::Recording recording;
+    if (!pf::LoadRecording(script, recording, run.error))
+    {
+        return run;
+    }
+    pf::InputReplayer replayer(std::move(recording));
+    pf::World world(replayer.recording().hasSeed ? replayer.recording().seed : 12345);
+    world.settings().Open(settingsDir);
+    pf::Assets assets(SourceDir() + "/assets");
+    pf::AudioDevice audio(pf::AudioBackend::Null);
+    game::GameStartup startup;
+    game::IGameController::StartLevel = 1;
+    if (!startup.Build(world, assets, false, run.error))
+    {
+        return run;
+    }
+    pf::InputMapper mapper;
+    std::vector<pf::InputEvent> events;
+    std::uint64_t end = replayer.endFrame();
+    run.steps.reserve(end);
+    auto t1 = Clock::now();
+    run.startSeconds = std::chrono::duration<double>(t1 - t0).count();
+    for (std::uint64_t frame = 0; frame < end; ++frame)
+    {
+        std::size_t allocationsBefore = bench::AllocationCount();
+        auto s0 = Clock::now();
+        events.clear();
+        replayer.TakeEvents(frame, events);
+        for (const pf::InputEvent& e : events)
+        {
+            mapper.Feed(e, world.input());
+        }
+        world.Step();
+        auto s1 = Clock::now();
+        run.steps.push_back(std::chrono::duration<double>(s1 - s0).count());
+        if (frame >= kWarmFrames)
+        {
+            run.warmAllocations += bench::AllocationCount() - allocationsBefore;
+            run.warmSteps += 1;
+        }
+    }
+    run.totalSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    return run;
+}
+
+double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+    {
+        return 0.0;
+    }
+    std::sort(v.begin(), v.end());
+    std::size_t k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(k, v.size() - 1)];
+}
+
+void BM_Stage1Replay(benchmark::State& state)
+{
+    std::string script = SourceDir() + "/tests/replays/stage1-win.txt";
+    // 0: a fresh store in memory, as headless runs keep; 1: a settings folder, as the windowed game keeps.
+    std::string settingsDir;
+    if (state.range(0) != 0)
+    {
+        settingsDir = (std::filesystem::temp_directory_path() / "eightfronts-replay-bench").string();
+    }
+    std::vector<double> steps;
+    double warmAllocations = 0.0;
+    double warmSteps = 0.0;
+    double total = 0.0;
+    double start = 0.0;
+    double gameSeconds = 0.0;
+    double runs = 0.0;
+    for (auto _ : state)
+    {
+        if (!settingsDir.empty())
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(settingsDir, ec);
+        }
+        ReplayRun run = PlayReplay(script, settingsDir);
+        if (!run.error.empty())
+        {
+            state.SkipWithError(run.error.c_str());
+            return;
+        }
+        steps.insert(steps.end(), run.steps.begin(), run.steps.end());
+        warmAllocations += static_cast<double>(run.warmAllocations);
+        warmSteps += static_cast<double>(run.warmSteps);
+        total += run.totalSeconds;
+        start += run.startSeconds;
+        gameSeconds += static_cast<double>(run.steps.size()) / 60.0;
+        runs += 1.0;
+    }
+    constexpr double kBudget = 1.0 / 60.0;
+    state.counters["p50_us"] = 1e6 * Percentile(steps, 0.5);
+    state.counters["p99_us"] = 1e6 * Percentile(steps, 0.99);
+    state.counters["max_us"] = 1e6 * Percentile(steps, 1.0);
+    state.counters["max_budget_pct"] = 100.0 * Percentile(steps, 1.0) / kBudget;
+    state.counters["warm_allocs_per_frame"] = warmSteps > 0.0 ? warmAllocations / warmSteps : 0.0;
+    state.counters["start_ms"] = 1000.0 * start / runs;
+    state.counters["x_real_time"] = total > 0.0 ? gameSeconds / total : 0.0;
+}
+BENCHMARK(BM_Stage1Replay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

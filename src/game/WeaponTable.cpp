@@ -1,0 +1,66 @@
+#include "game/WeaponTable.h"
+
+#include "game/Tags.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace game
+{
+
+namespace
+{
+
+using Sound = SoundManagerController;
+
+// One row per weapon kind, in _bulletIndex order. M sounds like F.
+const WeaponInfo kWeapons[] = {
+    {kWeaponPlain, nullptr, tags::DanThuong, "BulletPlayer", &Sound::SoundDanP},
+    {kWeaponM, tags::ItemM, tags::DanM, "BulletM", &Sound::DanF},
+    {kWeaponL, tags::ItemL, tags::DanL, "BulletL", &Sound::DanL},
+    {kWeaponF, tags::ItemF, tags::DanF, "BulletF", &Sound::DanF},
+    {kWeaponS, tags::ItemS, tags::DanS, "BulletS", &Sound::DanS},
+};
+
+} // namespace
+
+const WeaponInfo* FindWeapon(int kind)
+{
+    if (kind < 0 || kind >= static_cast<int>(std::size(kWeapons)))
+    {
+        return nullptr;
+    }
+    return &kWeapons[kind];
+}
+
+const WeaponInfo* FindWeaponByPickUp(const char* tag)
+{
+    for (const WeaponInfo& w : kWeapons)
+    {
+        if (w.pickUpTag != nullptr && std::strcmp(w.pickUpTag, tag) == 0)
+        {
+            return &w;
+        }
+    }
+    return nullptr;
+}
+
+bool IsPlayerBulletTag(const char* tag)
+{
+    for (const WeaponInfo& w : kWeapons)
+    {
+        if (std::strcmp(w.bulletTag, tag) == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+SoundManagerController::Clip WeaponSound(int kind)
+{
+    const WeaponInfo* w = FindWeapon(kind);
+    return w != nullptr ? w->sound : kWeapons[kWeaponPlain].sound;
+}
+
+} // namespace game
