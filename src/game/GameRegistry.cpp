@@ -47,6 +47,14 @@
 #include "stages/stage2/Lightboss.h"
 #include "stages/stage2/enemyM2XanhRun.h"
 #include "stages/stage2/enemyM2xanh.h"
+#include "stages/stage4/BossState4Control.h"
+#include "stages/stage4/LightbossM4.h"
+#include "stages/stage4/MatTronDuoi.h"
+#include "stages/stage4/MatTronState4.h"
+#include "stages/stage4/MatthanBanDan.h"
+#include "stages/stage4/RoomTint.h"
+#include "stages/stage4/enemyBossState4Xanh.h"
+#include "stages/stage4/enemyState4.h"
 
 namespace game
 {
@@ -118,6 +126,16 @@ void RegisterGameBehaviours(pf::Registry& r)
     Lightboss::Register(r);
     enemyM2xanh::Register(r);
     enemyM2XanhRun::Register(r);
+
+    // Stage 4.
+    BossState4Control::Register(r);
+    LightbossM4::Register(r);
+    MatTronState4::Register(r);
+    MatTronDuoi::Register(r);
+    enemyState4::Register(r);
+    enemyBossState4Xanh::Register(r);
+    MatthanBanDan::Register(r);
+    RoomTint::Register(r);
 }
 
 } // namespace game
