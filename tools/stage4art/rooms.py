@@ -154,8 +154,6 @@ def boss_room():
          "components": [{"class": "BoxCollider", "size": [18, 1.5]}]},
         {"name": "Lamps", "components": [{"class": "LoadMapControll"}],
          "children": [lamp(0, -5.5, 3.6), lamp(1, 0.0, 3.9), lamp(2, 5.5, 3.6)]},
-        {"name": "Eyes", "components": [{"class": "LoadMapControll"}],
-         "children": [eye(1, -7.3, 1.2, 5), eye(2, 7.3, 1.2, 5)]},
     ]}
 
 
