@@ -124,12 +124,12 @@ void RegisterGameBehaviours(pf::Registry& r)
     BossMap2Control::Register(r);
     Gun_BossMap2::Register(r);
     Lightboss::Register(r);
+    LightbossM4::Register(r);
     enemyM2xanh::Register(r);
     enemyM2XanhRun::Register(r);
 
     // Stage 4.
     BossState4Control::Register(r);
-    LightbossM4::Register(r);
     MatTronState4::Register(r);
     MatTronDuoi::Register(r);
     enemyState4::Register(r);

@@ -28,16 +28,20 @@ constexpr RoomChain kStage4Rooms = {kStage4Cores, 7, &Gc::BossState4, false};
 
 // One row per stage, in order.
 const StageInfo kStages[] = {
-    {1, "STAGE 1 JUNGLE", StageKind::Side, 0, &Sound::SoundState5, false, kSideRespawn, tags::InBoss1, nullptr, {}, nullptr},
+    {1, "STAGE 1 JUNGLE", StageKind::Side, 0, &Sound::SoundState5, false, kSideRespawn, tags::InBoss1, nullptr, {},
+     nullptr},
     {2, "STAGE 2 BASE 1", StageKind::Rooms, -1, &Sound::SoundState24, false, {}, nullptr, nullptr, {}, &kStage2Rooms},
     {3, "STAGE 3 WATERFALL", StageKind::Vertical, 1, &Sound::SoundState3, true, kClimbRespawn, tags::InBoss3,
      &Gc::BossState3, {0.0f, 68.71001f}, nullptr},
     {4, "STAGE 4 BASE 2", StageKind::Rooms, -1, &Sound::SoundState24, false, {}, nullptr, nullptr, {}, &kStage4Rooms},
     {5, "STAGE 5 SNOW FIELD", StageKind::Side, 2, &Sound::SoundState5, false, kSideRespawn, tags::InBoss5,
      &Gc::BossState5, {138.58f, 2.19f}, nullptr},
-    {6, "STAGE 6 ENEGY ZONE", StageKind::Side, 3, &Sound::SoundState5, false, kSideRespawn, tags::InBoss6, nullptr, {}, nullptr},
-    {7, "STAGE 7 ...", StageKind::Side, 4, &Sound::SoundState5, false, kSideRespawn, tags::InBoss7, nullptr, {}, nullptr},
-    {8, "STAGE 8 ...", StageKind::Side, 5, &Sound::SoundState5, false, kSideRespawn, tags::InBoss8, nullptr, {}, nullptr},
+    {6, "STAGE 6 ENEGY ZONE", StageKind::Side, 3, &Sound::SoundState5, false, kSideRespawn, tags::InBoss6, nullptr, {},
+     nullptr},
+    {7, "STAGE 7 ...", StageKind::Side, 4, &Sound::SoundState5, false, kSideRespawn, tags::InBoss7, nullptr, {},
+     nullptr},
+    {8, "STAGE 8 ...", StageKind::Side, 5, &Sound::SoundState5, false, kSideRespawn, tags::InBoss8, nullptr, {},
+     nullptr},
 };
 
 } // namespace

@@ -80,9 +80,34 @@ def bands(name, phase):
     return out
 
 
+def side_openings():
+    # a doorway in each side wall, halfway down the corridor, drawn column by column in perspective
+    out = ["macro sideopenings"]
+    x0, x1 = 56, 88
+    for x in range(x0, x1 + 1):
+        t = x / FL
+        yt = lerp(0, FT, t)
+        yb = lerp(H - 1, FB, t)
+        top = round(yt + 0.24 * (yb - yt))
+        bottom = round(yb - 0.01 * (yb - yt))
+        edge = x in (x0, x1)
+        for cx in (x, W - 1 - x):
+            out.append(f"line {'k' if edge else 'N'} {cx} {top} {cx} {bottom}")
+            out.append(f"pixel T {cx} {top - 1}")
+            if not edge and (x - x0) % 2 == 0:
+                out.append(f"dither k {cx} {top + 1} 1 {bottom - top - 1} 50")
+        # the door frame's far post catches the light
+        if x == x1:
+            out.append(f"line f {x + 1} {top} {x + 1} {bottom}")
+            out.append(f"line f {W - 2 - x} {top} {W - 2 - x} {bottom}")
+    out.append("end")
+    return out
+
+
 lines = ["# CORRIDOR (written by tools/stage2art/corridor.py)"]
 lines += corridor()
 for i, phase in enumerate((0.0, 1 / 3, 2 / 3)):
     lines += bands(f"bands{i}", phase)
+lines += side_openings()
 lines.append("# END CORRIDOR")
 print("\n".join(lines))

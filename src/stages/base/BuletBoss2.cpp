@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "player/IPlayerController.h"
 
 #include <cmath>
 
@@ -21,11 +22,9 @@ void BuletBoss2::Init(float angle)
 
 void BuletBoss2::Init2()
 {
-    pf::Vec2 target;
-    if (!PlayerPosition(target))
-    {
-        target = {0.0f, 0.0f};
-    }
+    // Where the soldier stands, shown or not; the origin without one.
+    const IPlayerController* player = IPlayerController::Instance;
+    const pf::Vec2 target = player != nullptr ? player->transform().position() : pf::Vec2{0.0f, 0.0f};
     Direct = target - Position();
 }
 

@@ -3,6 +3,7 @@
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
 #include "game/StageTable.h"
+#include "game/Tags.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/core/ObjectPool.h"
@@ -85,7 +86,7 @@ pf::Routine NenCua::XuLyBoss()
         gate->SetActive(false);
         Explode(gate->transform().position() + pf::Vec2{0.0f, -0.5f});
     }
-    RecycleAllWithTag(scene(), pool(), "enemy", _found);
+    RecycleAllWithTag(scene(), pool(), tags::Enemy, _found);
     co_await pf::Wait(kClearedPause);
     IGameController* gc = IGameController::Instance;
     if (gc != nullptr)
@@ -97,7 +98,7 @@ pf::Routine NenCua::XuLyBoss()
         }
         gc->status_map2 = status_map;
     }
-    RecycleAllWithTag(scene(), pool(), "remove", _found);
+    RecycleAllWithTag(scene(), pool(), tags::Remove, _found);
     gameObject()->SetActive(false);
 }
 

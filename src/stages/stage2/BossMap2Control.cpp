@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/physics/Collider.h"
+#include "player/IPlayerController.h"
 #include "stages/base/BuletBoss2.h"
 
 namespace game
@@ -25,8 +26,8 @@ void BossMap2Control::OnDisable()
 void BossMap2Control::BanDan()
 {
     const IGameController* gc = IGameController::Instance;
-    pf::Vec2 player;
-    if (gc == nullptr || !PlayerPosition(player) || player.y >= Position().y)
+    const IPlayerController* player = IPlayerController::Instance;
+    if (gc == nullptr || player == nullptr || player->transform().position().y >= Position().y)
     {
         return;
     }

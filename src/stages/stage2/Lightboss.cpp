@@ -9,6 +9,14 @@
 namespace game
 {
 
+Lightboss::Lightboss() : Lightboss(kLightsBeforeBoss, &IGameController::BossTronMap2)
+{
+}
+
+Lightboss::Lightboss(int lightsBeforeBoss, BossField boss) : _lightsBeforeBoss(lightsBeforeBoss), _boss(boss)
+{
+}
+
 void Lightboss::OnTriggerEnter(pf::Collider& other)
 {
     IEnemyBasic::OnTriggerEnter(other);
@@ -19,11 +27,11 @@ void Lightboss::OnTriggerEnter(pf::Collider& other)
     Explode(Position() + pf::Vec2{0.0f, -0.5f});
     if (IGameController* gc = IGameController::Instance)
     {
-        if (gc->sinhboss >= kLightsBeforeBoss)
+        if (gc->sinhboss >= _lightsBeforeBoss)
         {
-            if (gc->BossTronMap2 != nullptr)
+            if (const pf::Template* boss = gc->*_boss)
             {
-                pool().Spawn(gc->BossTronMap2);
+                pool().Spawn(boss);
             }
         }
         else

@@ -14,11 +14,23 @@ namespace game
 class Lightboss : public IEnemyBasic
 {
 public:
+    using BossField = const pf::Template* IGameController::*;
+
+    Lightboss();
+
     void OnTriggerEnter(pf::Collider& other) override;
 
     static void Register(pf::Registry& registry);
 
     static constexpr int kLightsBeforeBoss = 3; // lights that only count
+
+protected:
+    // A light of another base stage: its own count of lights before the boss, and its boss.
+    Lightboss(int lightsBeforeBoss, BossField boss);
+
+private:
+    int _lightsBeforeBoss;
+    BossField _boss;
 };
 
 } // namespace game

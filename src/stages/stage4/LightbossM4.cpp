@@ -2,36 +2,12 @@
 
 #include "game/IGameController.h"
 #include "platform/content/Registry.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/ObjectPool.h"
-#include "platform/physics/Collider.h"
 
 namespace game
 {
 
-void LightbossM4::OnTriggerEnter(pf::Collider& other)
+LightbossM4::LightbossM4() : Lightboss(kLightsBeforeBossM4, &IGameController::BossStateM4)
 {
-    IEnemyBasic::OnTriggerEnter(other);
-    if (!IsPlayerBullet(*other.gameObject()) || HpEnemy > 0)
-    {
-        return;
-    }
-    Explode(Position() + pf::Vec2{0.0f, -0.5f});
-    if (IGameController* gc = IGameController::Instance)
-    {
-        if (gc->sinhboss >= kLightsBeforeBoss)
-        {
-            if (gc->BossStateM4 != nullptr)
-            {
-                pool().Spawn(gc->BossStateM4);
-            }
-        }
-        else
-        {
-            gc->sinhboss += 1;
-        }
-    }
-    gameObject()->SetActive(false);
 }
 
 void LightbossM4::Register(pf::Registry& registry)

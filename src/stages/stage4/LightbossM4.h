@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enemies/IEnemyBasic.h"
+#include "stages/stage2/Lightboss.h"
 
 namespace pf
 {
@@ -10,15 +10,15 @@ class Registry;
 namespace game
 {
 
-// A light of stage 4's boss room: shooting out the third one (and any after it) brings the boss in.
-class LightbossM4 : public IEnemyBasic
+// A light of stage 4's rooms: the third one shot out (and any after it) brings stage 4's boss in.
+class LightbossM4 : public Lightboss
 {
 public:
-    void OnTriggerEnter(pf::Collider& other) override;
+    LightbossM4();
 
     static void Register(pf::Registry& registry);
 
-    static constexpr int kLightsBeforeBoss = 2; // lights that only count
+    static constexpr int kLightsBeforeBossM4 = 2; // lights that only count
 };
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "stages/stage2/BossMap2Control.h"
 #include "stages/stage2/Gun_BossMap2.h"
 #include "stages/stage2/Lightboss.h"
+#include "stages/stage4/LightbossM4.h"
 
 #include <gtest/gtest.h>
 
@@ -58,12 +59,15 @@ struct BossRoomFixture : test::Stage2Fixture
 
 } // namespace
 
-TEST(Stage2Boss, TheFourthLightBringsTheBossAndEveryLaterOneAnotherWithoutScore)
+namespace
 {
-    BossRoomFixture f;
+
+// Five lights shot out one by one; the boss templates spawned after each.
+template <class Light> void ShootOutLights(BossRoomFixture& f, int firstToBring, const char* boss)
+{
     for (int light = 1; light <= 5; ++light)
     {
-        auto* l = f.Enemy<game::Lightboss>({-3.0f + light, 3.0f}, 2);
+        auto* l = f.Enemy<Light>({-3.0f + light, 3.0f}, 2);
         l->OnTriggerEnter(f.Bullet());
         EXPECT_TRUE(f.Active(l->gameObject())) << "light " << light << " takes a hit";
         l->OnTriggerEnter(f.Bullet());
@@ -71,11 +75,29 @@ TEST(Stage2Boss, TheFourthLightBringsTheBossAndEveryLaterOneAnotherWithoutScore)
         const std::vector<test::Spawned> blasts = SpawnsOf("explosion");
         ASSERT_EQ(blasts.size(), static_cast<std::size_t>(light));
         EXPECT_NEAR(blasts.back().at.y, 2.5f, 1e-4) << "half a unit under the light";
-        EXPECT_EQ(SpawnsOf("boss").size(), light < 4 ? 0u : static_cast<std::size_t>(light - 3)) << light;
-        EXPECT_EQ(f.gc->sinhboss, std::min(light, 3));
+        const int bosses = light < firstToBring ? 0 : light - firstToBring + 1;
+        EXPECT_EQ(SpawnsOf(boss).size(), static_cast<std::size_t>(bosses)) << boss << " after light " << light;
+        EXPECT_EQ(f.gc->sinhboss, std::min(light, firstToBring - 1));
     }
     EXPECT_EQ(f.gc->Score, 0);
-    EXPECT_NEAR(SpawnsOf("boss")[0].at.x, 0.0f, 1e-4) << "the boss comes at the origin";
+    EXPECT_NEAR(SpawnsOf(boss)[0].at.x, 0.0f, 1e-4) << "the boss comes at the origin";
+}
+
+} // namespace
+
+TEST(Stage2Boss, TheFourthLightBringsTheBossAndEveryLaterOneAnotherWithoutScore)
+{
+    BossRoomFixture f;
+    ShootOutLights<game::Lightboss>(f, 4, "boss");
+}
+
+TEST(Stage2Boss, StageFoursLightsBringTheirBossFromTheThird)
+{
+    BossRoomFixture f;
+    f.gc->level = 4;
+    f.gc->BossStateM4 = f.Probed("BossStateM4", "enemy", "boss4");
+    ShootOutLights<game::LightbossM4>(f, 3, "boss4");
+    EXPECT_TRUE(SpawnsOf("boss").empty()) << "never stage 2's boss";
 }
 
 TEST(Stage2Boss, AGunDropsThreeBombsFourSecondsInAndEveryThreeSecondsOpenForOnePointEight)
