@@ -6,6 +6,9 @@
 #include "platform/core/ObjectPool.h"
 #include "platform/physics/Collider.h"
 #include "player/BulletMove.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/SpriteRenderer.h"
+#include "stages/base/BaseStage.h"
 #include "stages/base/NenCua.h"
 #include "stages/stage4/BossState4Control.h"
 
@@ -78,6 +81,10 @@ TEST(Stage4Shipped, EachRoomCoreCarriesItsNumberAndTheLastLeadsToTheBossRoom)
     ASSERT_NE(g.gc, nullptr);
     StartStage4(g);
     EXPECT_EQ(g.gc->status_map2, 1) << "the first room's core is up";
+    const pf::Animator* background = game::StageBackground();
+    ASSERT_NE(background, nullptr);
+    const pf::SpriteRenderer* corridor = background->gameObject()->GetComponent<pf::SpriteRenderer>();
+    float light = corridor->color.r;
     const pf::Template* cores[] = {g.gc->Cua2, g.gc->Cua3, g.gc->Cua4, g.gc->Cua5,
                                    g.gc->Cua6, g.gc->Cua7, g.gc->Cua8};
     for (int k = 2; k <= 8; ++k)
@@ -85,6 +92,8 @@ TEST(Stage4Shipped, EachRoomCoreCarriesItsNumberAndTheLastLeadsToTheBossRoom)
         pf::GameObject* room = g.world.pool().Spawn(cores[k - 2]);
         ASSERT_NE(room, nullptr) << k;
         EXPECT_EQ(g.gc->status_map2, k) << "Cua" << k << " sets the room counter to its number";
+        EXPECT_LT(corridor->color.r, light) << "room " << k << " is darker than the one before";
+        light = corridor->color.r;
         g.world.pool().Recycle(room);
     }
 }
