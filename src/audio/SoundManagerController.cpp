@@ -20,14 +20,7 @@ void SoundManagerController::OnCreate()
         return;
     }
     Instance = this; // the game has one scene and never loads another: nothing more keeps it alive
-    if (!SoundOn())
-    {
-        StopBackgoundSound();
-    }
-    else
-    {
-        PlayBackgoundSound(false);
-    }
+    PlayBackgoundSound(false); // the wired music once, or kept paused with the sound off
 }
 
 void SoundManagerController::OnDestroy()
@@ -72,6 +65,11 @@ void SoundManagerController::GetAudioSource(const pf::AudioClip* sound, float _v
 
 void SoundManagerController::PlayBackgoundSound(bool isloop)
 {
+    // The source keeps the caller's loop flag even with the sound off, for when it comes back.
+    if (BackgroundSound != nullptr)
+    {
+        BackgroundSound->SetLoop(isloop);
+    }
     if (!SoundOn())
     {
         StopBackgoundSound();
@@ -81,8 +79,12 @@ void SoundManagerController::PlayBackgoundSound(bool isloop)
     {
         return;
     }
-    BackgroundSound->SetLoop(isloop);
     BackgroundSound->Play();
+}
+
+void SoundManagerController::ResumeBackgoundSound()
+{
+    PlayBackgoundSound(BackgroundSound != nullptr && BackgroundSound->loop());
 }
 
 void SoundManagerController::StopBackgoundSound()
@@ -138,6 +140,7 @@ void SoundManagerController::Register(pf::Registry& registry)
         .Field("SoundBoss2", &SoundManagerController::SoundBoss2)
         .Field("SoundState3", &SoundManagerController::SoundState3)
         .Field("SoundState5", &SoundManagerController::SoundState5)
+        .Field("SoundState6", &SoundManagerController::SoundState6)
         .Field("SoundWin", &SoundManagerController::SoundWin)
         .Field("SoundCleadMap", &SoundManagerController::SoundCleadMap)
         .Field("SoundLose", &SoundManagerController::SoundLose)

@@ -41,6 +41,7 @@ public:
     const pf::AudioClip* SoundBoss2 = nullptr;
     const pf::AudioClip* SoundState3 = nullptr;
     const pf::AudioClip* SoundState5 = nullptr;
+    const pf::AudioClip* SoundState6 = nullptr; // stage 6, the energy zone
     const pf::AudioClip* SoundWin = nullptr;
     const pf::AudioClip* SoundCleadMap = nullptr;
     const pf::AudioClip* SoundLose = nullptr;
@@ -57,6 +58,8 @@ public:
     // Restarts the background source's clip, looping or once; with the sound off it pauses it instead.
     void PlayBackgoundSound(bool isloop);
     void StopBackgoundSound();
+    // The sound is back on: the current clip from its beginning, looping as its caller last asked.
+    void ResumeBackgoundSound();
 
     // The stored "sound" is 0 (or absent).
     bool SoundOn() const;

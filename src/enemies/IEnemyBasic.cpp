@@ -69,6 +69,12 @@ void IEnemyBasic::XulyMauEnemy()
         Explode(Position());
         AwardKill();
     }
+    // One spawned from the pool goes back for reuse; one placed in a stage waits for its stage's return.
+    if (gameObject()->poolTemplate() != nullptr)
+    {
+        pool().Recycle(gameObject());
+        return;
+    }
     gameObject()->SetActive(false);
 }
 

@@ -55,6 +55,11 @@
 #include "stages/stage4/RoomTint.h"
 #include "stages/stage4/enemyBossState4Xanh.h"
 #include "stages/stage4/enemyState4.h"
+#include "stages/stage6/BossState6Controll.h"
+#include "stages/stage6/DauRongControll.h"
+#include "stages/stage6/DinhbaControll.h"
+#include "stages/stage6/TuongGaiControll.h"
+#include "stages/stage6/luaphun.h"
 
 namespace game
 {
@@ -136,6 +141,13 @@ void RegisterGameBehaviours(pf::Registry& r)
     enemyBossState4Xanh::Register(r);
     MatthanBanDan::Register(r);
     RoomTint::Register(r);
+
+    // Stage 6, the energy zone (the dragon heads spit the base stages' boss shell).
+    BossState6Controll::Register(r);
+    luaphun::Register(r);
+    DauRongControll::Register(r);
+    TuongGaiControll::Register(r);
+    DinhbaControll::Register(r);
 }
 
 } // namespace game

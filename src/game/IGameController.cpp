@@ -451,7 +451,7 @@ void IGameController::BtnSettingSound()
         settings().SetInt("sound", 0);
         if (sm != nullptr)
         {
-            sm->PlayBackgoundSound(false);
+            sm->ResumeBackgoundSound();
         }
         return;
     }

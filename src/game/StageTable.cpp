@@ -36,7 +36,7 @@ const StageInfo kStages[] = {
     {4, "STAGE 4 BASE 2", StageKind::Rooms, -1, &Sound::SoundState24, false, {}, nullptr, nullptr, {}, &kStage4Rooms},
     {5, "STAGE 5 SNOW FIELD", StageKind::Side, 2, &Sound::SoundState5, false, kSideRespawn, tags::InBoss5,
      &Gc::BossState5, {138.58f, 2.19f}, nullptr},
-    {6, "STAGE 6 ENEGY ZONE", StageKind::Side, 3, &Sound::SoundState5, false, kSideRespawn, tags::InBoss6, nullptr, {},
+    {6, "STAGE 6 ENERGY ZONE", StageKind::Side, 3, &Sound::SoundState6, false, kSideRespawn, tags::InBoss6, nullptr, {},
      nullptr},
     {7, "STAGE 7 ...", StageKind::Side, 4, &Sound::SoundState5, false, kSideRespawn, tags::InBoss7, nullptr, {},
      nullptr},

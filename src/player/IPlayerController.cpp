@@ -6,6 +6,7 @@
 #include "game/Tags.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -67,7 +68,20 @@ void IPlayerController::OnEnable()
     checkdie = false;
     ani = 0;
     AttackPosIndex = 0;
+    // Every start faces right, with the aim and the picture agreeing, whatever the last game left: a
+    // soldier lost facing left, or a stick still held when the controls were hidden.
+    _isFacingRight = true;
+    if (PlayerRender != nullptr)
+    {
+        PlayerRender->flipX = false;
+    }
     _angle = 0.0f;
+    _is = false;
+    _isMoving = false;
+    _isCheoUp = false;
+    _isCheoDown = false;
+    _isUp = false;
+    _isDown = false;
     banlientuc = false;
     // A deactivation stops the routines that would have ended a shooting pose or a drop: end them here, or
     // the pose keeps the run animation away and the soldier, without its solid body, falls through the
@@ -85,8 +99,8 @@ void IPlayerController::OnEnable()
 
 void IPlayerController::OnStart()
 {
+    // The blink started by the activation hook is already running: its protection stays.
     checkdie = false;
-    _baove = false;
     if (BackGround2 != nullptr)
     {
         pf::Vec2 min;
@@ -157,8 +171,16 @@ void IPlayerController::OnTick()
     // 5.
     falling = _rigid != nullptr && _rigid->velocity().y < 0.0f && ground == nullptr;
 
-    // 6. Keys.
+    // 6. Keys. Paused, no key acts; a Z let go during the pause ends the hold-to-fire it was keeping.
     const pf::Input& in = input();
+    if (time().timeScale == 0.0f)
+    {
+        if (!in.GetKey(pf::Key::Z))
+        {
+            _giuban = false;
+        }
+        return;
+    }
     if (in.GetKeyDown(pf::Key::X))
     {
         Jump();

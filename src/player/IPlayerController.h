@@ -17,6 +17,7 @@ class Registry;
 class Rigidbody;
 class SpriteRenderer;
 class Template;
+struct ViewRect;
 } // namespace pf
 
 namespace game
@@ -119,6 +120,11 @@ private:
     pf::Routine BoolAttack();
     pf::Routine Banlientiep();
     pf::Routine HoiSinh();
+    // Where a respawn comes down on land inside the view: at, if land lies under it, else the nearest
+    // point over land, searched toward the view's left edge and then toward its right.
+    pf::Vec2 SolidRespawnPoint(pf::Vec2 at, const pf::ViewRect& view) const;
+    bool SolidGroundBelow(pf::Vec2 from, float depth, float& top) const;
+    int _blinkTicket = 0; // counts the blinks started; the latest one's number
     // Brings in the boss of a stage's boss area after the entry delay, if that stage still runs.
     pf::Routine SinhBoss(int bossLevel);
     int ShootingPose() const;

@@ -16,6 +16,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/SpriteRenderer.h"
 
+#include <algorithm>
+
 namespace game
 {
 
@@ -25,6 +27,8 @@ namespace
 constexpr float kRespawnDelay = 3.0f;
 constexpr float kBossEntryDelay = 2.0f;
 constexpr float kDeathThrow = 8.0f; // upward speed of the dying body
+constexpr float kRespawnFooting = 0.4f;  // a respawn point needs land this far to either side
+constexpr float kRespawnScanStep = 0.25f; // how finely the view is searched for it
 
 } // namespace
 
@@ -214,14 +218,60 @@ pf::Routine IPlayerController::HoiSinh()
         const float k = probe.rise;
         const pf::RaycastHit hit = world().physics().BoxCast({c.x - l, c.y + 1.0f - (h + 0.3f)}, {w, 1.0f},
                                                              0.0f, {0.0f, 1.0f}, 10.0f, GroundMask);
+        pf::Vec2 at = {c.x, c.y + 1.0f};
         if (hit.collider != nullptr)
         {
-            transform().SetPosition({hit.point.x, hit.point.y + k});
+            at = {hit.point.x, hit.point.y + k};
         }
+        transform().SetPosition(SolidRespawnPoint(at, view));
     }
     checkdie = false;
     ani = 0;
     StartBlinkByName();
+}
+
+bool IPlayerController::SolidGroundBelow(pf::Vec2 from, float depth, float& top) const
+{
+    // Both edges of the body must find land first: not water, not a pit, not half over a lip.
+    top = from.y;
+    for (float dx : {-kRespawnFooting, kRespawnFooting})
+    {
+        const pf::RaycastHit hit =
+            world().physics().Raycast({from.x + dx, from.y}, {0.0f, -1.0f}, depth, GroundMask);
+        if (!TagIs(hit.collider, tags::Land) && !TagIs(hit.collider, tags::LandBottom))
+        {
+            return false;
+        }
+        top = std::min(top, hit.point.y);
+    }
+    return true;
+}
+
+pf::Vec2 IPlayerController::SolidRespawnPoint(pf::Vec2 at, const pf::ViewRect& view) const
+{
+    const float bottom = view.bottom();
+    const float top = view.top();
+    float ground = 0.0f;
+    if (SolidGroundBelow(at, at.y - bottom, ground))
+    {
+        return at;
+    }
+    // The nearest ground under the view: toward its left edge first, then toward its right.
+    const float height = std::min(at.y, top - 1.0f);
+    const float left = view.left() + 0.5f + kRespawnFooting; // inside the walking limits
+    const float right = view.right() - 0.5f - kRespawnFooting;
+    for (int side = 0; side < 2; ++side)
+    {
+        const float step = side == 0 ? -kRespawnScanStep : kRespawnScanStep;
+        for (float x = at.x + step; side == 0 ? x >= left : x <= right; x += step)
+        {
+            if (SolidGroundBelow({x, height}, height - bottom, ground))
+            {
+                return {x, std::max(height, ground + 1.0f)};
+            }
+        }
+    }
+    return at;
 }
 
 void IPlayerController::ShowMang()
@@ -271,6 +321,8 @@ void IPlayerController::StartBlinkByName()
 
 pf::Routine IPlayerController::DoimauGameObj()
 {
+    // Every blink lasts as long, so the one started last ends last: only it ends the protection.
+    const int ticket = ++_blinkTicket;
     _baove = true;
     for (int tick = 1; tick <= 35; ++tick)
     {
@@ -284,7 +336,10 @@ pf::Routine IPlayerController::DoimauGameObj()
     {
         material->color = pf::Color::White();
     }
-    _baove = false;
+    if (ticket == _blinkTicket)
+    {
+        _baove = false;
+    }
 }
 
 } // namespace game

@@ -103,7 +103,7 @@ TEST(Sound, SoundOffDropsEffectsAndPausesTheMusicInsteadOfStartingIt)
     EXPECT_FALSE(f.music->isPlaying());
 }
 
-TEST(Sound, TheSoundButtonSilencesEverythingAndRestartsTheCurrentClipOnce)
+TEST(Sound, TheSoundButtonSilencesEverythingAndRestartsTheCurrentClipLoopingAsBefore)
 {
     SoundFixture f;
     pf::GameObject* gcObject = f.world.scene().Create("GameController", nullptr, false);
@@ -125,10 +125,22 @@ TEST(Sound, TheSoundButtonSilencesEverythingAndRestartsTheCurrentClipOnce)
     EXPECT_EQ(f.world.settings().GetInt("sound", 0), 0);
     EXPECT_TRUE(f.music->isPlaying());
     EXPECT_EQ(f.music->clip(), &f.stage);
-    EXPECT_FALSE(f.music->loop()) << "the sound button plays it once";
+    EXPECT_TRUE(f.music->loop()) << "the stage music loops on";
     EXPECT_LT(f.music->playedSeconds(), 0.01) << "from its beginning";
     f.sm->PlaySound(&f.shot, 1.0f);
     EXPECT_EQ(f.Playing(), 1);
+
+    // Music changed while the sound is off keeps its caller's flag: the home music once, a stage's looping.
+    for (bool loop : {false, true})
+    {
+        gc->BtnSettingSound(); // off
+        game::SoundManagerController::Instance->BackgroundSound->SetClip(loop ? &f.stage : &f.home);
+        f.sm->PlayBackgoundSound(loop);
+        EXPECT_FALSE(f.music->isPlaying());
+        gc->BtnSettingSound(); // on
+        EXPECT_TRUE(f.music->isPlaying());
+        EXPECT_EQ(f.music->loop(), loop);
+    }
 }
 
 TEST(Sound, ALaterSoundManagerRemovesItself)

@@ -182,3 +182,17 @@ TEST(EnemyBasic, LivesStopAtSixAndTheSavedLifeComesAfterADeath)
     EXPECT_EQ(f.gc->Mang, 6);
     EXPECT_EQ(f.Stored("TangMang"), 0);
 }
+
+TEST(EnemyBasic, AKilledEnemyFromThePoolGoesBackToItForReuse)
+{
+    EnemyFixture f;
+    const pf::Template* source = f.Make<game::IEnemyBasic>("Pooled", "enemy");
+    pf::GameObject* first = f.world.pool().Spawn(source, {3.0f, 0.0f});
+    first->GetComponent<game::IEnemyBasic>()->OnTriggerEnter(*f.Shot("danThuong"));
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(f.gc->Score, 100);
+    EXPECT_EQ(f.world.pool().IdleCount(source), 1);
+    pf::GameObject* second = f.world.pool().Spawn(source, {4.0f, 0.0f});
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(f.world.pool().InstanceCount(source), 1);
+}

@@ -321,3 +321,113 @@ TEST(PlayerHits, PickUpsAndDeathsPlayTheirClips)
     f.Touch("boxdie"); // dead already: nothing more
     EXPECT_EQ(f.Played(f.sounds->Chet), 1);
 }
+
+TEST(PlayerHits, TheFirstBlinkAfterLaunchProtects)
+{
+    ShooterFixture f;
+    f.Ground("LandBottom", -16.0f, 4.0f, -3.0f);
+    f.PlacePlayer({-6.0f, -3.0f}); // the first activation: the first-frame hook runs after it
+    f.Frames(2);
+    EXPECT_TRUE(f.player->_baove);
+    f.Touch("enemy");
+    EXPECT_FALSE(f.player->checkdie);
+    EXPECT_EQ(f.gc->Mang, 3);
+}
+
+TEST(PlayerHits, OverlappingBlinksProtectUntilTheLastEnds)
+{
+    ShooterFixture f;
+    f.Ready({-6.0f, -3.0f});
+    f.player->PlayerReSet(); // a blink from 0 to 3.5 s
+    f.Seconds(2.5f);
+    f.Touch("b", true); // another from 2.5 to 6 s
+    f.Seconds(1.5f);
+    EXPECT_TRUE(f.player->_baove); // the first has ended
+    f.Touch("enemy");
+    EXPECT_FALSE(f.player->checkdie);
+    f.Seconds(2.2f);
+    EXPECT_FALSE(f.player->_baove);
+    f.Touch("enemy");
+    EXPECT_TRUE(f.player->checkdie);
+}
+
+TEST(PlayerHits, AGameAfterHomeFacesAimsAndFiresTheWayTheSoldierLooks)
+{
+    for (bool stickHeld : {false, true})
+    {
+        ShooterFixture f;
+        f.Ready({-6.0f, -3.0f});
+        f.player->JoytickMove(180.0f); // steer left
+        if (!stickHeld)
+        {
+            f.player->EndMove();
+        }
+        f.Frames(1);
+        ASSERT_FALSE(f.player->_isFacingRight);
+        f.gc->btnHome();
+        f.gc->btnHomeStartGame();
+        f.Seconds(4.0f);
+        f.player->EndMove(); // the idle stick of the new game
+        const bool looksRight = !f.player->PlayerRender->flipX;
+        EXPECT_TRUE(looksRight) << stickHeld;
+        EXPECT_EQ(f.player->_isFacingRight, looksRight) << stickHeld;
+        EXPECT_FLOAT_EQ(f.player->_angle, 0.0f) << stickHeld;
+        f.player->Attack();
+        f.Frames(2);
+        const std::vector<pf::GameObject*> shots = f.ActiveWithTag("danThuong");
+        ASSERT_EQ(shots.size(), 1u) << stickHeld;
+        EXPECT_GT(shots[0]->transform().position().x, f.playerObject->transform().position().x) << stickHeld;
+    }
+}
+
+TEST(PlayerHits, ARespawnComesDownOnLandInsideTheView)
+{
+    struct Case
+    {
+        const char* what;
+        const char* gap;   // what lies between the banks: "boxdie" (a pit) or "Water" (a pool)
+        float cameraX;     // the Part's point is 2 left of it
+        bool leftBank;     // false: only the right bank is in the view
+        float minX, maxX;  // where he comes down
+    };
+    // Ground 2 thick (top -3) left of x 10 and right of x 20; the gap between.
+    const Case cases[] = {
+        {"over the pit", "boxdie", 15.0f, true, 8.0f, 9.6f},
+        {"over the pool", "Water", 15.0f, true, 8.0f, 9.6f},
+        {"at the pit's lip", "boxdie", 12.1f, true, 8.0f, 9.6f},
+        {"left bank out of view", "boxdie", 20.5f, false, 20.4f, 22.0f},
+        {"on land", "boxdie", 30.0f, true, 28.0f, 28.0f},
+    };
+    for (const Case& c : cases)
+    {
+        ShooterFixture f(3);
+        f.gc->CameraPause = true;
+        f.cameraObject->transform().SetPosition({c.cameraX, 0.0f});
+        if (c.leftBank)
+        {
+            f.Ground("LandBottom", -20.0f, 10.0f, -3.0f, false, 2.0f);
+        }
+        f.Ground("LandBottom", 20.0f, 60.0f, -3.0f, false, 2.0f);
+        if (std::string(c.gap) == "Water")
+        {
+            f.Ground("Water", 10.0f, 20.0f, -3.4f, false, 1.6f);
+        }
+        pf::GameObject* pit = f.world.scene().Create("pit");
+        pit->SetTag("boxdie");
+        pit->transform().SetPosition({15.0f, -5.5f});
+        pit->AddComponent<pf::BoxCollider>(pf::Vec2{10.0f, 1.0f}, pf::Vec2{}, true);
+        f.PlacePlayer({c.cameraX, 3.0f});
+        f.Frames(1);
+        f.player->Xulymang();
+        f.Seconds(3.05f);
+        ASSERT_FALSE(f.player->checkdie) << c.what;
+        const float x = f.playerObject->transform().position().x;
+        EXPECT_GE(x, c.minX - 1e-3f) << c.what;
+        EXPECT_LE(x, c.maxX + 1e-3f) << c.what;
+        f.Seconds(2.0f);
+        EXPECT_FALSE(f.player->checkdie) << c.what;
+        EXPECT_EQ(f.gc->Mang, 2) << c.what << ": one death, not a chain";
+        ASSERT_NE(f.player->Ground(), nullptr) << c.what;
+        EXPECT_TRUE(f.player->Ground()->gameObject()->CompareTag("LandBottom")) << c.what;
+    }
+}

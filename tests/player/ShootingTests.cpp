@@ -483,3 +483,53 @@ TEST(Shooting, APoseCutShortByTheSoldiersDeactivationDoesNotOutliveIt)
     f.player->JoytickMove(0.0f);
     EXPECT_EQ(f.player->ani, 1);
 }
+
+TEST(Shooting, NoKeyActsWhilePausedAndAStreamHeldThroughThePauseGoesOnOnlyWhileHeld)
+{
+    auto key = [](ShooterFixture& f, pf::Key k, bool down)
+    {
+        f.world.input().Queue({down ? pf::InputEvent::Kind::KeyDown : pf::InputEvent::Kind::KeyUp,
+                               static_cast<std::uint8_t>(k),
+                               0,
+                               {}});
+    };
+    {
+        ShooterFixture f;
+        f.WithSounds();
+        f.Ready({-6.0f, -3.0f});
+        f.world.time().timeScale = 0.0f;
+        key(f, pf::Key::Z, true);
+        key(f, pf::Key::X, true);
+        f.Frames(1);
+        key(f, pf::Key::Z, false);
+        key(f, pf::Key::X, false);
+        f.Frames(10);
+        EXPECT_EQ(f.Shots(), 0);
+        EXPECT_EQ(f.Played(f.sounds->SoundDanP), 0);
+        f.world.time().timeScale = 1.0f;
+        f.Seconds(0.5f);
+        EXPECT_EQ(f.Shots(), 0);
+        EXPECT_FALSE(f.player->_isJumping);
+        EXPECT_NEAR(f.playerObject->transform().position().y, -3.0f, 0.05f); // no stored jump
+    }
+    for (bool heldThrough : {true, false})
+    {
+        ShooterFixture f;
+        f.Ready({-6.0f, -3.0f});
+        f.player->_bulletIndex = 1;
+        key(f, pf::Key::Z, true);
+        f.Seconds(0.6f); // shots at 0.25 and 0.5 s
+        f.world.time().timeScale = 0.0f;
+        f.Frames(5);
+        if (!heldThrough)
+        {
+            key(f, pf::Key::Z, false);
+        }
+        f.Frames(5);
+        f.world.time().timeScale = 1.0f;
+        f.Seconds(1.0f);
+        // Held: a shot every quarter second; let go during the pause: only the shot it was waiting for.
+        EXPECT_EQ(f.Shots("danM"), heldThrough ? 6 : 3) << heldThrough;
+        EXPECT_EQ(f.player->_giuban, heldThrough);
+    }
+}

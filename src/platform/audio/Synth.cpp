@@ -17,6 +17,7 @@ namespace
 using nlohmann::json;
 
 constexpr double kTwoPi = 6.283185307179586;
+constexpr double kMinAttack = 0.002; // seconds
 
 // Builds the document like nlohmann's own parser but keeps a syntax error as a message instead of throwing.
 struct QuietDomParser : nlohmann::detail::json_sax_dom_parser<json>
@@ -699,23 +700,24 @@ void Synth::RenderTone(const Tone& tone, float frequency, double gateSeconds, in
     const bool sweep = tone.lowpass > 0.0f && tone.lowpassEnd > 0.0f && tone.lowpassEnd != tone.lowpass;
     const float nyquist = 0.5f * static_cast<float>(sampleRate);
 
+    // Even a tone without an attack rises over a couple of milliseconds: a jump from silence clicks.
+    const double attack = std::max(static_cast<double>(tone.attack), kMinAttack);
     // The level the envelope has when the gate closes, where the release starts from.
     auto openLevel = [&](double t)
     {
-        if (t < tone.attack)
+        if (t < attack)
         {
-            return static_cast<float>(t / tone.attack);
+            return static_cast<float>(t / attack);
         }
-        const double d = t - tone.attack;
+        const double d = t - attack;
         float level = tone.level;
         if (tone.decay > 0.0f && d < tone.decay)
         {
             level = 1.0f + (tone.level - 1.0f) * static_cast<float>(d / tone.decay);
         }
-        if (tone.punch > 0.0f && gateSeconds > tone.attack)
+        if (tone.punch > 0.0f && gateSeconds > attack)
         {
-            level *=
-                1.0f + tone.punch * static_cast<float>(std::max(0.0, 1.0 - d / (gateSeconds - tone.attack)));
+            level *= 1.0f + tone.punch * static_cast<float>(std::max(0.0, 1.0 - d / (gateSeconds - attack)));
         }
         return level;
     };
@@ -726,11 +728,10 @@ void Synth::RenderTone(const Tone& tone, float frequency, double gateSeconds, in
     float noise = RandomSigned(rng);
     float y1 = 0.0f;
     float y2 = 0.0f;
-    std::size_t index = start % size;
-    if (!wrap)
-    {
-        index = start;
-    }
+    // The wave and the envelope of every sample first: the wave's own offset (a narrow square, a few
+    // held noise values) is then taken out under the envelope, so the tone adds nothing to the mean.
+    std::vector<float> waves(total);
+    std::vector<float> envelopes(total);
 
     constexpr std::size_t kBlock = 32; // pitch and filter move at this control rate
     for (std::size_t i0 = 0; i0 < total; i0 += kBlock)
@@ -825,16 +826,31 @@ void Synth::RenderTone(const Tone& tone, float frequency, double gateSeconds, in
                 s = y2;
             }
 
-            out[index] += s * env * amplitude;
-            ++index;
-            if (index >= size)
+            waves[i] = s;
+            envelopes[i] = env;
+        }
+    }
+
+    double weighted = 0.0;
+    double weights = 0.0;
+    for (std::size_t i = 0; i < total; ++i)
+    {
+        weighted += static_cast<double>(waves[i]) * envelopes[i];
+        weights += envelopes[i];
+    }
+    const float offset = weights > 0.0 ? static_cast<float>(weighted / weights) : 0.0f;
+    std::size_t index = wrap ? start % size : start;
+    for (std::size_t i = 0; i < total; ++i)
+    {
+        out[index] += (waves[i] - offset) * envelopes[i] * amplitude;
+        ++index;
+        if (index >= size)
+        {
+            if (!wrap)
             {
-                if (!wrap)
-                {
-                    return;
-                }
-                index = 0;
+                return;
             }
+            index = 0;
         }
     }
 }

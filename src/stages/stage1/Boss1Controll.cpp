@@ -56,15 +56,16 @@ void Boss1Controll::OnEnable()
     }
     Show(Boss_Gun1, true);
     Show(Boss_Gun2, true);
+    _falling = false;
     IEnemyBasic::OnEnable();
 }
 
 void Boss1Controll::OnTriggerEnter(pf::Collider& other)
 {
     pf::GameObject* bullet = other.gameObject();
-    if (!IsCoreBullet(*bullet))
+    if (_falling || !IsCoreBullet(*bullet))
     {
-        return;
+        return; // a core whose destruction has started lets bullets fly on
     }
     if (HpEnemy > 0)
     {
@@ -73,8 +74,7 @@ void Boss1Controll::OnTriggerEnter(pf::Collider& other)
         pool().Recycle(bullet);
         return;
     }
-    // Every bullet that reaches a fallen core sets the destruction off again from
-    // its start.
+    _falling = true;
     StopRoutine(kXuLyBoss);
     StartRoutine(kXuLyBoss, XuLyBoss());
 }

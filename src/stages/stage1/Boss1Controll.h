@@ -33,6 +33,8 @@ public:
 private:
     pf::Routine XuLyBoss();
     void SetBackgroundOrder(int order);
+
+    bool _falling = false; // the destruction has started
 };
 
 } // namespace game

@@ -51,8 +51,8 @@ pf::Routine Boss_Gun1::BanDan()
     {
         co_return;
     }
-    const float vx = random().Range(-3.5f, -2.0f);
-    const float vy = random().Range(2.0f, 3.0f);
+    const float vx = random().Range(speedX.x, speedX.y);
+    const float vy = random().Range(speedY.x, speedY.y);
     if (auto* body = bullet->GetComponent<pf::Rigidbody>())
     {
         body->SetVelocity({vx, vy});
@@ -69,7 +69,9 @@ void Boss_Gun1::Register(pf::Registry& registry)
 {
     RegisterEnemy<Boss_Gun1>(registry, "Boss_Gun1")
         .Field("time", &Boss_Gun1::time)
-        .Field("_post", &Boss_Gun1::_post);
+        .Field("_post", &Boss_Gun1::_post)
+        .Field("speedX", &Boss_Gun1::speedX)
+        .Field("speedY", &Boss_Gun1::speedY);
 }
 
 } // namespace game

@@ -18,6 +18,9 @@ class Boss_Gun1 : public IEnemyBasic
 public:
     float time = 0.5f; // seconds from the start of the firing animation to the shot
     pf::Vec2 _post;    // muzzle, from the gun's position
+    // The ranges the shell's launch velocity is drawn from (least, most): how far across the arena it lands.
+    pf::Vec2 speedX = {-3.5f, -2.0f};
+    pf::Vec2 speedY = {2.0f, 3.0f};
 
     void OnEnable() override;
     void OnStart() override;

@@ -75,13 +75,13 @@ TEST(Synth, EveryWaveReachesFullLevelInsideItsEnvelope)
     {
         Wave wave;
         float duty;
-        float mean; // over whole periods while held
+        float peak; // a narrow square is centred on silence, so its short side reaches further
     };
-    const Case cases[] = {{Wave::Square, 0.5f, 0.0f},
-                          {Wave::Square, 0.25f, -0.5f},
-                          {Wave::Triangle, 0.5f, 0.0f},
-                          {Wave::Saw, 0.5f, 0.0f},
-                          {Wave::Noise, 0.5f, 0.0f}};
+    const Case cases[] = {{Wave::Square, 0.5f, 1.0f},
+                          {Wave::Square, 0.25f, 1.5f},
+                          {Wave::Triangle, 0.5f, 1.0f},
+                          {Wave::Saw, 0.5f, 1.0f},
+                          {Wave::Noise, 0.5f, 1.0f}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(static_cast<int>(c.wave));
@@ -92,17 +92,17 @@ TEST(Synth, EveryWaveReachesFullLevelInsideItsEnvelope)
         const auto s = RenderEffectTone(tone, c.wave == Wave::Noise ? 20000.0f : 441.0f);
         const std::size_t attackEnd = kRate / 100;    // 441
         const std::size_t gateEnd = 11 * kRate / 100; // 4851
-        EXPECT_LE(Peak(s, 0, attackEnd / 2), 0.56f);  // still rising halfway through the attack
-        EXPECT_NEAR(Peak(s, attackEnd, gateEnd), 1.0f, 0.1f);
-        EXPECT_LT(Peak(s), 1.12f);
-        EXPECT_LT(Peak(s, gateEnd + kRate / 40), 0.56f);   // halfway down the release
+        EXPECT_LE(Peak(s, 0, attackEnd / 2), 0.56f * c.peak); // still rising halfway through the attack
+        EXPECT_NEAR(Peak(s, attackEnd, gateEnd), c.peak, 0.1f * c.peak);
+        EXPECT_LT(Peak(s), 1.12f * c.peak);
+        EXPECT_LT(Peak(s, gateEnd + kRate / 40), 0.56f * c.peak); // halfway down the release
         EXPECT_NEAR(s[16 * kRate / 100 - 1], 0.0f, 0.01f); // faded out by the end of the release
         double sum = 0.0;
         for (std::size_t i = attackEnd; i < attackEnd + 40 * 100; ++i) // 40 whole periods
         {
             sum += s[i];
         }
-        EXPECT_NEAR(sum / 4000.0, c.mean, 0.05);
+        EXPECT_NEAR(sum / 4000.0, 0.0, 0.05); // no offset, whatever the wave
     }
     // The triangle starts from silence, without a step.
     Tone tri;
@@ -357,4 +357,35 @@ TEST(SoundFiles, ABadFileGivesOneLineNamingTheFileAndTheFault)
     EXPECT_FALSE(bank.Load((dir / "missing").string(), AudioBankOptions{}, errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("missing"), std::string::npos);
+}
+
+TEST(SoundFiles, EveryClipIsCentredOnSilenceAndStartsAndEndsThere)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(SoundsDir()))
+    {
+        if (entry.path().extension() != ".json")
+        {
+            continue;
+        }
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SoundDesc sound;
+        std::string error;
+        ASSERT_TRUE(ParseSound(text, sound, error)) << entry.path() << ": " << error;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::vector<float> out;
+        Synth::Render(sound, kRate, out);
+        ASSERT_FALSE(out.empty());
+        double sum = 0.0;
+        for (float s : out)
+        {
+            sum += s;
+        }
+        EXPECT_LT(std::fabs(sum / static_cast<double>(out.size())), 0.01); // no offset to click in and out
+        if (sound.kind == SoundDesc::Kind::Effect)
+        {
+            EXPECT_LT(std::fabs(out.front()), 0.02f);
+            EXPECT_LT(std::fabs(out.back()), 0.02f);
+        }
+    }
 }

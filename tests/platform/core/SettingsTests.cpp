@@ -150,17 +150,18 @@ TEST_F(SettingsFixture, TheWriterSavesTheLatestValuesAndCoalescesABurstOfWrites)
         EXPECT_EQ(reread.GetInt("TangMang", 0), 2);
 
         // Without a sync the writer still saves on its own shortly after, and at once when flushed.
-        s.SetInt("MaxScore", 201);
+        // The count is read before each write: the writer may save before the test looks again.
         std::uint64_t before = s.saveCount();
+        s.SetInt("MaxScore", 201);
         for (int i = 0; i < 400 && s.saveCount() == before; ++i)
         {
             s.Pump();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         EXPECT_GT(s.saveCount(), before);
+        before = s.saveCount();
         s.SetInt("MaxScore", 202);
         s.Flush();
-        before = s.saveCount();
         for (int i = 0; i < 400 && s.saveCount() == before; ++i)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -663,7 +663,7 @@ TEST(PixelFontTests, TheGameFontHasEveryCharacterOfTheTitles)
     std::string error;
     ASSERT_TRUE(world.ui().LoadDefaultFont(assets, error)) << error;
     const PixelFont* font = world.ui().defaultFont();
-    for (char c : std::string_view("STAGE 1234567890 JUNGLE BASE WATERFALL SNOW FIELD ENEGY ZONE .:"))
+    for (char c : std::string_view("STAGE 1234567890 JUNGLE BASE WATERFALL SNOW FIELD ENERGY ZONE .:"))
     {
         if (c != ' ')
         {

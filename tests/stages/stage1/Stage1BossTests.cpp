@@ -220,7 +220,7 @@ TEST(Stage1Wall, TwentyHitsAreTakenAndTheTwentyFirstBringsTheWallDown)
     }
 }
 
-TEST(Stage1Wall, EveryFurtherBulletStartsTheDestructionOver)
+TEST(Stage1Wall, AFallenCoreLetsFurtherBulletsFlyOn)
 {
     Stage1Fixture f;
     f.gc->Boss1Bullet = nullptr;
@@ -230,27 +230,31 @@ TEST(Stage1Wall, EveryFurtherBulletStartsTheDestructionOver)
     EXPECT_FALSE(f.Active(wall.parts[1]));
     EXPECT_TRUE(f.Active(wall.parts[2]));
 
-    // Restarted in the middle: the guns blow again and part 2 now goes 0.3 s after the restart's part 1
-    // step, not at 0.6 s after the first bullet.
-    wall.core->OnTriggerEnter(f.Shot("danS"));
-    std::vector<Spawned> blasts = Of("explosion");
-    ASSERT_EQ(blasts.size(), 2u + 3u + 2u);
-    EXPECT_TRUE(Near(blasts[5].at, {5.0f, 2.0f}));
-    EXPECT_TRUE(Near(blasts[6].at, {7.0f, 2.0f}));
-    f.Seconds(0.25f); // 0.7 s after the first bullet
-    EXPECT_TRUE(f.Active(wall.parts[2])) << "the first run was stopped";
-    f.Seconds(0.4f); // 0.65 s after the restart
+    // During the destruction and after it: no blast comes again, the chain keeps its own time, and the
+    // bullet is not consumed.
+    pf::Collider& during = f.Shot("danS");
+    wall.core->OnTriggerEnter(during);
+    EXPECT_EQ(Of("explosion").size(), 2u + 3u);
+    EXPECT_TRUE(f.Active(during.gameObject()));
+    f.Seconds(0.2f); // 0.65 s after the first bullet
     EXPECT_FALSE(f.Active(wall.parts[2]));
     f.Seconds(0.3f);
     EXPECT_FALSE(f.Active(wall.parts[3]));
     EXPECT_EQ(wall.background->sortingOrder, 21);
 
-    // After the end as well: the whole chain of blasts comes again.
     const std::size_t before = Of("explosion").size();
-    wall.core->OnTriggerEnter(f.Shot("danF"));
+    pf::Collider& after = f.Shot("danF");
+    wall.core->OnTriggerEnter(after);
     f.Seconds(1.0f);
-    EXPECT_EQ(Of("explosion").size(), before + 2u + 9u);
+    EXPECT_EQ(Of("explosion").size(), before);
+    EXPECT_TRUE(f.Active(after.gameObject()));
     EXPECT_EQ(f.gc->Score, 0);
+
+    // A new activation of the wall stands it up again, ready to fall once more.
+    wall.core->gameObject()->SetActive(false);
+    wall.core->gameObject()->SetActive(true);
+    wall.core->OnTriggerEnter(f.Shot("danThuong"));
+    EXPECT_EQ(Of("explosion").size(), before + 2u);
 }
 
 TEST(Stage1Wall, OnePartFallsInTheFrameOfTheFatalHit)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "enemies/IEnemyBasic.h"
+#include "platform/core/Math.h"
+
+namespace pf
+{
+class Registry;
+class Template;
+} // namespace pf
+
+namespace game
+{
+
+// Stage 6's boss: a walker of the energy zone that wakes when the player comes near, runs across its
+// arena 5 seconds each way, turns at each end and throws two energy balls in its new facing; its death
+// flattens the arena's gate.
+class BossState6Controll : public IEnemyBasic
+{
+public:
+    enum class Status
+    {
+        Run = 0,
+        Idle = 1,
+        Attk = 2,
+    };
+
+    static constexpr float kWakeDistance = 7.0f;
+    static constexpr float kRunTime = 5.0f;
+    static constexpr float kThrowGap = 0.3f;
+    static constexpr float kThrowSpeed = 5.0f;
+    static constexpr float kGateFlattenTime = 0.3f;
+    static constexpr pf::Vec2 kIdlePosition = {90.97f, -1.61f};
+
+    const pf::Template* DanBoss6 = nullptr;
+    float speed = 0.0f; // running speed, units per second
+
+    BossState6Controll();
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnTick() override;
+    void OnTriggerEnter(pf::Collider& other) override;
+
+    // Called by the "Attack" animation: one ball thrown ahead of the boss.
+    void EventNemdan();
+
+    Status status() const { return Sts; }
+    pf::Vec2 facingScale() const { return localScale; }
+
+    static void Register(pf::Registry& registry);
+
+private:
+    pf::Routine BossRun();
+    pf::Routine NemDan();
+    void Die();
+
+    bool check = false;
+    pf::Vec2 localScale = {1.0f, 1.0f}; // x > 0: faces and runs left; x < 0: right
+    pf::Vec2 vitri;
+    Status Sts = Status::Idle;
+};
+
+} // namespace game
