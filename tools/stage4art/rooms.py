@@ -37,9 +37,9 @@ def enemy(name, at, comps, children=None):
 
 # ---- what a room can hold
 def rifleman(i, x, delay, hp=1):
-    return enemy(f"Rifle{i}", (x, -0.55), [
+    return enemy(f"Rifle{i}", (x, -0.15), [
         sprite("r4_run1", -60), animator([("run", "r4_run"), ("aim", "r4_aim")], "run"),
-        box(0.5, 0.75, [0, 0.37]),
+        box(0.5, 0.75),
         {"class": "enemyState4", "MaxHpEnemy": hp, "Run": "run", "Attack": "aim", "Time": delay}])
 
 
