@@ -11,6 +11,8 @@
 #include "stages/base/BaseStage.h"
 #include "stages/base/NenCua.h"
 #include "stages/stage4/BossState4Control.h"
+#include "stages/stage4/MatTronState4.h"
+#include "stages/stage4/enemyState4.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,73 @@ void StartStage4(ShippedGame& g)
     game::IGameController::StartLevel = 1;
 }
 
+// The active room core, or nullptr.
+game::NenCua* Core(ShippedGame& g)
+{
+    for (pf::GameObject* o : g.world.scene().objects())
+    {
+        auto* core = o->activeInHierarchy() ? o->GetComponent<game::NenCua>() : nullptr;
+        if (core != nullptr)
+        {
+            return core;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+TEST(Stage4Shipped, ASecondGameStartsInTheFirstRoomWithItsRiflemenOnTheirSpotsAndItsLensWhole)
+{
+    ShippedGame g;
+    ASSERT_NE(g.gc, nullptr);
+    StartStage4(g);
+    game::NenCua* first = Core(g);
+    ASSERT_NE(first, nullptr);
+    std::vector<game::enemyState4*> riflemen;
+    std::vector<pf::Vec2> spots;
+    for (pf::GameObject* o : g.world.scene().objects())
+    {
+        auto* r = o->GetComponent<game::enemyState4>();
+        if (r != nullptr && o->activeInHierarchy())
+        {
+            riflemen.push_back(r);
+            spots.push_back(o->transform().position());
+        }
+    }
+    ASSERT_FALSE(riflemen.empty());
+    pf::GameObject* lens = first->gameObject()->children().front();
+    auto* look = lens->children().front()->GetComponent<pf::Animator>();
+    ASSERT_NE(look, nullptr);
+
+    pf::Collider* shot = g.world.scene().Create("shot")->AddComponent<pf::CircleCollider>(0.1f, pf::Vec2{}, true);
+    shot->gameObject()->SetTag("danThuong");
+    shot->transform().SetPosition({100.0f, 100.0f}); // only the test hands it over
+    g.Seconds(2.5f); // the first rifleman is out and running in
+    auto* counter = lens->GetComponent<game::MatTronState4>();
+    for (int hit = 0; hit < first->MaxHpEnemy; ++hit)
+    {
+        counter->OnTriggerEnter(*shot);
+    }
+    EXPECT_EQ(look->currentStateName(), std::string("MatTron")) << "the lens over the core is shattered";
+    for (int hit = 0; hit <= first->MaxHpEnemy; ++hit)
+    {
+        first->OnTriggerEnter(*shot);
+    }
+    g.Seconds(12.0f);
+    EXPECT_EQ(g.gc->status_map2, 2);
+
+    g.gc->btnHome();
+    StartStage4(g);
+    EXPECT_EQ(Core(g), first);
+    EXPECT_EQ(g.gc->status_map2, 1);
+    EXPECT_EQ(look->currentStateName(), std::string("Whole")) << "the lens is whole again";
+    for (std::size_t i = 0; i < riflemen.size(); ++i)
+    {
+        EXPECT_TRUE(riflemen[i]->gameObject()->activeInHierarchy()) << i;
+        EXPECT_NEAR(riflemen[i]->transform().position().x, spots[i].x, 1e-4) << "on his spot, " << i;
+    }
+}
 
 TEST(Stage4Shipped, TheBossCannotBeHitWhileItIsLoweredAndCanOnceItHangsInPlace)
 {
