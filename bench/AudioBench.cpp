@@ -26,10 +26,12 @@ std::string SoundsDir()
     return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets" / "sounds").string();
 }
 
-// Start-up: read and synthesize every sound file. budget_frames: how many 16.7 ms frames it costs.
+// Start-up: read and synthesize every sound file. budget_frames: how many 16.7 ms frames it costs;
+// samples_mib: the memory the rendered samples take.
 void BM_SynthesizeAllSounds(benchmark::State& state)
 {
     std::size_t clips = 0;
+    std::size_t bytes = 0;
     double seconds = 0.0;
     for (auto _ : state)
     {
@@ -38,10 +40,16 @@ void BM_SynthesizeAllSounds(benchmark::State& state)
         std::vector<std::string> errors;
         bank.Load(SoundsDir(), pf::AudioBankOptions{}, errors);
         clips = bank.clips().size();
+        bytes = 0;
+        for (const auto& clip : bank.clips())
+        {
+            bytes += clip->samples().size() * sizeof(float);
+        }
         benchmark::DoNotOptimize(bank.clips().data());
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["clips"] = static_cast<double>(clips);
+    state.counters["samples_mib"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
     state.counters["budget_frames"] = seconds / static_cast<double>(state.iterations()) * 60.0;
 }
 BENCHMARK(BM_SynthesizeAllSounds)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,7 @@
 // audio device, the shipped content): start-up, then every step timed on its own. Reports the median,
 // the 99th percentile and the longest step as shares of the 16.7 ms frame budget, the heap allocations
 // per step once the stage has run its first second, and the whole run's speed as a multiple of real
-// time (start-up included). The argument picks the settings store: in memory (0) or in a folder (1).
+// time (start-up included); EF_ALLOC_SITES=1 lists what still allocates after warm-up. The argument picks the settings store: in memory (0) or in a folder (1).
 #include "AllocCounter.h"
 
 #include "game/GameContent.h"
@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,8 +86,17 @@ ReplayRun PlayReplay(const std::string& script, const std::string& settingsDir)
             run.warmAllocations += bench::AllocationCount() - allocationsBefore;
             run.warmSteps += 1;
         }
+        if (frame + 1 == kWarmFrames && std::getenv("EF_ALLOC_SITES") != nullptr)
+        {
+            bench::TraceAllocationSites(true);
+        }
     }
     run.totalSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (std::getenv("EF_ALLOC_SITES") != nullptr)
+    {
+        bench::TraceAllocationSites(false);
+        bench::PrintAllocationSites(stderr, 12);
+    }
     return run;
 }
 

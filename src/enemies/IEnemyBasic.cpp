@@ -185,10 +185,11 @@ pf::GameObject* IEnemyBasic::SpawnThrown(const pf::Template* source, pf::Vec2 po
     return o;
 }
 
-void IEnemyBasic::FireBullet(pf::Vec2 position, float angle)
+void IEnemyBasic::FireBullet(pf::Vec2 position, float angle, BulletField source)
 {
     const IGameController* gc = IGameController::Instance;
-    pf::GameObject* bullet = gc != nullptr && gc->Bullet != nullptr ? pool().Spawn(gc->Bullet) : nullptr;
+    const pf::Template* bulletTemplate = gc == nullptr ? nullptr : source != nullptr ? gc->*source : gc->Bullet;
+    pf::GameObject* bullet = bulletTemplate != nullptr ? pool().Spawn(bulletTemplate) : nullptr;
     if (bullet == nullptr)
     {
         return;

@@ -81,8 +81,10 @@ protected:
     }
     // The same, and throws the spawned object by its physics body.
     pf::GameObject* SpawnThrown(const pf::Template* source, pf::Vec2 position, pf::Vec2 velocity);
-    // Spawns the catalogue's plain enemy bullet and starts it from position at angle degrees.
-    void FireBullet(pf::Vec2 position, float angle);
+    // Spawns an enemy bullet of the catalogue (the plain one unless named) and starts it from position
+    // at angle degrees.
+    using BulletField = const pf::Template* IGameController::*;
+    void FireBullet(pf::Vec2 position, float angle, BulletField source = nullptr);
 
     pf::Vec2 Position() const;
     // A kill's reward: 100 points, the stored high score, and the count toward an extra life.

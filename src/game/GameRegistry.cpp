@@ -47,6 +47,13 @@
 #include "stages/stage2/Lightboss.h"
 #include "stages/stage2/enemyM2XanhRun.h"
 #include "stages/stage2/enemyM2xanh.h"
+#include "stages/stage3/BanDanBossState3.h"
+#include "stages/stage3/BossState3.h"
+#include "stages/stage3/DaLan.h"
+#include "stages/stage3/EnemyWater.h"
+#include "stages/stage3/ScollBgWater.h"
+#include "stages/stage3/SpawnDa.h"
+#include "stages/stage3/TayQuai.h"
 #include "stages/stage4/BossState4Control.h"
 #include "stages/stage4/LightbossM4.h"
 #include "stages/stage4/MatTronDuoi.h"
@@ -55,6 +62,12 @@
 #include "stages/stage4/RoomTint.h"
 #include "stages/stage4/enemyBossState4Xanh.h"
 #include "stages/stage4/enemyState4.h"
+#include "stages/stage5/Boss_St5.h"
+#include "stages/stage5/BuletBossSt5.h"
+#include "stages/stage5/SpawnBoomSt5.h"
+#include "stages/stage5/SpwanTank.h"
+#include "stages/stage5/TankSt5.h"
+#include "stages/stage5/enemyPhaoSt5.h"
 #include "stages/stage6/BossState6Controll.h"
 #include "stages/stage6/DauRongControll.h"
 #include "stages/stage6/DinhbaControll.h"
@@ -133,6 +146,15 @@ void RegisterGameBehaviours(pf::Registry& r)
     enemyM2xanh::Register(r);
     enemyM2XanhRun::Register(r);
 
+    // Stage 3, the waterfall.
+    EnemyWater::Register(r);
+    SpawnDa::Register(r);
+    DaLan::Register(r);
+    ScollBgWater::Register(r);
+    BossState3::Register(r);
+    BanDanBossState3::Register(r);
+    TayQuai::Register(r);
+
     // Stage 4.
     BossState4Control::Register(r);
     MatTronState4::Register(r);
@@ -141,6 +163,14 @@ void RegisterGameBehaviours(pf::Registry& r)
     enemyBossState4Xanh::Register(r);
     MatthanBanDan::Register(r);
     RoomTint::Register(r);
+
+    // Stage 5, the snow field.
+    Boss_St5::Register(r);
+    BuletBossSt5::Register(r);
+    SpwanTank::Register(r);
+    TankSt5::Register(r);
+    enemyPhaoSt5::Register(r);
+    SpawnBoomSt5::Register(r);
 
     // Stage 6, the energy zone (the dragon heads spit the base stages' boss shell).
     BossState6Controll::Register(r);

@@ -109,7 +109,7 @@ TEST(EnemyTemplates, EffectsEndThemselvesAndBodiesAreThrown)
         bool thrown;
     };
     for (const Case& c :
-         {Case{"EffectNoCau", false}, Case{"EffectDanban", false}, Case{"EnemyDieEffect", false},
+         {Case{"EffectNoCau", false}, Case{"EffectDanban", false}, Case{"EnemyDieEffect", true},
           Case{"EffectEnemy1Die", true}, Case{"EffectEnemy2Die", true}, Case{"EnemyDieWater", false}})
     {
         pf::GameObject* o = g.Spawn(c.name);

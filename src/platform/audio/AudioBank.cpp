@@ -1,13 +1,20 @@
 #include "platform/audio/AudioBank.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 namespace pf
 {
+
+namespace
+{
+constexpr unsigned kMaxLoadThreads = 6;
+} // namespace
 
 bool AudioBank::LoadFile(const std::string& path, const AudioBankOptions& options,
                          std::unique_ptr<AudioClip>& out, std::string& error)
@@ -58,22 +65,46 @@ bool AudioBank::Load(const std::string& folder, const AudioBankOptions& options,
         return false;
     }
     std::sort(paths.begin(), paths.end());
-    bool ok = true;
-    for (const auto& path : paths)
+
+    // Synthesizing is most of the start-up: the files are rendered side by side on a few threads (each
+    // clip is a pure function of its file), then readied for the device here, in file order.
+    std::vector<std::unique_ptr<AudioClip>> clips(paths.size());
+    std::vector<std::string> fileErrors(paths.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&]()
     {
-        std::unique_ptr<AudioClip> clip;
-        std::string error;
-        if (!LoadFile(path, options, clip, error))
+        for (std::size_t i = next++; i < paths.size(); i = next++)
         {
-            errors.push_back(error);
+            LoadFile(paths[i], options, clips[i], fileErrors[i]);
+        }
+    };
+    unsigned threads = options.render ? std::min<unsigned>(kMaxLoadThreads, std::thread::hardware_concurrency()) : 1;
+    threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(paths.size())));
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t)
+    {
+        helpers.emplace_back(work);
+    }
+    work();
+    for (std::thread& t : helpers)
+    {
+        t.join();
+    }
+
+    bool ok = true;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+    {
+        if (clips[i] == nullptr)
+        {
+            errors.push_back(fileErrors[i]);
             ok = false;
             continue;
         }
         if (AudioDevice* device = AudioDevice::Current())
         {
-            clip->Prepare(*device);
+            clips[i]->Prepare(*device);
         }
-        m_clips.push_back(std::move(clip));
+        m_clips.push_back(std::move(clips[i]));
     }
     return ok;
 }

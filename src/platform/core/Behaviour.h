@@ -23,6 +23,8 @@ class Behaviour : public Component
 public:
     using Method = Scheduler::Method;
 
+    Behaviour() { m_isBehaviour = true; }
+
     // First frame: runs once, before the first frame tick.
     virtual void OnStart() {}
     // Frame tick: every fixed step while active and enabled.

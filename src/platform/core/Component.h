@@ -2,6 +2,8 @@
 
 #include "platform/core/Handle.h"
 
+#include <cstdint>
+
 namespace pf
 {
 
@@ -40,13 +42,21 @@ public:
     // The object's transform (or an ancestor's) was written; only for components that ask for it.
     virtual void OnTransformChanged() {}
 
+    // A behaviour (set by Behaviour's constructor): the scene keeps its active ones in a list of their own.
+    bool isBehaviour() const { return m_isBehaviour; }
+    // A subsystem's mark on its own component classes, so that it finds them without a cast (0: none).
+    std::uint8_t kindTag() const { return m_kindTag; }
+
 protected:
     // Components that must follow transform writes (physics bodies) set this in their constructor.
     bool m_wantsTransformEvents = false;
+    bool m_isBehaviour = false;
+    std::uint8_t m_kindTag = 0;
 
 private:
     friend class GameObject;
     friend class Scene;
+    void SetEnableCalled(bool called);
 
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;

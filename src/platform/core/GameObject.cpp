@@ -53,13 +53,30 @@ void Component::SetEnabled(bool enabled)
             m_created = true;
             OnCreate();
         }
-        m_enableCalled = true;
+        SetEnableCalled(true);
         OnEnable();
     }
     else if (!enabled && m_enableCalled)
     {
-        m_enableCalled = false;
+        SetEnableCalled(false);
         OnDisable();
+    }
+}
+
+void Component::SetEnableCalled(bool called)
+{
+    m_enableCalled = called;
+    if (m_isBehaviour)
+    {
+        Scene& s = m_gameObject->scene();
+        if (called)
+        {
+            s.ActivateBehaviour(static_cast<Behaviour*>(this));
+        }
+        else
+        {
+            s.DeactivateBehaviour(static_cast<Behaviour*>(this));
+        }
     }
 }
 
@@ -277,9 +294,9 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     {
         m_transformListeners += 1;
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c))
+    if (c->m_isBehaviour)
     {
-        m_scene->RegisterBehaviour(b);
+        m_scene->RegisterBehaviour(static_cast<Behaviour*>(c));
     }
     if (m_activeInHierarchy && c->m_enabled)
     {
@@ -287,7 +304,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
         c->OnCreate();
         if (m_activeInHierarchy && c->m_enabled && !c->m_enableCalled)
         {
-            c->m_enableCalled = true;
+            c->SetEnableCalled(true);
             c->OnEnable();
         }
     }
@@ -362,7 +379,7 @@ void GameObject::RunEnableHooks()
         Component* c = m_components[i].get();
         if (c->m_enabled && c->m_created && !c->m_enableCalled)
         {
-            c->m_enableCalled = true;
+            c->SetEnableCalled(true);
             c->OnEnable();
         }
     }
@@ -383,11 +400,12 @@ void GameObject::RunDisableHooks()
         Component* c = m_components[i].get();
         if (c->m_enableCalled)
         {
-            c->m_enableCalled = false;
+            c->SetEnableCalled(false);
             c->OnDisable();
         }
-        if (auto* b = dynamic_cast<Behaviour*>(c))
+        if (c->m_isBehaviour)
         {
+            auto* b = static_cast<Behaviour*>(c);
             b->StopAllRoutines();
             b->CancelInvoke();
         }

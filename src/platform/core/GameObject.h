@@ -90,6 +90,8 @@ public:
     World& world() const;
     ObjectHandle handle() { return ObjectHandle(this); }
     std::uint32_t generation() const { return m_generation; }
+    // Creation order (later objects have larger numbers; a reused slot gets a new one).
+    std::uint64_t order() const { return m_order; }
     bool IsDestroyed() const { return m_destroyPending || !m_alive; }
 
     template <class T, class... Args> T* AddComponent(Args&&... args)
@@ -188,6 +190,7 @@ private:
     std::uint32_t m_generation = 1;
     std::uint64_t m_order = 0; // creation order, for stable iteration
     const Template* m_poolTemplate = nullptr;
+    int m_poolIndex = -1; // among its template's instances in the pool
     Transform m_transform;
     GameObject* m_parent = nullptr;
     std::vector<GameObject*> m_children;

@@ -4,10 +4,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace pf
 {
 
-GameObject* ObjectPool::Build(const Template* source)
+GameObject* ObjectPool::Build(const Template* source, bool idle)
 {
     GameObject* o = source->Build(m_scene);
     if (o == nullptr)
@@ -16,8 +19,28 @@ GameObject* ObjectPool::Build(const Template* source)
     }
     o->m_poolTemplate = source;
     o->m_pooledIdle = true;
-    m_instances[source].push_back(ObjectHandle(o));
+    Instances& list = m_instances[source];
+    list.all.push_back(ObjectHandle(o));
+    o->m_poolIndex = static_cast<int>(list.all.size()) - 1;
+    list.idle.reserve(list.all.capacity()); // recycling never allocates
+    if (idle)
+    {
+        list.idle.push_back(static_cast<int>(list.all.size()) - 1);
+        std::push_heap(list.idle.begin(), list.idle.end(), std::greater<int>());
+    }
     return o;
+}
+
+void ObjectPool::Reserve(const Template* source, int count)
+{
+    if (source == nullptr)
+    {
+        return;
+    }
+    for (int n = InstanceCount(source); n < count; ++n)
+    {
+        Build(source, true);
+    }
 }
 
 void ObjectPool::Prewarm(const Template* source, int count)
@@ -28,7 +51,7 @@ void ObjectPool::Prewarm(const Template* source, int count)
     }
     for (int i = 0; i < count; ++i)
     {
-        Build(source);
+        Build(source, true);
     }
 }
 
@@ -49,19 +72,23 @@ GameObject* ObjectPool::Take(const Template* source, Vec2 position, float eulerZ
     auto it = m_instances.find(source);
     if (it != m_instances.end())
     {
-        for (const ObjectHandle& h : it->second)
+        // Entries of instances destroyed while idle are dropped on the way.
+        Instances& list = it->second;
+        while (!list.idle.empty() && found == nullptr)
         {
-            GameObject* o = h.Get();
+            int index = list.idle.front();
+            std::pop_heap(list.idle.begin(), list.idle.end(), std::greater<int>());
+            list.idle.pop_back();
+            GameObject* o = list.all[static_cast<std::size_t>(index)].Get();
             if (o != nullptr && o->m_pooledIdle && !o->IsDestroyed())
             {
                 found = o;
-                break;
             }
         }
     }
     if (found == nullptr)
     {
-        found = Build(source);
+        found = Build(source, false);
         if (found == nullptr)
         {
             return nullptr;
@@ -93,7 +120,15 @@ void ObjectPool::Recycle(GameObject* object)
         m_scene.Destroy(object);
         return;
     }
+    // Listed as idle before its deactivation hooks run, as a spawn from one of them may take it again.
     object->m_pooledIdle = true;
+    auto it = m_instances.find(object->m_poolTemplate);
+    if (it != m_instances.end() && object->m_poolIndex >= 0)
+    {
+        Instances& list = it->second;
+        list.idle.push_back(object->m_poolIndex);
+        std::push_heap(list.idle.begin(), list.idle.end(), std::greater<int>());
+    }
     object->SetActive(false);
 }
 
@@ -105,7 +140,7 @@ int ObjectPool::IdleCount(const Template* source) const
         return 0;
     }
     int n = 0;
-    for (const ObjectHandle& h : it->second)
+    for (const ObjectHandle& h : it->second.all)
     {
         GameObject* o = h.Get();
         n += (o != nullptr && o->m_pooledIdle) ? 1 : 0;
@@ -121,7 +156,7 @@ int ObjectPool::InstanceCount(const Template* source) const
         return 0;
     }
     int n = 0;
-    for (const ObjectHandle& h : it->second)
+    for (const ObjectHandle& h : it->second.all)
     {
         n += h.IsAlive() ? 1 : 0;
     }

@@ -22,7 +22,8 @@ public:
     // Start-up list: builds count idle instances of a template.
     void Prewarm(const Template* source, int count);
 
-    // Returns an active instance: the first idle one that still exists, or a new one.
+    // Returns an active instance: the first idle one that still exists (in the order they were built), or a
+    // new one. The idle ones wait in a free list, so a spawn does not look at the busy ones.
     // It is placed first, then activated, so its activation hook sees the new position.
     GameObject* Spawn(const Template* source);
     GameObject* Spawn(const Template* source, Vec2 position);
@@ -35,12 +36,22 @@ public:
     int IdleCount(const Template* source) const;
     int InstanceCount(const Template* source) const;
 
+    // Builds idle instances until the template has count of them (for pools grown at a stage's start).
+    void Reserve(const Template* source, int count);
+
 private:
+    // A template's instances in the order they were built, and the indices of the idle ones, kept as a
+    // heap whose top is the lowest index.
+    struct Instances
+    {
+        std::vector<ObjectHandle> all;
+        std::vector<int> idle;
+    };
     GameObject* Take(const Template* source, Vec2 position, float eulerZ, bool placed);
-    GameObject* Build(const Template* source);
+    GameObject* Build(const Template* source, bool idle);
 
     Scene& m_scene;
-    std::unordered_map<const Template*, std::vector<ObjectHandle>> m_instances;
+    std::unordered_map<const Template*, Instances> m_instances;
 };
 
 } // namespace pf

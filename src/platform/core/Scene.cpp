@@ -48,6 +48,7 @@ GameObject* Scene::Create(std::string_view name, GameObject* parent, bool active
     o->m_destroyPending = false;
     o->m_pooledIdle = false;
     o->m_poolTemplate = nullptr;
+    o->m_poolIndex = -1;
     o->m_transformListeners = 0;
     o->m_order = m_nextOrder++;
     o->m_transform = Transform();
@@ -118,7 +119,6 @@ void Scene::FlushDestroyed()
     }
     m_destroyQueue.clear();
     m_all.erase(std::remove_if(m_all.begin(), m_all.end(), [](GameObject* o) { return !o->m_alive; }), m_all.end());
-    m_behaviours.erase(std::remove(m_behaviours.begin(), m_behaviours.end(), nullptr), m_behaviours.end());
     m_free.insert(m_free.end(), m_freedInFlush.begin(), m_freedInFlush.end());
     m_freedInFlush.clear();
     m_flushing = false;
@@ -147,13 +147,9 @@ void Scene::DestroyNow(GameObject* object)
     }
     for (auto& c : object->m_components)
     {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+        if (c->m_isBehaviour && c->m_enableCalled)
         {
-            auto it = std::find(m_behaviours.begin(), m_behaviours.end(), b);
-            if (it != m_behaviours.end())
-            {
-                *it = nullptr;
-            }
+            DeactivateBehaviour(static_cast<Behaviour*>(c.get())); // torn down without its deactivation hook
         }
     }
     object->m_components.clear();
@@ -222,34 +218,94 @@ GameObject* Scene::Find(std::string_view path) const
     return nullptr;
 }
 
+namespace
+{
+bool EarlierBehaviour(const Behaviour* a, const Behaviour* b) { return a->order() < b->order(); }
+} // namespace
+
+// Both passes walk the active list in creation order. Hooks may activate and deactivate behaviours on the
+// way: the walk then goes on from the first behaviour created after the one it last visited, so what it
+// visits is what a walk over every behaviour checking each one's state would visit.
 void Scene::TickBehaviours()
 {
     // First-frame hooks: objects activated during this pass start in the same pass.
-    for (std::size_t i = 0; i < m_behaviours.size(); ++i)
+    std::size_t i = 0;
+    std::uint64_t seen = m_activeChanges;
+    std::uint64_t lastOrder = 0;
+    for (;;)
     {
-        Behaviour* b = m_behaviours[i];
-        if (b != nullptr && !b->m_started && b->isActiveAndEnabled())
+        if (seen != m_activeChanges)
+        {
+            seen = m_activeChanges;
+            i = static_cast<std::size_t>(
+                std::upper_bound(m_active.begin(), m_active.end(), lastOrder,
+                                 [](std::uint64_t order, const Behaviour* b) { return order < b->order(); }) -
+                m_active.begin());
+        }
+        if (i >= m_active.size())
+        {
+            break;
+        }
+        Behaviour* b = m_active[i++];
+        lastOrder = b->m_order;
+        if (!b->m_started && b->isActiveAndEnabled())
         {
             b->m_started = true;
             b->OnStart();
         }
     }
     // Frame ticks, in creation order. Behaviours created during the pass start next frame.
-    std::size_t count = m_behaviours.size();
-    for (std::size_t i = 0; i < count; ++i)
+    const std::uint64_t createdBefore = m_nextOrder;
+    i = 0;
+    seen = m_activeChanges;
+    lastOrder = 0;
+    for (;;)
     {
-        Behaviour* b = m_behaviours[i];
-        if (b != nullptr && b->m_started && b->isActiveAndEnabled())
+        if (seen != m_activeChanges)
+        {
+            seen = m_activeChanges;
+            i = static_cast<std::size_t>(
+                std::upper_bound(m_active.begin(), m_active.end(), lastOrder,
+                                 [](std::uint64_t order, const Behaviour* b) { return order < b->order(); }) -
+                m_active.begin());
+        }
+        if (i >= m_active.size() || m_active[i]->m_order >= createdBefore)
+        {
+            break;
+        }
+        Behaviour* b = m_active[i++];
+        lastOrder = b->m_order;
+        if (b->m_started && b->isActiveAndEnabled())
         {
             b->OnTick();
         }
     }
 }
 
+void Scene::ActivateBehaviour(Behaviour* behaviour)
+{
+    m_activeChanges += 1;
+    if (m_active.empty() || EarlierBehaviour(m_active.back(), behaviour))
+    {
+        m_active.push_back(behaviour);
+        return;
+    }
+    m_active.insert(std::upper_bound(m_active.begin(), m_active.end(), behaviour, EarlierBehaviour), behaviour);
+}
+
+void Scene::DeactivateBehaviour(Behaviour* behaviour)
+{
+    auto it = std::lower_bound(m_active.begin(), m_active.end(), behaviour, EarlierBehaviour);
+    if (it != m_active.end() && *it == behaviour)
+    {
+        m_active.erase(it);
+        m_activeChanges += 1;
+    }
+}
+
 void Scene::RegisterBehaviour(Behaviour* behaviour)
 {
     behaviour->m_order = m_nextOrder++;
-    m_behaviours.push_back(behaviour);
 }
 
 void Scene::AddRoot(GameObject* object) { m_roots.push_back(object); }

@@ -48,8 +48,11 @@ public:
     // First-frame hooks of behaviours not yet started, then every active behaviour's tick.
     void TickBehaviours();
 
-    // Bookkeeping called by GameObject.
+    // Bookkeeping called by GameObject and Component.
     void RegisterBehaviour(Behaviour* behaviour);
+    void ActivateBehaviour(Behaviour* behaviour);   // its activation hook is about to run
+    void DeactivateBehaviour(Behaviour* behaviour); // its deactivation hook is about to run
+    int ActiveBehaviourCount() const { return static_cast<int>(m_active.size()); }
     void AddRoot(GameObject* object);
     void RemoveRoot(GameObject* object);
 
@@ -62,7 +65,10 @@ private:
     std::vector<GameObject*> m_freedInFlush; // reusable once the flush has dropped them from m_all
     std::vector<GameObject*> m_all;   // live objects in creation order (compacted after destruction)
     std::vector<GameObject*> m_roots;
-    std::vector<Behaviour*> m_behaviours; // creation order; nullptr marks a destroyed one
+    // Behaviours whose activation hook ran (and no deactivation hook since), in creation order: what the
+    // frame walks. m_activeChanges counts insertions and removals, so a walk notices them.
+    std::vector<Behaviour*> m_active;
+    std::uint64_t m_activeChanges = 0;
     std::vector<GameObject*> m_destroyQueue;
     std::uint64_t m_nextOrder = 1;
     int m_liveCount = 0;

@@ -19,6 +19,7 @@ class PhysicsWorld;
 class TweenManager;
 class AnimationSystem;
 class UiSystem;
+class DrawList;
 
 // One running game: the scene and every service its behaviours reach, stepped at a fixed 60 Hz.
 class World
@@ -40,6 +41,7 @@ public:
     TweenManager& tweens() { return *m_tweens; }
     AnimationSystem& animations() { return *m_animations; }
     UiSystem& ui() { return *m_ui; }
+    DrawList& drawList() { return *m_drawList; }
 
     // The camera the world is drawn through; nullptr until the scene sets one.
     Camera* mainCamera() const;
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<TweenManager> m_tweens;
     std::unique_ptr<AnimationSystem> m_animations;
     std::unique_ptr<UiSystem> m_ui;
+    std::unique_ptr<DrawList> m_drawList; // before the scene: its drawables leave the list as it goes
     Scene m_scene;
     ObjectPool m_pool;
     Handle<Camera> m_mainCamera;

@@ -63,6 +63,9 @@ std::uint32_t LayerBit(int layer)
 } // namespace
 
 // One collider's Box2D side: a fixture (solid) or a trigger-tree proxy with its own shape.
+// The farthest a trigger moves between two updates of the trigger tree that the tree still takes for motion.
+constexpr float kMaxPredictedMove = 1.0f;
+
 struct ShapeRecord
 {
     Collider* collider = nullptr;
@@ -77,6 +80,9 @@ struct ShapeRecord
     b2AABB aabb;      // trigger and static: tight world box
     Vec2 scale;       // lossy scale the shape was built with
     Vec2 halfExtents; // box
+    bool inSweep = false;   // listed in the trigger sweep
+    bool treeStale = false; // trigger: moved since its box in the trigger tree was last updated
+    b2Vec2 treeAt;          // trigger: where it was at that update
 
     const b2Shape* shape() const
     {
@@ -84,19 +90,15 @@ struct ShapeRecord
     }
 };
 
-// A collider's box in the trigger sweep.
+// A collider's box in the trigger sweep, kept from step to step (sorted by its low edge on the sweep axis).
 struct SweepEntry
 {
+    float lo = 0.0f;
+    std::int32_t slot = -1;
+    std::uint32_t id = 0; // the collider's id, to tell a slot reused by another collider
     b2AABB box;
-    const ShapeRecord* record = nullptr;
     int layer = 0;
     bool trigger = false;
-};
-
-struct SweepKey
-{
-    float lo = 0.0f;
-    std::int32_t index = 0;
 };
 
 // A pair of colliders that overlap; a has the lower id.
@@ -167,8 +169,34 @@ struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
     std::vector<TriggerPair> current;  // overlapping now, sorted by key
     std::vector<TriggerPair> previous; // overlapping at the last step
     std::vector<TriggerPair> entered;  // started at the last step, waiting for delivery
-    std::vector<SweepEntry> sweep;
-    std::vector<SweepKey> order;
+    std::vector<SweepEntry> sweep; // sorted by lo along sweepAxis
+    // Triggers moved since the trigger tree last saw them. Only queries that look at triggers need the tree,
+    // so moves are put into it when such a query comes (or when the list grows long).
+    std::vector<std::int32_t> staleTriggers;
+
+    void SyncTriggerTree()
+    {
+        for (std::int32_t slot : staleTriggers)
+        {
+            ShapeRecord& r = records[static_cast<std::size_t>(slot)];
+            if (!r.treeStale || r.proxy < 0)
+            {
+                continue; // gone since, or listed twice
+            }
+            // The tree widens a moving box ahead of its motion; a jump (a pooled shot placed at its gun) is
+            // no motion to predict.
+            b2Vec2 displacement = r.xf.p - r.treeAt;
+            if (displacement.LengthSquared() > kMaxPredictedMove * kMaxPredictedMove)
+            {
+                displacement.SetZero();
+            }
+            triggers.MoveProxy(r.proxy, r.aabb, displacement);
+            r.treeAt = r.xf.p;
+            r.treeStale = false;
+        }
+        staleTriggers.clear();
+    }
+    int sweepAxis = 0;
     // Static solids also sit in a tree of their own, so that ground rays skip every moving body.
     b2DynamicTree statics;
     int staticsOnLayer[32] = {};
@@ -266,6 +294,41 @@ bool SameOwner(const Collider* a, const Collider* b)
     return a->attachedRigidbody() != nullptr && a->attachedRigidbody() == b->attachedRigidbody();
 }
 
+// An unturned box: four corners on axis-parallel edges, in a frame without rotation.
+bool UprightBox(const b2PolygonShape& p, const b2Transform& xf, b2Vec2& lo, b2Vec2& hi)
+{
+    if (p.m_count != 4 || xf.q.s != 0.0f || xf.q.c != 1.0f)
+    {
+        return false;
+    }
+    const b2Vec2* v = p.m_vertices;
+    if (v[0].y != v[1].y || v[1].x != v[2].x || v[2].y != v[3].y || v[3].x != v[0].x)
+    {
+        return false;
+    }
+    lo = b2Vec2(std::min(v[0].x, v[1].x), std::min(v[0].y, v[2].y)) + xf.p;
+    hi = b2Vec2(std::max(v[0].x, v[1].x), std::max(v[0].y, v[2].y)) + xf.p;
+    return true;
+}
+
+// Two unturned boxes (most triggers and ground pieces) in closed form: the gap between the rectangles
+// against their rounding radii, with the same tolerance b2TestOverlap allows. False when either is not
+// such a box, and the general test must answer.
+bool UprightBoxesOverlap(const b2PolygonShape& a, const b2Transform& xa, const b2PolygonShape& b,
+                         const b2Transform& xb, bool& overlap)
+{
+    b2Vec2 alo, ahi, blo, bhi;
+    if (!UprightBox(a, xa, alo, ahi) || !UprightBox(b, xb, blo, bhi))
+    {
+        return false;
+    }
+    float dx = std::max(0.0f, std::max(alo.x - bhi.x, blo.x - ahi.x));
+    float dy = std::max(0.0f, std::max(alo.y - bhi.y, blo.y - ahi.y));
+    float gap = std::sqrt(dx * dx + dy * dy);
+    overlap = gap - (a.m_radius + b.m_radius) < 10.0f * b2_epsilon;
+    return true;
+}
+
 // Exact overlap of two shapes, at least one of them a trigger.
 bool ShapesOverlap(const ShapeRecord& a, const ShapeRecord& b)
 {
@@ -273,6 +336,15 @@ bool ShapesOverlap(const ShapeRecord& a, const ShapeRecord& b)
     const b2Shape* sb = b.proxy >= 0 ? b.shape() : b.fixture->GetShape();
     const b2Transform& xa = a.proxy >= 0 ? a.xf : a.fixture->GetBody()->GetTransform();
     const b2Transform& xb = b.proxy >= 0 ? b.xf : b.fixture->GetBody()->GetTransform();
+    if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_polygon)
+    {
+        bool overlap = false;
+        if (UprightBoxesOverlap(*static_cast<const b2PolygonShape*>(sa), xa,
+                                *static_cast<const b2PolygonShape*>(sb), xb, overlap))
+        {
+            return overlap;
+        }
+    }
     if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_circle)
     {
         const auto* ca = static_cast<const b2CircleShape*>(sa);
@@ -488,6 +560,7 @@ void PhysicsWorld::BuildCollider(Collider* c)
         r.xf = frame;
         r.shape()->ComputeAABB(&r.aabb, r.xf, 0);
         r.proxy = s.triggers.CreateProxy(r.aabb, reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
+        r.treeAt = r.xf.p;
         CountLayer(s.triggersOnLayer, s.triggerLayers, r.layer, +1);
         return;
     }
@@ -582,10 +655,13 @@ void PhysicsWorld::UpdateColliderPose(Collider* c)
     if (r.proxy >= 0)
     {
         b2Transform frame = FrameOf(t);
-        b2Vec2 displacement = frame.p - r.xf.p;
         r.xf = frame;
         r.shape()->ComputeAABB(&r.aabb, r.xf, 0);
-        s.triggers.MoveProxy(r.proxy, r.aabb, displacement);
+        if (!r.treeStale)
+        {
+            r.treeStale = true;
+            s.staleTriggers.push_back(c->m_slot);
+        }
         return;
     }
     if (m_syncing)
@@ -718,27 +794,87 @@ void PhysicsWorld::Step(float dt)
     FindTriggerContacts();
 }
 
-// Overlaps of every trigger with every other collider: sweep and prune along the axis on which the
-// colliders spread the most (stages scroll sideways or upward), then exact shape tests.
+// Overlaps of every trigger with the colliders whose layers meet a trigger's: sweep and prune along the
+// axis on which the colliders spread the most (stages scroll sideways or upward), then exact shape
+// tests. The sweep list lives from step to step: colliders move little between steps, so an insertion
+// sort puts it back in order in about one pass. Solids on layers that no trigger meets are left out.
 void PhysicsWorld::FindTriggerContacts()
 {
     State& s = *m_state;
     s.current.clear();
-    s.sweep.clear();
-    if ((s.triggerLayers) == 0)
+    if (s.staleTriggers.size() > 2 * s.records.size() + 64)
+    {
+        s.SyncTriggerTree(); // no query has looked at triggers for a long while
+    }
+    if (s.triggerLayers == 0)
+    {
+        for (SweepEntry& e : s.sweep)
+        {
+            ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
+            if (r.collider != nullptr && r.collider->id() == e.id)
+            {
+                r.inSweep = false;
+            }
+        }
+        s.sweep.clear();
+        s.previous.clear();
+        s.entered.clear();
+        return;
+    }
+    std::uint32_t meetTriggers = 0;
+    for (int layer = 0; layer < 32; ++layer)
+    {
+        if ((s.triggerLayers & (1u << layer)) != 0)
+        {
+            meetTriggers |= m_layerMasks[layer];
+        }
+    }
+    auto wanted = [&](const ShapeRecord& r)
+    { return r.proxy >= 0 || r.layer < 0 || r.layer >= 32 || (meetTriggers & (1u << r.layer)) != 0; };
+
+    // Drop what left (or no longer meets a trigger), then add what came.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < s.sweep.size(); ++i)
+    {
+        SweepEntry e = s.sweep[i];
+        ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
+        if (r.collider == nullptr || r.collider->id() != e.id || !r.inSweep)
+        {
+            continue;
+        }
+        if (!wanted(r))
+        {
+            r.inSweep = false;
+            continue;
+        }
+        s.sweep[kept++] = e;
+    }
+    s.sweep.resize(kept);
+    for (Collider* c : m_colliders)
+    {
+        ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
+        if (!r.inSweep && wanted(r))
+        {
+            r.inSweep = true;
+            SweepEntry e;
+            e.slot = c->m_slot;
+            e.id = c->id();
+            s.sweep.push_back(e);
+        }
+    }
+    if (s.sweep.empty())
     {
         s.previous.clear();
         s.entered.clear();
         return;
     }
+
     float sum[2] = {0.0f, 0.0f};
     float sumSq[2] = {0.0f, 0.0f};
-    for (Collider* c : m_colliders)
+    for (SweepEntry& e : s.sweep)
     {
-        const ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
-        SweepEntry e;
+        const ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
         e.box = r.proxy >= 0 ? r.aabb : r.fixture->GetAABB(0);
-        e.record = &r;
         e.layer = r.layer;
         e.trigger = r.proxy >= 0;
         for (int axis = 0; axis < 2; ++axis)
@@ -747,44 +883,63 @@ void PhysicsWorld::FindTriggerContacts()
             sum[axis] += center;
             sumSq[axis] += center * center;
         }
-        s.sweep.push_back(e);
     }
     auto n = static_cast<float>(s.sweep.size());
     float spreadX = sumSq[0] - sum[0] * sum[0] / n;
     float spreadY = sumSq[1] - sum[1] * sum[1] / n;
     int axis = spreadX >= spreadY ? 0 : 1;
-    s.order.clear();
+    for (SweepEntry& e : s.sweep)
+    {
+        e.lo = axis == 0 ? e.box.lowerBound.x : e.box.lowerBound.y;
+    }
+    auto before = [](const SweepEntry& a, const SweepEntry& b) { return a.lo != b.lo ? a.lo < b.lo : a.id < b.id; };
+    if (axis != s.sweepAxis)
+    {
+        std::sort(s.sweep.begin(), s.sweep.end(), before);
+        s.sweepAxis = axis;
+    }
+    else
+    {
+        for (std::size_t i = 1; i < s.sweep.size(); ++i)
+        {
+            if (!before(s.sweep[i], s.sweep[i - 1]))
+            {
+                continue;
+            }
+            SweepEntry e = s.sweep[i];
+            std::size_t k = i;
+            for (; k > 0 && before(e, s.sweep[k - 1]); --k)
+            {
+                s.sweep[k] = s.sweep[k - 1];
+            }
+            s.sweep[k] = e;
+        }
+    }
+
     for (std::size_t i = 0; i < s.sweep.size(); ++i)
     {
-        const b2AABB& box = s.sweep[i].box;
-        s.order.push_back({axis == 0 ? box.lowerBound.x : box.lowerBound.y, static_cast<std::int32_t>(i)});
-    }
-    std::sort(s.order.begin(), s.order.end(),
-              [](const SweepKey& a, const SweepKey& b)
-              { return a.lo != b.lo ? a.lo < b.lo : a.index < b.index; });
-
-    for (std::size_t i = 0; i < s.order.size(); ++i)
-    {
-        const SweepEntry& a = s.sweep[static_cast<std::size_t>(s.order[i].index)];
+        const SweepEntry& a = s.sweep[i];
         float hi = axis == 0 ? a.box.upperBound.x : a.box.upperBound.y;
         float lo2 = axis == 0 ? a.box.lowerBound.y : a.box.lowerBound.x;
         float hi2 = axis == 0 ? a.box.upperBound.y : a.box.upperBound.x;
-        for (std::size_t j = i + 1; j < s.order.size() && s.order[j].lo <= hi; ++j)
+        for (std::size_t j = i + 1; j < s.sweep.size() && s.sweep[j].lo <= hi; ++j)
         {
-            const SweepEntry& b = s.sweep[static_cast<std::size_t>(s.order[j].index)];
-            if (!a.trigger && !b.trigger)
+            const SweepEntry& b = s.sweep[j];
+            if ((!a.trigger && !b.trigger) || !LayersCollide(a.layer, b.layer))
             {
                 continue;
             }
             float blo2 = axis == 0 ? b.box.lowerBound.y : b.box.lowerBound.x;
             float bhi2 = axis == 0 ? b.box.upperBound.y : b.box.upperBound.x;
-            if (blo2 > hi2 || bhi2 < lo2 || !LayersCollide(a.layer, b.layer))
+            if (blo2 > hi2 || bhi2 < lo2)
             {
                 continue;
             }
-            Collider* ca = a.record->collider;
-            Collider* cb = b.record->collider;
-            if (SameOwner(ca, cb) || !ShapesOverlap(*a.record, *b.record))
+            const ShapeRecord& ra = s.records[static_cast<std::size_t>(a.slot)];
+            const ShapeRecord& rb = s.records[static_cast<std::size_t>(b.slot)];
+            Collider* ca = ra.collider;
+            Collider* cb = rb.collider;
+            if (SameOwner(ca, cb) || !ShapesOverlap(ra, rb))
             {
                 continue;
             }
@@ -966,6 +1121,7 @@ static void VisitCandidates(PhysicsWorld::State& s, bool triggers, std::uint32_t
     }
     if (triggers && (mask & s.triggerLayers) != 0)
     {
+        s.SyncTriggerTree();
         v.source = Visitor::Source::Trigger;
         v.tree = &s.triggers;
         s.triggers.Query(&v, aabb);

@@ -187,43 +187,54 @@ void Renderer::DrawSprites(CanvasTarget& target)
     }
     CanvasView view = CanvasView::ForCamera(camera);
 
+    // The world's active drawables, in sorting order, then in the order their objects were created, then
+    // in their objects' component order.
     m_items.clear();
-    std::uint32_t index = 0;
-    for (const GameObject* o : m_world.scene().objects())
+    for (const Drawable* d : m_world.drawList().items())
     {
-        if (!o->activeInHierarchy())
+        if (!d->isActiveAndEnabled())
         {
             continue;
         }
+        const GameObject* o = d->gameObject();
+        std::uint32_t slot = 0;
         for (const auto& c : o->components())
         {
-            if (!c->enabled())
+            if (c.get() == d)
+            {
+                break;
+            }
+            slot += 1;
+        }
+        // Flipping the sign bit keeps negative sorting orders below positive ones as unsigned keys.
+        if (const auto* r = dynamic_cast<const SpriteRenderer*>(d))
+        {
+            if (r->sprite == nullptr)
             {
                 continue;
             }
-            // Flipping the sign bit keeps negative sorting orders below positive ones as unsigned keys.
-            if (const auto* r = dynamic_cast<const SpriteRenderer*>(c.get()))
+            std::uint64_t sorting = static_cast<std::uint32_t>(r->sortingOrder) ^ 0x80000000u;
+            m_items.push_back({(sorting << 32) | slot, o->order(), r, nullptr});
+        }
+        else if (const auto* t = dynamic_cast<const TileLayer*>(d))
+        {
+            if (t->grid() == nullptr)
             {
-                if (r->sprite == nullptr)
-                {
-                    continue;
-                }
-                std::uint64_t order = static_cast<std::uint32_t>(r->sortingOrder) ^ 0x80000000u;
-                m_items.push_back({(order << 32) | index++, r, nullptr});
+                continue;
             }
-            else if (const auto* t = dynamic_cast<const TileLayer*>(c.get()))
-            {
-                if (t->grid() == nullptr)
-                {
-                    continue;
-                }
-                std::uint64_t order = static_cast<std::uint32_t>(t->sortingOrder) ^ 0x80000000u;
-                m_items.push_back({(order << 32) | index++, nullptr, t});
-            }
+            std::uint64_t sorting = static_cast<std::uint32_t>(t->sortingOrder) ^ 0x80000000u;
+            m_items.push_back({(sorting << 32) | slot, o->order(), nullptr, t});
         }
     }
     std::sort(m_items.begin(), m_items.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+              [](const DrawItem& a, const DrawItem& b)
+              {
+                  if ((a.key >> 32) != (b.key >> 32))
+                  {
+                      return (a.key >> 32) < (b.key >> 32);
+                  }
+                  return a.order != b.order ? a.order < b.order : a.key < b.key;
+              });
     for (const DrawItem& item : m_items)
     {
         if (item.renderer != nullptr)

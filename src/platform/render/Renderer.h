@@ -111,7 +111,8 @@ public:
 private:
     struct DrawItem
     {
-        std::uint64_t key; // sorting order (biased) in the high half, gather index in the low half
+        std::uint64_t key;   // sorting order (biased) in the high half, the component's index on its object low
+        std::uint64_t order; // the object's creation order
         const SpriteRenderer* renderer;
         const TileLayer* tiles;
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Component.h"
+#include "platform/render/DrawList.h"
 #include "platform/core/Math.h"
 #include "platform/render/Sprite.h"
 
@@ -16,7 +16,7 @@ struct Material
 };
 
 // Draws one sprite at its object's transform, in sorting order.
-class SpriteRenderer : public Component
+class SpriteRenderer : public Drawable
 {
 public:
     const Sprite* sprite = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Component.h"
+#include "platform/render/DrawList.h"
 #include "platform/core/Math.h"
 #include "platform/render/Sprite.h"
 
@@ -43,7 +43,7 @@ struct TileGrid
 
 // A map's tile layer as one scene object: the renderer draws the tiles that fall inside the view straight
 // from the grid, at the layer's sorting order, in row order.
-class TileLayer : public Component
+class TileLayer : public Drawable
 {
 public:
     int sortingOrder = -100;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/UiKind.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -45,6 +46,7 @@ struct UiFrame
 class RectTransform : public Component
 {
 public:
+    RectTransform() { m_kindTag = kUiRectTransform; }
     Vec2 anchorMin = {0.5f, 0.5f};
     Vec2 anchorMax = {0.5f, 0.5f};
     Vec2 anchoredPosition;             // canvas pixels from the anchors to the pivot, y up

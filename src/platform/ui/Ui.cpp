@@ -133,31 +133,35 @@ void UiSystem::Collect(GameObject* object, const UiFrame& parentFrame, UiPanel* 
     for (const auto& owned : object->components())
     {
         Component* c = owned.get();
-        if (rt == nullptr)
+        switch (c->kindTag())
         {
-            if ((rt = dynamic_cast<RectTransform*>(c)) != nullptr)
-            {
-                continue;
-            }
-        }
-        if (dynamic_cast<Canvas*>(c) != nullptr)
-        {
+        case kUiRectTransform:
+            rt = rt == nullptr ? static_cast<RectTransform*>(c) : rt;
+            break;
+        case kUiCanvas:
             isCanvas = true;
-        }
-        else if (auto* img = dynamic_cast<UiImage*>(c))
+            break;
+        case kUiImage:
         {
+            auto* img = static_cast<UiImage*>(c);
             e.image = e.image == nullptr && img->enabled() ? img : e.image;
+            break;
         }
-        else if (auto* txt = dynamic_cast<UiText*>(c))
+        case kUiText:
         {
+            auto* txt = static_cast<UiText*>(c);
             e.text = e.text == nullptr && txt->enabled() ? txt : e.text;
+            break;
         }
-        else if (auto* btn = dynamic_cast<UiButton*>(c))
+        case kUiButton:
         {
+            auto* btn = static_cast<UiButton*>(c);
             e.button = e.button == nullptr && btn->isActiveAndEnabled() ? btn : e.button;
+            break;
         }
-        else if (auto* pnl = dynamic_cast<UiPanel*>(c))
+        case kUiPanel:
         {
+            auto* pnl = static_cast<UiPanel*>(c);
             if (pnl->isActiveAndEnabled())
             {
                 panel = pnl;
@@ -166,6 +170,10 @@ void UiSystem::Collect(GameObject* object, const UiFrame& parentFrame, UiPanel* 
                     m_topPanel = pnl;
                 }
             }
+            break;
+        }
+        default:
+            break;
         }
     }
     UiFrame frame = parentFrame;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/UiKind.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -57,6 +58,7 @@ public:
 class Canvas : public Component
 {
 public:
+    Canvas() { m_kindTag = kUiCanvas; }
     int sortingOrder = 0;
 
     void OnCreate() override;
@@ -69,6 +71,7 @@ public:
 class UiPanel : public Behaviour
 {
 public:
+    UiPanel() { m_kindTag = kUiPanel; }
     bool navigable = true;
 
     void OnEnable() override { m_openCount += 1; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/UiKind.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -38,6 +39,7 @@ bool UiButtonEventFromName(std::string_view name, UiButtonEvent& out);
 class UiButton : public Behaviour, public PointerHandler
 {
 public:
+    UiButton() { m_kindTag = kUiButton; }
     struct Listener
     {
         UiButtonEvent event = UiButtonEvent::Click;

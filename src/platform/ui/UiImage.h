@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/UiKind.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/Sprite.h"
@@ -23,6 +24,7 @@ enum class UiImageType : std::uint8_t
 class UiImage : public Component
 {
 public:
+    UiImage() { m_kindTag = kUiImage; }
     struct Border
     {
         int left = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/UiKind.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/PixelFont.h"
@@ -17,6 +18,7 @@ class DrawTarget;
 class UiText : public Component
 {
 public:
+    UiText() { m_kindTag = kUiText; }
     Color color = Color::White();
     TextAlign align = TextAlign::Left;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;

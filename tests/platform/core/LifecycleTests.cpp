@@ -180,3 +180,67 @@ TEST(Scene, ObjectsCreatedWhileDestroyingAreListedOnceAndLive)
     EXPECT_EQ(std::count(all.begin(), all.end(), spark), 1);
     EXPECT_EQ(all.size(), 1u);
 }
+
+namespace
+{
+
+// Ticks, and on one frame switches other objects on and off from inside its tick.
+class Switcher : public Recorder
+{
+public:
+    using Recorder::Recorder;
+    std::vector<GameObject*> turnOn;
+    std::vector<GameObject*> turnOff;
+    void OnTick() override
+    {
+        Recorder::OnTick();
+        for (GameObject* o : turnOff)
+        {
+            o->SetActive(false);
+        }
+        for (GameObject* o : turnOn)
+        {
+            o->SetActive(true);
+        }
+        turnOn.clear();
+        turnOff.clear();
+    }
+};
+
+} // namespace
+
+TEST(Lifecycle, TheFrameWalksOnlyActiveBehavioursInCreationOrderWhileTicksSwitchThemOnAndOff)
+{
+    std::vector<std::string> log;
+    World world;
+    std::vector<Switcher*> s;
+    std::vector<GameObject*> o;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+    {
+        o.push_back(world.scene().Create(name));
+        s.push_back(o.back()->AddComponent<Switcher>(&log));
+    }
+    for (int i = 0; i < 200; ++i) // idle pooled objects: nothing of them is walked
+    {
+        world.scene().Create("idle", nullptr, false)->AddComponent<Recorder>(&log);
+    }
+    world.Step();
+    o[3]->SetActive(false);
+    EXPECT_EQ(world.scene().ActiveBehaviourCount(), 4);
+    log.clear();
+
+    // c switches off a (already ticked) and e (not yet), and back on d (started before).
+    s[2]->turnOff = {o[0], o[4]};
+    s[2]->turnOn = {o[3]};
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:tick", "b:tick", "c:tick", "a:disable", "e:disable", "d:enable",
+                                              "d:tick"}));
+    log.clear();
+    // A behaviour switched on behind the walk waits for the next frame; one added now starts next frame.
+    s[3]->turnOn = {o[0]};
+    o.push_back(world.scene().Create("f"));
+    o.back()->AddComponent<Recorder>(&log);
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"f:create", "f:enable", "f:start", "b:tick", "c:tick", "d:tick",
+                                              "a:enable", "f:tick"}));
+}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace pf;
 
 namespace
@@ -80,4 +82,30 @@ TEST(Pool, RecyclingTwiceOrRecyclingAStrangerDestroys)
     GameObject* b = world.pool().Spawn(&bullet);
     EXPECT_TRUE(b->activeInHierarchy());
     world.pool().Recycle(nullptr); // does nothing
+}
+
+TEST(Pool, SpawnTakesTheEarliestBuiltIdleInstanceAndSkipsDestroyedOnes)
+{
+    World world;
+    CodeTemplate bullet = MakeBullet();
+    world.pool().Prewarm(&bullet, 4);
+    std::vector<GameObject*> shots;
+    for (int i = 0; i < 4; ++i)
+    {
+        shots.push_back(world.pool().Spawn(&bullet));
+    }
+    // Given back out of order: the earliest built comes out first, whatever the order they came back in.
+    world.pool().Recycle(shots[3]);
+    world.pool().Recycle(shots[1]);
+    world.pool().Recycle(shots[2]);
+    world.scene().Destroy(shots[1]); // gone while idle
+    world.Step();
+    EXPECT_EQ(world.pool().Spawn(&bullet), shots[2]);
+    EXPECT_EQ(world.pool().Spawn(&bullet), shots[3]);
+    GameObject* fresh = world.pool().Spawn(&bullet); // none idle: a new one
+    EXPECT_NE(fresh, nullptr);
+    EXPECT_EQ(world.pool().InstanceCount(&bullet), 4);
+    world.pool().Reserve(&bullet, 6);
+    EXPECT_EQ(world.pool().InstanceCount(&bullet), 6);
+    EXPECT_EQ(world.pool().IdleCount(&bullet), 2);
 }

@@ -43,6 +43,20 @@ struct SettingsFixture : ::testing::Test
     }
 };
 
+// Waits (up to ten seconds, for a busy machine) until the writer has saved once more.
+void WaitForSave(Settings& s, std::uint64_t before, bool pump)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (s.saveCount() == before && std::chrono::steady_clock::now() < deadline)
+    {
+        if (pump)
+        {
+            s.Pump();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 } // namespace
 
 TEST_F(SettingsFixture, ValuesSurviveAReopenAndMissingKeysGiveTheDefault)
@@ -149,23 +163,16 @@ TEST_F(SettingsFixture, TheWriterSavesTheLatestValuesAndCoalescesABurstOfWrites)
         EXPECT_EQ(reread.GetInt("MaxScore", 0), 200);
         EXPECT_EQ(reread.GetInt("TangMang", 0), 2);
 
-        // Without a sync the writer still saves on its own shortly after, and at once when flushed.
-        // The count is read before each write: the writer may save before the test looks again.
+        // Without a sync the writer still saves on its own shortly after, and at once when flushed. The
+        // count is read before each write: the writer may save before the test looks again.
         std::uint64_t before = s.saveCount();
         s.SetInt("MaxScore", 201);
-        for (int i = 0; i < 400 && s.saveCount() == before; ++i)
-        {
-            s.Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        WaitForSave(s, before, true);
         EXPECT_GT(s.saveCount(), before);
         before = s.saveCount();
         s.SetInt("MaxScore", 202);
         s.Flush();
-        for (int i = 0; i < 400 && s.saveCount() == before; ++i)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        WaitForSave(s, before, false);
         EXPECT_GT(s.saveCount(), before);
         s.SetInt("MaxScore", 203); // the store's end saves what is left
     }

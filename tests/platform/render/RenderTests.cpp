@@ -5,6 +5,7 @@
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputRecording.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteRenderer.h"
@@ -126,6 +127,34 @@ TEST(SpriteDrawing, SortsByOrderThenCreationAndSkipsHiddenOnes)
     EXPECT_EQ(log.quads[1].tint, backB->color);
     EXPECT_EQ(log.quads[2].tint, mid->color);
     EXPECT_EQ(log.quads[3].tint, front->color);
+}
+
+TEST(SpriteDrawing, OnlyActiveRenderersAreListedAndKeepTheirPlaceWhenSwitchedBackOn)
+{
+    SpriteScene s;
+    SpriteRenderer* a = s.Add("a", {0, 0}, 0);
+    SpriteRenderer* b = s.Add("b", {0, 0}, 0);
+    SpriteRenderer* c = s.Add("c", {0, 0}, 0);
+    a->color = {1, 0, 0, 1};
+    b->color = {0, 1, 0, 1};
+    c->color = {0, 0, 1, 1};
+    a->gameObject()->SetActive(false);
+    b->SetEnabled(false);
+    EXPECT_EQ(s.world.drawList().items().size(), 1u);
+    b->SetEnabled(true);
+    a->gameObject()->SetActive(true); // listed last, still drawn first: it was created first
+    EXPECT_EQ(s.world.drawList().items().size(), 3u);
+
+    Renderer renderer(s.world);
+    QuadLog log;
+    renderer.DrawSprites(log);
+    ASSERT_EQ(log.quads.size(), 3u);
+    EXPECT_EQ(log.quads[0].tint, a->color);
+    EXPECT_EQ(log.quads[1].tint, b->color);
+    EXPECT_EQ(log.quads[2].tint, c->color);
+    s.world.scene().Destroy(b->gameObject());
+    s.world.Step();
+    EXPECT_EQ(s.world.drawList().items().size(), 2u);
 }
 
 TEST(SpriteDrawing, PlacesPivotThroughTheCameraAndMirrorsAboutIt)

@@ -1,0 +1,73 @@
+#include "stages/stage3/BanDanBossState3.h"
+
+#include "audio/SoundManagerController.h"
+#include "game/IGameController.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/physics/Collider.h"
+#include "stages/base/BuletBoss2.h"
+
+namespace game
+{
+
+BanDanBossState3::BanDanBossState3()
+{
+    RegisterOperation("BanDan", &BanDanBossState3::BanDan);
+}
+
+void BanDanBossState3::OnEnable()
+{
+    IEnemyBasic::OnEnable();
+}
+
+void BanDanBossState3::BanDan()
+{
+    const IGameController* gc = IGameController::Instance;
+    if (gc == nullptr || gc->BuletBossState3 == nullptr)
+    {
+        return;
+    }
+    for (const float angle : {-90.0f, -60.0f, -120.0f})
+    {
+        pf::GameObject* shell = SpawnAt(gc->BuletBossState3, Position() + pf::Vec2{0.0f, -1.8f});
+        if (auto* b = shell != nullptr ? shell->GetComponent<BuletBoss2>() : nullptr)
+        {
+            b->Init(angle);
+        }
+    }
+}
+
+void BanDanBossState3::OnTriggerEnter(pf::Collider& other)
+{
+    IEnemyBasic::OnTriggerEnter(other);
+    IGameController* gc = IGameController::Instance;
+    if (!IsPlayerBullet(*other.gameObject()) || HpEnemy > 0 || gc == nullptr)
+    {
+        return;
+    }
+    SoundManagerController::Play(&SoundManagerController::BossNo);
+    gc->checkwin = true;
+    static const pf::Vec2 kBlasts[] = {{0.2f, 0.0f},   {-0.2f, 0.0f},  {0.2f, -1.0f}, {-0.2f, -1.0f},
+                                       {1.2f, -1.0f},  {-1.2f, -1.0f}, {0.2f, -2.0f}, {-0.2f, -2.0f},
+                                       {0.2f, -3.0f},  {-0.2f, -3.0f}};
+    const pf::Vec2 at = Position();
+    for (const pf::Vec2 offset : kBlasts)
+    {
+        Explode(at + offset);
+    }
+    if (gc->Player != nullptr)
+    {
+        gc->Player->SetActive(false);
+    }
+    pf::GameObject* root = gameObject()->parent();
+    gc->ChuyenCanhMap3(root);
+    gameObject()->SetActive(false);
+}
+
+void BanDanBossState3::Register(pf::Registry& registry)
+{
+    RegisterEnemy<BanDanBossState3>(registry, "BanDanBossState3");
+}
+
+} // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "enemies/IEnemyBasic.h"
+#include "platform/core/Routine.h"
+
+namespace pf
+{
+class Registry;
+}
+
+namespace game
+{
+
+// The stage-5 boss in the fortress wall: it opens for 9 s, shuts for 3 and reopens at the other of its
+// two hatches, sending a volley of five hooked shells every time it opens; its death blows up the gate.
+class Boss_St5 : public IEnemyBasic
+{
+public:
+    static constexpr float kShown = 9.0f;
+    static constexpr float kHidden = 3.0f;
+    static constexpr float kStep = 2.5f; // between the two hatches
+    static constexpr int kVolley = 5;
+    static constexpr float kShellInterval = 0.8f;
+    static constexpr float kShellTime = 10.0f; // the whole hooked path
+
+    void OnEnable() override;
+    void OnTriggerEnter(pf::Collider& other) override;
+
+    // The side of the next move: false to the right, true to the left. Kept from one life to the next.
+    bool NextMoveLeft() const { return check; }
+
+    static void Register(pf::Registry& registry);
+
+private:
+    pf::Routine Boss();
+    pf::Routine AttackBoss();
+    void Die();
+
+    bool check = false;
+};
+
+} // namespace game
