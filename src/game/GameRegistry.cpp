@@ -54,7 +54,14 @@
 #include "stages/stage3/ScollBgWater.h"
 #include "stages/stage3/SpawnDa.h"
 #include "stages/stage3/TayQuai.h"
+#include "stages/stage4/BossState4Control.h"
 #include "stages/stage4/LightbossM4.h"
+#include "stages/stage4/MatTronDuoi.h"
+#include "stages/stage4/MatTronState4.h"
+#include "stages/stage4/MatthanBanDan.h"
+#include "stages/stage4/RoomTint.h"
+#include "stages/stage4/enemyBossState4Xanh.h"
+#include "stages/stage4/enemyState4.h"
 #include "stages/stage5/Boss_St5.h"
 #include "stages/stage5/BuletBossSt5.h"
 #include "stages/stage5/SpawnBoomSt5.h"
@@ -154,6 +161,15 @@ void RegisterGameBehaviours(pf::Registry& r)
     BossState3::Register(r);
     BanDanBossState3::Register(r);
     TayQuai::Register(r);
+
+    // Stage 4.
+    BossState4Control::Register(r);
+    MatTronState4::Register(r);
+    MatTronDuoi::Register(r);
+    enemyState4::Register(r);
+    enemyBossState4Xanh::Register(r);
+    MatthanBanDan::Register(r);
+    RoomTint::Register(r);
 
     // Stage 5, the snow field.
     Boss_St5::Register(r);

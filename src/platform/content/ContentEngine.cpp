@@ -1,6 +1,7 @@
 // The engine's component kinds as content names them, with their fields.
 #include "platform/anim/Animator.h"
 #include "platform/anim/SkeletonAnimation.h"
+#include "platform/anim/TweenPlayer.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Registry.h"
 #include "platform/physics/Collider.h"
@@ -312,6 +313,29 @@ void RegisterAnimation(Registry& r)
                 }
             })
         .Property<float>("speed", [](SkeletonAnimation& a, const float& v) { a.SetSpeed(v); });
+    r.Enum<Ease>("Ease", {{"OutQuad", Ease::OutQuad},
+                          {"Linear", Ease::Linear},
+                          {"InQuad", Ease::InQuad},
+                          {"InOutQuad", Ease::InOutQuad},
+                          {"InBack", Ease::InBack},
+                          {"OutBack", Ease::OutBack}});
+    r.Enum<TweenPlayer::Kind>("TweenKind", {{"MoveX", TweenPlayer::Kind::MoveX},
+                                            {"MoveY", TweenPlayer::Kind::MoveY},
+                                            {"Move", TweenPlayer::Kind::Move},
+                                            {"LocalMoveX", TweenPlayer::Kind::LocalMoveX},
+                                            {"LocalMoveY", TweenPlayer::Kind::LocalMoveY},
+                                            {"LocalMove", TweenPlayer::Kind::LocalMove},
+                                            {"Scale", TweenPlayer::Kind::Scale},
+                                            {"ScaleY", TweenPlayer::Kind::ScaleY},
+                                            {"Color", TweenPlayer::Kind::Color}});
+    r.Class<TweenPlayer>("TweenPlayer")
+        .Field("kind", &TweenPlayer::kind)
+        .Field("to", &TweenPlayer::to)
+        .Field("toColor", &TweenPlayer::toColor)
+        .Field("duration", &TweenPlayer::duration)
+        .Field("ease", &TweenPlayer::ease)
+        .Field("startOperation", &TweenPlayer::startOperation)
+        .Field("completeOperation", &TweenPlayer::completeOperation);
 }
 
 void RegisterAudio(Registry& r)

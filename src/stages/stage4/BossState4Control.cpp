@@ -1,0 +1,119 @@
+#include "stages/stage4/BossState4Control.h"
+
+#include "audio/SoundManagerController.h"
+#include "game/IGameController.h"
+#include "platform/content/Registry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "stages/base/BuletBoss2.h"
+
+namespace game
+{
+
+BossState4Control::BossState4Control()
+{
+    RegisterOperation("DoStart", &BossState4Control::DoStart);
+    RegisterOperation("OnCompleteTween", &BossState4Control::OnCompleteTween);
+}
+
+void BossState4Control::OnEnable()
+{
+    gameObject()->GetComponents<pf::CircleCollider>(_colliders);
+    IEnemyBasic::OnEnable();
+}
+
+void BossState4Control::DoStart()
+{
+    for (pf::CircleCollider* c : _colliders)
+    {
+        c->SetEnabled(false);
+    }
+}
+
+void BossState4Control::OnCompleteTween()
+{
+    for (pf::CircleCollider* c : _colliders)
+    {
+        c->SetEnabled(true);
+    }
+}
+
+void BossState4Control::OnTick()
+{
+    CountTime += time().deltaTime;
+    if (CountTime < kVolleyPeriod)
+    {
+        return;
+    }
+    CountTime = 0.0f;
+    StartRoutine("CreateBulet", CreateBulet());
+}
+
+pf::Routine BossState4Control::CreateBulet()
+{
+    co_await pf::Wait(0.0f);
+    FireFrom(vt1);
+    co_await pf::Wait(kSecondShell);
+    FireFrom(vt2);
+}
+
+void BossState4Control::FireFrom(const pf::Transform* muzzle)
+{
+    const IGameController* gc = IGameController::Instance;
+    if (gc == nullptr || muzzle == nullptr)
+    {
+        return;
+    }
+    pf::GameObject* shell = SpawnAt(gc->BuletBossState4, muzzle->position());
+    if (auto* b = shell != nullptr ? shell->GetComponent<BuletBoss2>() : nullptr)
+    {
+        b->Init2();
+    }
+}
+
+void BossState4Control::OnTriggerEnter(pf::Collider& other)
+{
+    IEnemyBasic::OnTriggerEnter(other);
+    if (!IsPlayerBullet(*other.gameObject()) || HpEnemy > 0)
+    {
+        return;
+    }
+    SoundManagerController::Play(&SoundManagerController::BossNo);
+    IGameController* gc = IGameController::Instance;
+    if (gc == nullptr)
+    {
+        return;
+    }
+    for (const pf::Transform* muzzle : {vt1, vt2})
+    {
+        if (muzzle != nullptr)
+        {
+            Explode(muzzle->position());
+        }
+    }
+    pf::Vec2 at = Position();
+    if (gc->Player != nullptr)
+    {
+        at = gc->Player->transform().position();
+    }
+    for (pf::GameObject* o : {gc->JoyStickControl, gc->Player})
+    {
+        if (o != nullptr)
+        {
+            o->SetActive(false);
+        }
+    }
+    SpawnAt(gc->HoatCanhMap2, at);
+    pool().Recycle(gameObject());
+}
+
+void BossState4Control::Register(pf::Registry& registry)
+{
+    RegisterEnemy<BossState4Control>(registry, "BossState4Control")
+        .Field("vt1", &BossState4Control::vt1)
+        .Field("vt2", &BossState4Control::vt2);
+}
+
+} // namespace game

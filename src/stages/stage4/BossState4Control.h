@@ -1,0 +1,47 @@
+#pragma once
+
+#include "enemies/IEnemyBasic.h"
+
+#include <vector>
+
+namespace pf
+{
+class CircleCollider;
+class Registry;
+class Transform;
+} // namespace pf
+
+namespace game
+{
+
+// Stage 4's boss, the twin-barrelled reactor gun: a pair of aimed shells from its two muzzles every
+// 2 seconds; it cannot be hit while its entrance tween runs (DoStart to OnCompleteTween).
+class BossState4Control : public IEnemyBasic
+{
+public:
+    pf::Transform* vt1 = nullptr; // first muzzle
+    pf::Transform* vt2 = nullptr; // second muzzle
+
+    BossState4Control();
+
+    void OnEnable() override;
+    void OnTick() override;
+    void OnTriggerEnter(pf::Collider& other) override;
+
+    void DoStart();
+    void OnCompleteTween();
+
+    static void Register(pf::Registry& registry);
+
+    static constexpr float kVolleyPeriod = 2.0f;
+    static constexpr float kSecondShell = 0.3f;
+
+private:
+    pf::Routine CreateBulet();
+    void FireFrom(const pf::Transform* muzzle);
+
+    float CountTime = 0.0f; // toward the next volley; kept across activations
+    std::vector<pf::CircleCollider*> _colliders;
+};
+
+} // namespace game
