@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Stage 4 played from the home screen (the scripts' "level 4" line starts it) by two input scripts: one
-# wins it (eight rooms, the reactor hall, the outro, the win panel naming stage 5), one loses every life and
-# reaches the loss panel. Each replays headless twice and must give the same snapshots both times.
-#   bash stage4_replays.sh <eightfronts-exe> <source-dir>
+# A stage played from the home screen (its replays' "level N" line starts it) by two input scripts: one
+# wins it and ends on the win panel naming the next stage (or WIN_CHECK, a condition on the last
+# snapshot), one loses every life and ends on the loss panel. Each replays headless twice and must give
+# the same snapshots both times.
+#   bash stage_replays.sh <eightfronts-exe> <source-dir> <stage>
 set -euo pipefail
-exe=${1:?usage: stage4_replays.sh <eightfronts-exe> <source-dir>}
-src=${2:?usage: stage4_replays.sh <eightfronts-exe> <source-dir>}
+exe=${1:?usage: stage_replays.sh <eightfronts-exe> <source-dir> <stage>}
+src=${2:?usage: stage_replays.sh <eightfronts-exe> <source-dir> <stage>}
+n=${3:?usage: stage_replays.sh <eightfronts-exe> <source-dir> <stage>}
+win_check=${WIN_CHECK:-"s[\"state\"] == \"won\" and s[\"level\"] == $((n + 1)) and \"PanelWin\" in s[\"panels\"]"}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -25,7 +28,7 @@ replay() { # script, output
 }
 
 status=0
-for name in stage4-win stage4-lose; do
+for name in "stage$n-win" "stage$n-lose"; do
     script="$src/tests/replays/$name.txt"
     replay "$script" "$tmp/$name.a.json"
     replay "$script" "$tmp/$name.b.json"
@@ -49,9 +52,8 @@ if not eval(sys.argv[2]):
     sys.exit(1)
 PY
 }
-check "$tmp/stage4-win.a.json" 's["state"] == "won" and s["level"] == 5 and "PanelWin" in s["panels"]' \
-    "stage4-win does not end on the win panel of stage 5"
-check "$tmp/stage4-lose.a.json" 's["state"] == "lost" and s["Mang"] == 0 and "PanelLose" in s["panels"]' \
-    "stage4-lose does not end on the loss panel"
-[ "$status" -eq 0 ] && echo "stage4_replays: ok"
+check "$tmp/stage$n-win.a.json" "$win_check" "stage$n-win does not end as a won stage $n"
+check "$tmp/stage$n-lose.a.json" 's["state"] == "lost" and s["Mang"] == 0 and "PanelLose" in s["panels"]' \
+    "stage$n-lose does not end on the loss panel"
+[ "$status" -eq 0 ] && echo "stage${n}_replays: ok"
 exit "$status"
