@@ -38,6 +38,7 @@
 #include "stages/stage1/Boss_Gun1.h"
 #include "stages/stage1/BulletBoss1.h"
 #include "stages/stage1/CayCau.h"
+#include "stages/stage1/HoldScreen.h"
 #include "stages/base/BuletBoss2.h"
 #include "stages/base/HoatCanh.h"
 #include "stages/base/HoatCanhMap2.h"
@@ -127,6 +128,7 @@ void RegisterGameBehaviours(pf::Registry& r)
     Boss_Gun1::Register(r);
     BulletBoss1::Register(r);
     CayCau::Register(r);
+    HoldScreen::Register(r);
     Parallax::Register(r);
     IEnemyBasic::Register(r);
     IEnemy1Attack::Register(r);

@@ -36,6 +36,7 @@ inline constexpr const char* Player = "Player"; // the player's soldier
 // Markers the soldier runs into.
 inline constexpr const char* NextMap = "nextmap";   // the end of a stage: the win check
 inline constexpr const char* EndSpawn = "endspawn"; // switches the soldier spawners off
+inline constexpr const char* Hold = "hold";         // stops the stage-1 screen until its wave is down
 inline constexpr const char* CheckIn = "checkin";   // brings in a stage-5 tank
 inline constexpr const char* InBoss1 = "inboss1";   // the boss areas of the scrolling stages
 inline constexpr const char* InBoss3 = "inboss3";

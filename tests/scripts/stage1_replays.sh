@@ -65,8 +65,8 @@ start, won = first(lambda s: s["state"] == "playing"), first(lambda s: s["state"
 full = max((core(s) or 0) for s in snaps)
 hit = first(lambda s: core(s) is not None and core(s) < full)
 fallen = first(lambda s: core(s) == 0)
-if start is None or won is None or not 75 <= (won - start) / 60 <= 120:
-    fails.append(f"the stage should take a good run 75 to 120 s, took {start} to {won}")
+if start is None or won is None or not 90 <= (won - start) / 60 <= 120:
+    fails.append(f"the stage should take a good run 90 to 120 s, took {start} to {won}")
 if hit is None or fallen is None or not 20 <= (fallen - hit) / 60 <= 45:
     fails.append(f"the wall should stand 20 to 45 s of fire, stood from {hit} to {fallen}")
 # Stage 1 runs from x -8.9 to 141.1: runners in its back 60 % too, up to the wall.
