@@ -12,7 +12,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libbox2d-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb xauth tiled
+    xvfb xauth tiled python3
 )
 
 install_packages() {
