@@ -14,30 +14,11 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-# A snapshot every 10 frames up to the frame before the script's end.
-frames_of() {
-    local end
-    end=$(awk '$2 == "end" { print $1 }' "$1")
-    [ -n "$end" ] || { echo "$1 has no end line" >&2; exit 1; }
-    seq -s, 10 10 $((end - 1))
-}
-
-replay() { # script, output
-    rm -rf "$tmp/settings" && mkdir "$tmp/settings"
-    "$exe" --headless --assets "$src/assets" --settings "$tmp/settings" --replay "$1" \
-        --snapshot-at "$(frames_of "$1")" >"$2"
-}
+# shellcheck source=lib/replays.bash
+. "$(cd "$(dirname "$0")" && pwd)/lib/replays.bash"
 
 status=0
-for name in stage1-respawn stage1-respawn-pool stage1-pool; do
-    script="$src/tests/replays/$name.txt"
-    replay "$script" "$tmp/$name.a.json"
-    replay "$script" "$tmp/$name.b.json"
-    if ! cmp -s "$tmp/$name.a.json" "$tmp/$name.b.json"; then
-        echo "FAIL $name: two replays of one script gave different snapshots" >&2
-        status=1
-    fi
-done
+replay_twice 10 stage1-respawn stage1-respawn-pool stage1-pool   # a snapshot every 10 frames
 
 python3 - "$tmp/stage1-respawn.a.json" "$tmp/stage1-respawn-pool.a.json" "$tmp/stage1-pool.a.json" <<'PY' || status=1
 import json, sys

@@ -10,45 +10,11 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-# Snapshots every second of play and at the last frame before the script's end.
-frames_of() {
-    local end
-    end=$(awk '$2 == "end" { print $1 }' "$1")
-    [ -n "$end" ] || { echo "$1 has no end line" >&2; exit 1; }
-    seq -s, 60 60 $((end - 1)) | sed "s/\$/,$((end - 1))/; s/^,//"
-}
-
-replay() { # script, output
-    rm -rf "$tmp/settings" && mkdir "$tmp/settings"
-    "$exe" --headless --assets "$src/assets" --settings "$tmp/settings" --replay "$1" \
-        --snapshot-at "$(frames_of "$1")" >"$2"
-}
+# shellcheck source=lib/replays.bash
+. "$(cd "$(dirname "$0")" && pwd)/lib/replays.bash"
 
 status=0
-for name in stage1-win stage1-lose; do
-    script="$src/tests/replays/$name.txt"
-    replay "$script" "$tmp/$name.a.json"
-    replay "$script" "$tmp/$name.b.json"
-    if ! cmp -s "$tmp/$name.a.json" "$tmp/$name.b.json"; then
-        echo "FAIL $name: two replays of one script gave different snapshots" >&2
-        diff "$tmp/$name.a.json" "$tmp/$name.b.json" | head -5 >&2
-        status=1
-    fi
-done
-
-check() { # snapshot file, python condition on the last snapshot s, message
-    python3 - "$1" "$2" "$3" <<'PY' || status=1
-import json, sys
-lines = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")]
-if not lines:
-    print("FAIL: no snapshots in " + sys.argv[1], file=sys.stderr)
-    sys.exit(1)
-s = lines[-1]
-if not eval(sys.argv[2]):
-    print("FAIL " + sys.argv[3] + ": " + json.dumps(s)[:400], file=sys.stderr)
-    sys.exit(1)
-PY
-}
+replay_twice 60 stage1-win stage1-lose   # a snapshot every second of play
 check "$tmp/stage1-win.a.json" 's["state"] == "won" and s["level"] == 2 and "PanelWin" in s["panels"]' \
     "stage1-win does not end on the win panel of stage 2"
 # The whole run, not only its end: how long the stage and its wall take, and runners all the way.
