@@ -20,6 +20,22 @@ void BuletBoss2::Init(float angle)
     Direct = pf::Vec2{std::cos(a), std::sin(a)} * 4.0f;
 }
 
+void BuletBoss2::Launch(pf::GameObject* shell, float angle)
+{
+    if (auto* b = shell != nullptr ? shell->GetComponent<BuletBoss2>() : nullptr)
+    {
+        b->Init(angle);
+    }
+}
+
+void BuletBoss2::Aim(pf::GameObject* shell)
+{
+    if (auto* b = shell != nullptr ? shell->GetComponent<BuletBoss2>() : nullptr)
+    {
+        b->Init2();
+    }
+}
+
 void BuletBoss2::Init2()
 {
     // Where the soldier stands, shown or not; the origin without one.

@@ -21,6 +21,10 @@ public:
     void Init(float angle);
     void Init2();
 
+    // The same on a shell just spawned: nothing happens when the spawn gave nothing or no shell.
+    static void Launch(pf::GameObject* shell, float angle);
+    static void Aim(pf::GameObject* shell);
+
     pf::Vec2 direction() const { return Direct; }
 
     static void Register(pf::Registry& registry);

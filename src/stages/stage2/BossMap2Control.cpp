@@ -31,11 +31,7 @@ void BossMap2Control::BanDan()
     {
         return;
     }
-    pf::GameObject* shell = SpawnAt(gc->BuletBossMap2, Position());
-    if (auto* b = shell != nullptr ? shell->GetComponent<BuletBoss2>() : nullptr)
-    {
-        b->Init2();
-    }
+    BuletBoss2::Aim(SpawnAt(gc->BuletBossMap2, Position()));
 }
 
 void BossMap2Control::OnTriggerEnter(pf::Collider& other)

@@ -30,11 +30,7 @@ void BanDanBossState3::BanDan()
     }
     for (const float angle : {-90.0f, -60.0f, -120.0f})
     {
-        pf::GameObject* shell = SpawnAt(gc->BuletBossState3, Position() + pf::Vec2{0.0f, -1.8f});
-        if (auto* b = shell != nullptr ? shell->GetComponent<BuletBoss2>() : nullptr)
-        {
-            b->Init(angle);
-        }
+        BuletBoss2::Launch(SpawnAt(gc->BuletBossState3, Position() + pf::Vec2{0.0f, -1.8f}), angle);
     }
 }
 

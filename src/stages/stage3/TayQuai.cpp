@@ -54,11 +54,7 @@ void TayQuai::CreateBulet()
         return;
     }
     const float r = random().Range(-1.0f, 1.0f);
-    pf::GameObject* shell = pool().Spawn(gc->BuletBossState3, transform().position() + pf::Vec2{x, r}, 0.0f);
-    if (auto* b = shell != nullptr ? shell->GetComponent<BuletBoss2>() : nullptr)
-    {
-        b->Init2();
-    }
+    BuletBoss2::Aim(pool().Spawn(gc->BuletBossState3, transform().position() + pf::Vec2{x, r}, 0.0f));
 }
 
 void TayQuai::OnTriggerEnter(pf::Collider& other)

@@ -66,11 +66,7 @@ void BossState4Control::FireFrom(const pf::Transform* muzzle)
     {
         return;
     }
-    pf::GameObject* shell = SpawnAt(gc->BuletBossState4, muzzle->position());
-    if (auto* b = shell != nullptr ? shell->GetComponent<BuletBoss2>() : nullptr)
-    {
-        b->Init2();
-    }
+    BuletBoss2::Aim(SpawnAt(gc->BuletBossState4, muzzle->position()));
 }
 
 void BossState4Control::OnTriggerEnter(pf::Collider& other)

@@ -56,15 +56,7 @@ void DauRongControll::SinhDan()
     {
         return;
     }
-    pf::GameObject* ball = SpawnAt(gc->buletDragon, Position() + kMouth);
-    if (ball == nullptr)
-    {
-        return;
-    }
-    if (auto* shell = ball->GetComponent<BuletBoss2>())
-    {
-        shell->Init2();
-    }
+    BuletBoss2::Aim(SpawnAt(gc->buletDragon, Position() + kMouth));
 }
 
 void DauRongControll::OnTriggerEnter(pf::Collider& other)
