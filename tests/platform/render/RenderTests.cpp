@@ -11,6 +11,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Viewport.h"
 #include "platform/render/Window.h"
+#include "QuadLog.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -31,18 +32,7 @@ std::string DataDir()
     return std::string(EF_ASSETS_DIR) + "/../tests/platform/data/";
 }
 
-// Remembers every quad instead of drawing it.
-class QuadLog : public CanvasTarget
-{
-public:
-    std::vector<SpriteQuad> quads;
-    void DrawQuad(const SpriteQuad& q) override { quads.push_back(q); }
-    void DrawSprite(const Sprite&, float, float, bool, Color, float, float) override {}
-    void DrawSpriteStretched(const Sprite&, float, float, float, float, Color) override {}
-    void FillRect(float, float, float, float, Color) override {}
-    void DrawRect(float, float, float, float, Color) override {}
-    void DrawLine(float, float, float, float, Color) override {}
-};
+using test::QuadLog;
 
 // A world with a camera at the origin and sprites of a 27x27 sheet rectangle (one unit).
 struct SpriteScene

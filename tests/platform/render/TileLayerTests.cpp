@@ -6,6 +6,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TileLayer.h"
+#include "QuadLog.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,7 @@ using namespace pf;
 namespace
 {
 
-class QuadLog : public CanvasTarget
-{
-public:
-    std::vector<SpriteQuad> quads;
-    void DrawQuad(const SpriteQuad& q) override { quads.push_back(q); }
-    void DrawSprite(const Sprite&, float, float, bool, Color, float, float) override {}
-    void DrawSpriteStretched(const Sprite&, float, float, float, float, Color) override {}
-    void FillRect(float, float, float, float, Color) override {}
-    void DrawRect(float, float, float, float, Color) override {}
-    void DrawLine(float, float, float, float, Color) override {}
-};
+using test::QuadLog;
 
 // The same layer twice, under a moving parent (as the parallax moves its layers): once as a tile layer, once
 // as one sprite renderer per tile at the tile's pivot.
