@@ -66,9 +66,9 @@ void UiSystem::UnregisterCanvas(Canvas* canvas)
                      m_canvases.end());
 }
 
-Vec2 UiSystem::ScreenToCanvas(Vec2 windowPixels, int windowWidth, int windowHeight)
+Vec2 UiSystem::ScreenToCanvas(Vec2 windowPixels, int windowWidth, int windowHeight, ScaleMode mode)
 {
-    ViewportRect v = ComputeViewport(windowWidth, windowHeight);
+    ViewportRect v = ComputeViewport(windowWidth, windowHeight, mode);
     float cx = 0.0f;
     float cy = 0.0f;
     WindowToCanvas(v, windowPixels.x, windowPixels.y, cx, cy);
@@ -77,7 +77,8 @@ Vec2 UiSystem::ScreenToCanvas(Vec2 windowPixels, int windowWidth, int windowHeig
 
 Vec2 UiSystem::ScreenToCanvas(Vec2 windowPixels) const
 {
-    return ScreenToCanvas(windowPixels, m_world.input().screenWidth(), m_world.input().screenHeight());
+    ScaleMode mode = static_cast<ScaleMode>(m_world.settings().GetIntInRange(kScalingKey, 0, 0, 1));
+    return ScreenToCanvas(windowPixels, m_world.input().screenWidth(), m_world.input().screenHeight(), mode);
 }
 
 // ---- Layout ---------------------------------------------------------------------

@@ -212,15 +212,24 @@ TEST_F(UiFixture, ChildrenAreLaidOutInTheirParentAndScaleWithIt)
 TEST_F(UiFixture, WindowPointsMapToTheCanvasThroughTheLetterbox)
 {
     // 1000x540: the canvas at 2x with 20-pixel bars left and right.
-    Vec2 corner = UiSystem::ScreenToCanvas({20, 540}, 1000, 540);
+    const ScaleMode pixel = ScaleMode::PixelPerfect;
+    Vec2 corner = UiSystem::ScreenToCanvas({20, 540}, 1000, 540, pixel);
     EXPECT_FLOAT_EQ(corner.x, 0);
     EXPECT_FLOAT_EQ(corner.y, 0);
-    Vec2 middle = UiSystem::ScreenToCanvas({500, 270}, 1000, 540);
+    Vec2 middle = UiSystem::ScreenToCanvas({500, 270}, 1000, 540, pixel);
     EXPECT_FLOAT_EQ(middle.x, 240);
     EXPECT_FLOAT_EQ(middle.y, 135);
-    Vec2 top = UiSystem::ScreenToCanvas({980, 0}, 1000, 540);
+    Vec2 top = UiSystem::ScreenToCanvas({980, 0}, 1000, 540, pixel);
     EXPECT_FLOAT_EQ(top.x, 480);
     EXPECT_FLOAT_EQ(top.y, 270);
+
+    // 1280x720: pixel-perfect leaves 160-pixel bars at 2x; fill spans the window at 8/3.
+    Vec2 bar = UiSystem::ScreenToCanvas({160, 630}, 1280, 720, pixel);
+    EXPECT_FLOAT_EQ(bar.x, 0);
+    EXPECT_FLOAT_EQ(bar.y, 0);
+    Vec2 filled = UiSystem::ScreenToCanvas({160, 630}, 1280, 720, ScaleMode::Fill);
+    EXPECT_FLOAT_EQ(filled.x, 60);
+    EXPECT_FLOAT_EQ(filled.y, 33.75f);
 }
 
 TEST_F(UiFixture, RaycastFindsTheTopmostActiveTargetOnly)
