@@ -17,8 +17,9 @@ void PauseKeys::OnTick()
         return;
     }
     const pf::Input& in = input();
-    const bool back = in.GetKeyDown(pf::Key::Escape) || in.GetKeyDown(pf::Key::Back) ||
-                      in.GetPadButtonDown(pf::PadButton::Start);
+    // The pause action (Escape and the gamepad's start unless the player bound it elsewhere) and the
+    // phone's Back key.
+    const bool back = in.GetKeyDown(pf::Key::Pause) || in.GetKeyDown(pf::Key::Back);
     const bool focusLost = in.focusLost();
     if (!back && !focusLost)
     {

@@ -316,6 +316,10 @@ bool App::Start()
         }
         for (const auto& [name, value] : recording.settings)
         {
+            if (KeyBindings::IsRecordingLine(name))
+            {
+                continue; // applied to the world's bindings below
+            }
             AppGameOption* g = FindGameOption(m_options, ("--" + name).c_str());
             if (g == nullptr || !g->recorded)
             {
@@ -343,6 +347,25 @@ bool App::Start()
         settingsDir = UserDataFolder();
     }
     m_world->settings().Open(settingsDir);
+    // Live input goes through the player's bindings; a replay through those it was recorded with (the
+    // defaults unless its "key-ACTION" and "pad-ACTION" lines say otherwise), whatever the settings hold.
+    m_mapper.SetBindings(&m_world->bindings());
+    if (m_replayer)
+    {
+        for (const auto& [name, value] : m_replayer->recording().settings)
+        {
+            std::string error;
+            if (KeyBindings::IsRecordingLine(name) && !m_world->bindings().ApplyRecordingLine(name, value, error))
+            {
+                std::fprintf(stderr, "eightfronts: %s: %s\n", m_options.replayPath.c_str(), error.c_str());
+                return false;
+            }
+        }
+    }
+    else
+    {
+        m_world->bindings().Load(m_world->settings());
+    }
     m_assets = std::make_unique<Assets>(m_options.assetsDir);
     m_renderer = std::make_unique<Renderer>(*m_world);
     m_renderer->drawColliders = [this](DrawTarget& target, const CanvasView& view)
@@ -405,6 +428,10 @@ bool App::Start()
         {
             recordedSettings.emplace_back(g.name.substr(2), g.value);
         }
+    }
+    for (const auto& line : m_world->bindings().RecordingLines())
+    {
+        recordedSettings.push_back(line);
     }
     if (!m_options.recordPath.empty() && !m_recorder.Open(m_options.recordPath, seed, recordedSettings, error))
     {

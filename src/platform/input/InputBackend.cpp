@@ -38,37 +38,45 @@ void InputMapper::Feed(const InputEvent& raw, Input& input)
     {
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::KeyUp:
-        if (raw.code < static_cast<std::uint8_t>(Key::Count))
+    {
+        if (raw.code >= static_cast<std::uint8_t>(Key::Count))
         {
-            SetSource(static_cast<Key>(raw.code), kKeyboard, raw.kind == InputEvent::Kind::KeyDown, input);
+            return;
+        }
+        const KeyBindings& b = m_bindings != nullptr ? *m_bindings : m_defaults;
+        const Key key = static_cast<Key>(raw.code);
+        const bool held = raw.kind == InputEvent::Kind::KeyDown;
+        if (held)
+        {
+            input.Queue({InputEvent::Kind::Pressed, raw.code, 0, {}});
+        }
+        Action a = b.ActionOfKey(key);
+        if (a != Action::Count)
+        {
+            SetSource(ActionKey(a), kKeyboard, held, input);
+        }
+        bool actionName = false;
+        for (std::size_t i = 0; i < KeyBindings::kCount; ++i)
+        {
+            actionName = actionName || ActionKey(static_cast<Action>(i)) == key;
+        }
+        if (!actionName)
+        {
+            SetSource(key, kKeyboard, held, input);
         }
         return;
+    }
     case InputEvent::Kind::PadDown:
     case InputEvent::Kind::PadUp:
     {
+        const KeyBindings& b = m_bindings != nullptr ? *m_bindings : m_defaults;
         bool held = raw.kind == InputEvent::Kind::PadDown;
-        switch (static_cast<PadButton>(raw.code))
+        Action a = raw.code < static_cast<std::uint8_t>(PadButton::Count)
+                       ? b.ActionOfPad(static_cast<PadButton>(raw.code))
+                       : Action::Count;
+        if (a != Action::Count)
         {
-        case PadButton::DpadLeft:
-            SetSource(Key::Left, kPadButton, held, input);
-            break;
-        case PadButton::DpadRight:
-            SetSource(Key::Right, kPadButton, held, input);
-            break;
-        case PadButton::DpadUp:
-            SetSource(Key::Up, kPadButton, held, input);
-            break;
-        case PadButton::DpadDown:
-            SetSource(Key::Down, kPadButton, held, input);
-            break;
-        case PadButton::A:
-            SetSource(Key::X, kPadButton, held, input);
-            break;
-        case PadButton::X:
-            SetSource(Key::Z, kPadButton, held, input);
-            break;
-        default:
-            break;
+            SetSource(ActionKey(a), kPadButton, held, input);
         }
         input.Queue(raw); // after the keys it stands for: the gamepad stays the last device used
         return;
@@ -97,6 +105,8 @@ void InputMapper::Feed(const InputEvent& raw, Input& input)
     case InputEvent::Kind::TouchMove:
     case InputEvent::Kind::TouchUp:
         input.Queue(raw);
+        return;
+    case InputEvent::Kind::Pressed:
         return;
     }
 }
