@@ -1,5 +1,6 @@
 // Eight Fronts: the command line, then the window or the headless runner (pf::RunApp).
 #include "ads/AdSdk.h"
+#include "game/ControlsCard.h"
 #include "game/GameContent.h"
 #include "game/GameInfo.h"
 #include "game/IGameController.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv)
         ads::AdFillFromName(o.GameOption("--ads"), adOptions.fill);
         ads::MobileAds::Configure(adOptions);
         game::IGameController::StartLevel = std::stoi(o.GameOption("--level"));
+        // A player's own game: a replay or a recording starts on the home screen like every other run.
+        game::ControlsCard::ShowOnFirstStart = !o.headless && o.replayPath.empty() && o.recordPath.empty();
         return game.Build(world, assets, !o.headless, e);
     };
     hooks.checkContent = [](const pf::AppOptions& o) { return game::CheckContent(o.assetsDir); };

@@ -3,7 +3,9 @@
 #include "ads/AdSdk.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Ui.h"
 #include "platform/ui/UiButton.h"
 #include "player/ButtonControl.h"
 
@@ -27,6 +29,13 @@ void PauseKeys::OnTick()
     }
     if (ContinueButton != nullptr && ContinueButton->isActiveAndEnabled())
     {
+        // Only while the pause panel is the one on top: a panel opened over it (the options) takes
+        // the keys itself.
+        const pf::UiPanel* top = world().ui().focusedPanel();
+        if (top != nullptr && ContinueButton->gameObject()->GetComponentInParent<pf::UiPanel>() != top)
+        {
+            return;
+        }
         if (back)
         {
             ContinueButton->Press();

@@ -523,14 +523,32 @@ void UiSystem::UpdateFocus(Input& input)
         index = mainIndex;
     }
 
+    if (panel->holdKeys)
+    {
+        m_focused = index >= 0 ? Handle<UiButton>(m_panelButtons[static_cast<std::size_t>(index)].button)
+                               : Handle<UiButton>();
+        return;
+    }
+    bool down = input.GetKeyDown(Key::Down) || input.GetPadButtonDown(PadButton::DpadDown);
+    bool up = input.GetKeyDown(Key::Up) || input.GetPadButtonDown(PadButton::DpadUp);
+    bool right = input.GetKeyDown(Key::Right) || input.GetPadButtonDown(PadButton::DpadRight);
+    bool left = input.GetKeyDown(Key::Left) || input.GetPadButtonDown(PadButton::DpadLeft);
+    if (index >= 0 && (left != right))
+    {
+        // A slider takes Left and Right for its value.
+        UiButton* current = m_panelButtons[static_cast<std::size_t>(index)].button;
+        if (current->Nudge(right ? 1 : -1))
+        {
+            left = right = false;
+            m_layoutDirty = true;
+        }
+    }
     int step = 0;
-    if (input.GetKeyDown(Key::Down) || input.GetKeyDown(Key::Right) ||
-        input.GetPadButtonDown(PadButton::DpadDown) || input.GetPadButtonDown(PadButton::DpadRight))
+    if (down || right)
     {
         step += 1;
     }
-    if (input.GetKeyDown(Key::Up) || input.GetKeyDown(Key::Left) ||
-        input.GetPadButtonDown(PadButton::DpadUp) || input.GetPadButtonDown(PadButton::DpadLeft))
+    if (up || left)
     {
         step -= 1;
     }

@@ -74,6 +74,8 @@ class UiPanel : public Behaviour
 public:
     UiPanel() { m_kindTag = kUiPanel; }
     bool navigable = true;
+    // While set, the keys neither move the focus nor press a button: a control is waiting for a key.
+    bool holdKeys = false;
 
     void OnEnable() override { m_openCount += 1; }
     // Grows each time the panel opens, so the UI can give the focus back to the main button.
