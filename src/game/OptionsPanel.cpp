@@ -266,7 +266,12 @@ void OptionsPanel::OnTick()
         }
         return;
     }
-    if (in.GetKeyDown(pf::Key::Pause) || in.GetKeyDown(pf::Key::Back))
+    if (world().ui().focusedPanel() != gameObject()->GetComponent<pf::UiPanel>())
+    {
+        return; // a panel on top (the controls card) takes the keys
+    }
+    // The pause action, the phone's Back key and the gamepad's east button go back.
+    if (in.GetKeyDown(pf::Key::Pause) || in.GetKeyDown(pf::Key::Back) || in.GetPadButtonDown(pf::PadButton::B))
     {
         Back();
     }

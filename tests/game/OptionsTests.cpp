@@ -296,4 +296,7 @@ TEST(ControlsCard, ShowsOnAPlayersFirstStartOnlyAndStaysClosedOnceClosed)
     ASSERT_TRUE(g.Open("Canvas/PanelControls"));
     EXPECT_NE(g.Object("Canvas/PanelControls/TxtControls")->GetComponent<pf::UiText>()->text().find("STICK"),
               std::string::npos);
+    g.Press(pf::Key::Escape);
+    EXPECT_FALSE(g.Open("Canvas/PanelControls"));
+    EXPECT_TRUE(g.Open("Canvas/PanelOptions")) << "Escape closes the card only, back to the options";
 }
