@@ -121,8 +121,9 @@ void TouchLayout::Apply()
     const float scale = static_cast<float>(st.GetIntInRange(kSizeKey, 100, 50, 150)) / 100.0f;
     const float alpha = static_cast<float>(st.GetIntInRange(kOpacityKey, 100, 20, 100)) / 100.0f;
     const bool left = st.GetIntInRange(kLeftHandedKey, 0, 0, 1) != 0;
-    // The joystick's area swaps sides as a whole; the base and knob keep their place inside it.
-    Place(m_saved[0], scale, alpha, left);
+    // The joystick's area swaps sides as a whole; the base and knob keep their place inside it. It never
+    // grows past its own size, so that it never reaches under the larger buttons (the base fits in it).
+    Place(m_saved[0], scale < 1.0f ? scale : 1.0f, alpha, left);
     Place(m_saved[1], scale, alpha, false);
     Place(m_saved[2], scale, alpha, false);
     Place(m_saved[3], scale, alpha, left);

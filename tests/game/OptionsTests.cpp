@@ -222,10 +222,13 @@ TEST(Options, FullscreenScalingAndTheControlsSideAreStoredAndTheTouchFollowsThem
     pf::GameObject* area = g.Object("Canvas/JoyStickControl/JoyArea");
     ASSERT_TRUE(area->activeInHierarchy());
     pf::UiRect r = area->GetComponent<pf::RectTransform>()->rect();
-    EXPECT_FLOAT_EQ(r.w, 315.0f);
     EXPECT_FLOAT_EQ(r.xMax(), 480.0f) << "lower right";
     pf::UiRect fire = g.Object("Canvas/JoyStickControl/BtnFire")->GetComponent<pf::RectTransform>()->rect();
-    EXPECT_LT(fire.center().x, 240.0f) << "fire moved to the left";
+    pf::UiRect base = g.Object("Canvas/JoyStickControl/JoyArea/Base")->GetComponent<pf::RectTransform>()->rect();
+    EXPECT_FLOAT_EQ(fire.w, 96.0f) << "one and a half times as large";
+    EXPECT_FLOAT_EQ(base.w, 135.0f);
+    EXPECT_LT(fire.xMax(), r.x) << "fire moved to the left, clear of the joystick's area";
+    EXPECT_GE(base.x, r.x) << "the base stays inside the area";
 
     auto* stick = area->GetComponent<game::JoytickControl>();
     const pf::Vec2 rest = stick->defaultPosition();
