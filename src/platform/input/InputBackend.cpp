@@ -15,6 +15,8 @@ namespace pf
 void InputMapper::Reset()
 {
     m_sources.fill(0);
+    m_keyHeldAs.fill(Key::Count);
+    m_padHeldAs.fill(Key::Count);
 }
 
 void InputMapper::SetSource(Key key, Source source, bool held, Input& input)
@@ -50,10 +52,20 @@ void InputMapper::Feed(const InputEvent& raw, Input& input)
         {
             input.Queue({InputEvent::Kind::Pressed, raw.code, 0, {}});
         }
-        Action a = b.ActionOfKey(key);
-        if (a != Action::Count)
+        Key& heldAs = m_keyHeldAs[raw.code];
+        if (held && heldAs == Key::Count)
         {
-            SetSource(ActionKey(a), kKeyboard, held, input);
+            Action a = b.ActionOfKey(key);
+            heldAs = a != Action::Count ? ActionKey(a) : Key::Count;
+            if (heldAs != Key::Count)
+            {
+                SetSource(heldAs, kKeyboard, true, input);
+            }
+        }
+        else if (!held && heldAs != Key::Count)
+        {
+            SetSource(heldAs, kKeyboard, false, input);
+            heldAs = Key::Count;
         }
         bool actionName = false;
         for (std::size_t i = 0; i < KeyBindings::kCount; ++i)
@@ -71,12 +83,23 @@ void InputMapper::Feed(const InputEvent& raw, Input& input)
     {
         const KeyBindings& b = m_bindings != nullptr ? *m_bindings : m_defaults;
         bool held = raw.kind == InputEvent::Kind::PadDown;
-        Action a = raw.code < static_cast<std::uint8_t>(PadButton::Count)
-                       ? b.ActionOfPad(static_cast<PadButton>(raw.code))
-                       : Action::Count;
-        if (a != Action::Count)
+        if (raw.code < static_cast<std::uint8_t>(PadButton::Count))
         {
-            SetSource(ActionKey(a), kPadButton, held, input);
+            Key& heldAs = m_padHeldAs[raw.code];
+            if (held && heldAs == Key::Count)
+            {
+                Action a = b.ActionOfPad(static_cast<PadButton>(raw.code));
+                heldAs = a != Action::Count ? ActionKey(a) : Key::Count;
+                if (heldAs != Key::Count)
+                {
+                    SetSource(heldAs, kPadButton, true, input);
+                }
+            }
+            else if (!held && heldAs != Key::Count)
+            {
+                SetSource(heldAs, kPadButton, false, input);
+                heldAs = Key::Count;
+            }
         }
         input.Queue(raw); // after the keys it stands for: the gamepad stays the last device used
         return;

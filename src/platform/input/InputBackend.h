@@ -30,6 +30,7 @@ public:
     static constexpr float kStickRelease = 0.3f;
 
     // Queues the raw event and the keys it stands for into input.
+    InputMapper() { Reset(); }
     void Feed(const InputEvent& raw, Input& input);
     void Reset();
 
@@ -43,6 +44,10 @@ private:
     void SetSource(Key key, Source source, bool held, Input& input);
 
     std::array<std::uint8_t, static_cast<std::size_t>(Key::Count)> m_sources{};
+    // The action key each held physical key or button went down as: its release lets go of that one,
+    // even when the bindings changed in between.
+    std::array<Key, static_cast<std::size_t>(Key::Count)> m_keyHeldAs{};
+    std::array<Key, static_cast<std::size_t>(PadButton::Count)> m_padHeldAs{};
     const KeyBindings* m_bindings = nullptr;
     KeyBindings m_defaults;
 };

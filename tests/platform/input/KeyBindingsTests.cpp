@@ -64,6 +64,15 @@ TEST(KeyBindings, ActionsComeThroughAsTheirKeysWhateverTheyAreBoundTo)
     EXPECT_EQ(k.in().pressedKey(), Key::X);
     k.Up(Key::X);
 
+    // A key held while its binding changes lets go of the action it went down as.
+    k.Down(Key::Left);
+    ASSERT_TRUE(k.in().GetKey(Key::Left));
+    k.world.bindings().BindKey(Action::Jump, Key::Left); // left gets C
+    k.Up(Key::Left);
+    EXPECT_FALSE(k.in().GetKey(Key::Left)) << "left is not stuck";
+    k.world.bindings().BindKey(Action::Jump, Key::C);
+    EXPECT_EQ(k.world.bindings().key(Action::Left), Key::Left);
+
     // Fire onto C takes it from jump, which gets fire's old key Z.
     ASSERT_TRUE(k.world.bindings().BindKey(Action::Fire, Key::C));
     EXPECT_EQ(k.world.bindings().key(Action::Jump), Key::Z);
