@@ -61,7 +61,8 @@ void ControlsCard::OnTick()
     {
         Fill(true);
     }
-    if (input().GetKeyDown(pf::Key::Pause) || input().GetKeyDown(pf::Key::Back) ||
+    if (input().GetKeyDown(pf::Key::Escape) || input().GetKeyDown(pf::Key::Pause) ||
+        input().GetKeyDown(pf::Key::Back) ||
         input().GetPadButtonDown(pf::PadButton::B))
     {
         BtnGotIt();

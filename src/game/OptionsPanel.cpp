@@ -270,8 +270,9 @@ void OptionsPanel::OnTick()
     {
         return; // a panel on top (the controls card) takes the keys
     }
-    // The pause action, the phone's Back key and the gamepad's east button go back.
-    if (in.GetKeyDown(pf::Key::Pause) || in.GetKeyDown(pf::Key::Back) || in.GetPadButtonDown(pf::PadButton::B))
+    // Escape, the pause action, the phone's Back key and the gamepad's east button go back.
+    if (in.GetKeyDown(pf::Key::Escape) || in.GetKeyDown(pf::Key::Pause) || in.GetKeyDown(pf::Key::Back) ||
+        in.GetPadButtonDown(pf::PadButton::B))
     {
         Back();
     }

@@ -20,10 +20,11 @@ void PauseKeys::OnTick()
     }
     const pf::Input& in = input();
     // The pause action (Escape and the gamepad's start unless the player bound it elsewhere) and the
-    // phone's Back key.
+    // phone's Back key pause and continue; on the pause panel Escape always continues.
     const bool back = in.GetKeyDown(pf::Key::Pause) || in.GetKeyDown(pf::Key::Back);
+    const bool escape = in.GetKeyDown(pf::Key::Escape);
     const bool focusLost = in.focusLost();
-    if (!back && !focusLost)
+    if (!back && !escape && !focusLost)
     {
         return;
     }
@@ -36,10 +37,14 @@ void PauseKeys::OnTick()
         {
             return;
         }
-        if (back)
+        if (back || escape)
         {
             ContinueButton->Press();
         }
+        return;
+    }
+    if (!back && !focusLost)
+    {
         return;
     }
     if (PauseButton != nullptr && PauseButton->isActiveAndEnabled())

@@ -242,7 +242,8 @@ TEST(Screens, EscapeBackStartAndFocusLossPressPauseAndContinue)
     EXPECT_FALSE(f.Paused()) << "Escape after pause was bound to P";
     press(pf::Key::P);
     EXPECT_TRUE(f.Paused()) << "P";
-    f.gc->btnContinues();
+    press(pf::Key::Escape);
+    EXPECT_FALSE(f.Paused()) << "Escape still continues from the pause panel";
     f.world.bindings().Reset();
 
     focusLost();
