@@ -348,7 +348,9 @@ void UiSystem::MovePointer(Pointer& p, Vec2 canvas, Vec2 screen)
 void UiSystem::ReleasePointer(Pointer& p, bool click)
 {
     GameObject* pressed = p.pressed.Get();
-    bool over = pressed != nullptr && p.hovered.Get() == pressed;
+    // Still the topmost element under the pointer: a screen that opened over a held button (an ad)
+    // takes the release, so the button beneath is not clicked through it.
+    bool over = pressed != nullptr && p.hovered.Get() == pressed && (!click || HandlerAt(p.canvas) == pressed);
     Send(pressed, EventKind::Up, p, {});
     if (click && over)
     {
