@@ -71,6 +71,7 @@ void Input::BeginStep()
     m_padDown.fill(false);
     m_padUp.fill(false);
     m_focusLost = false;
+    m_mouseDown = false;
 
     // Fingers that lifted last step leave; the others stand still until they move.
     int w = 0;
@@ -104,7 +105,7 @@ void Input::Apply(const InputEvent& e)
         {
             m_down[e.code] = !m_held[e.code] || m_down[e.code];
             m_held[e.code] = true;
-            m_lastUsedGamepad = false;
+            m_lastDevice = InputDevice::Keyboard;
         }
         break;
     case InputEvent::Kind::KeyUp:
@@ -119,7 +120,7 @@ void Input::Apply(const InputEvent& e)
         {
             m_padDown[e.code] = !m_padHeld[e.code] || m_padDown[e.code];
             m_padHeld[e.code] = true;
-            m_lastUsedGamepad = true;
+            m_lastDevice = InputDevice::Gamepad;
         }
         break;
     case InputEvent::Kind::PadUp:
@@ -137,12 +138,13 @@ void Input::Apply(const InputEvent& e)
         m_stick = e.value;
         if (m_stick.LengthSquared() > 0.25f)
         {
-            m_lastUsedGamepad = true;
+            m_lastDevice = InputDevice::Gamepad;
         }
         break;
     case InputEvent::Kind::TouchDown:
     {
-        m_lastUsedGamepad = false;
+        m_lastDevice = e.fingerId == kMouseFinger ? InputDevice::Mouse : InputDevice::Touch;
+        m_mouseDown = m_mouseDown || e.fingerId == kMouseFinger;
         int i = FindTouch(e.fingerId);
         if (i < 0)
         {
