@@ -35,6 +35,7 @@ IGameController::IGameController()
     RegisterOperation("BtnSettingSound", &IGameController::BtnSettingSound);
     RegisterOperation("BtnShare", &IGameController::BtnShare);
     RegisterOperation("ShowVideoAds", &IGameController::ShowVideoAds);
+    RegisterOperation("btnRetry", &IGameController::btnRetry);
 }
 
 namespace
@@ -100,10 +101,48 @@ void IGameController::OnDestroy()
 
 void IGameController::btnHomeStartGame()
 {
-    level = FindStage(StartLevel) != nullptr ? StartLevel : 1;
+    StartRun(StartLevel);
+}
+
+void IGameController::btnRetry()
+{
+    if (PanelLose == nullptr || !PanelLose->activeInHierarchy())
+    {
+        return;
+    }
+    Mang = 3;
+    IPlayerController* player = PlayerOf(Player);
+    if (player != nullptr && player->PlayerRender != nullptr)
+    {
+        player->PlayerRender->flipX = false;
+    }
+    StartRun(level);
+}
+
+int IGameController::StageReached()
+{
+    const int stored = settings().GetInt(kStageReachedKey, 1);
+    return FindStage(stored) != nullptr ? stored : 1;
+}
+
+void IGameController::MarkReached(int stage)
+{
+    if (FindStage(stage) != nullptr && stage > StageReached())
+    {
+        settings().SetInt(kStageReachedKey, stage);
+        settings().Flush();
+    }
+}
+
+void IGameController::StartRun(int stage)
+{
+    level = FindStage(stage) != nullptr ? stage : 1;
     Score = 0;
+    HiScoreAtStart = settings().GetInt("MaxScore", 0);
+    MarkReached(level);
     ResetData();
     Show(PanelHome, false);
+    Show(PanelLose, false);
     Show(btnHomeWin, false);
     Show(btnNextWin, false);
     Show(PanelWin, true); // without its buttons: the title card
@@ -249,6 +288,7 @@ void IGameController::CheckWin()
     Show(PanelWin, true);
     Show(Player, false);
     level += 1;
+    MarkReached(level);
     ShowText(
         [this]
         {

@@ -580,7 +580,26 @@ void UiSystem::Draw(DrawTarget& target)
         }
     }
     UiButton* focused = m_focused.Get();
-    if (focused == nullptr || m_focusPanel.Get() != m_topPanel)
+    if (focused != nullptr && m_focusPanel.Get() != m_topPanel)
+    {
+        focused = nullptr;
+    }
+    UiButton* hovered = nullptr;
+    if (m_hoverOn)
+    {
+        GameObject* over = HandlerAt(m_hoverPoint);
+        hovered = over != nullptr ? over->GetComponent<UiButton>() : nullptr;
+    }
+    for (const FocusEntry& f : m_focusables)
+    {
+        if (f.button == hovered && hovered != focused)
+        {
+            target.DrawRect(f.rect.x - 1.0f, canvasH - f.rect.yMax() - 1.0f, f.rect.w + 2.0f, f.rect.h + 2.0f,
+                            hovered->hoverColor);
+            break;
+        }
+    }
+    if (focused == nullptr)
     {
         return;
     }
