@@ -19,13 +19,23 @@ StageSelect::StageSelect()
 void StageSelect::OnEnable()
 {
     IGameController* gc = IGameController::Instance;
-    m_stage = gc != nullptr ? gc->StageReached() : 1;
+    m_reached = gc != nullptr ? gc->StageReached() : 1;
+    m_stage = m_reached;
     Refresh();
+}
+
+void StageSelect::OnTick()
+{
+    IGameController* gc = IGameController::Instance;
+    if (gc != nullptr && gc->StageReached() != m_reached)
+    {
+        OnEnable();
+    }
 }
 
 void StageSelect::Refresh()
 {
-    const bool offered = IGameController::Instance != nullptr && IGameController::Instance->StageReached() > 1;
+    const bool offered = m_reached > 1;
     if (BtnContinue != nullptr)
     {
         BtnContinue->SetActive(offered);
@@ -55,7 +65,7 @@ void StageSelect::btnPickStage()
     {
         return;
     }
-    m_stage = m_stage > 1 ? m_stage - 1 : gc->StageReached();
+    m_stage = m_stage > 1 ? m_stage - 1 : m_reached;
     Refresh();
 }
 

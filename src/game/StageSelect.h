@@ -24,6 +24,7 @@ public:
 
     StageSelect();
     void OnEnable() override;
+    void OnTick() override;
     static void Register(pf::Registry& registry);
 
     // The continue button: a new game on the stage shown.
@@ -37,6 +38,7 @@ private:
     void Refresh();
 
     int m_stage = 1;
+    int m_reached = 1; // as stored when last shown
 };
 
 } // namespace game
