@@ -85,6 +85,12 @@ const char* IGameController::StageTitle(int level)
 void IGameController::OnCreate()
 {
     Instance = this;
+    // The settings file is read by people too.
+    settings().SetNote("sound", "sound 0: music and effects play; sound 1: muted");
+    settings().SetNote("MaxScore", "MaxScore: the high score");
+    settings().SetNote(kStageReachedKey, "StageReached: the furthest stage reached, 1 to 8");
+    settings().SetNote("TangMang", "TangMang: points toward the next extra life (one every 3000)");
+    settings().SetNote("IsRemoveAds", "IsRemoveAds 1: no advertisements");
     Show(JoyStickControl, false);
     Show(PanelMenu, false);
     CameraPause = false;
