@@ -8,7 +8,6 @@
 #include "platform/core/World.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #ifndef EF_DEFAULT_ASSETS
@@ -18,8 +17,7 @@
 int main(int argc, char** argv)
 {
     pf::AppOptions options;
-    std::error_code ec;
-    options.assetsDir = std::filesystem::is_directory(EF_DEFAULT_ASSETS, ec) ? EF_DEFAULT_ASSETS : "assets";
+    options.assetsDir = pf::DefaultAssetsFolder(EF_DEFAULT_ASSETS);
     // A desktop build has no ad network: the local one answers "no fill" unless asked to fill. Recorded,
     // so a replay sees the ads its player saw.
     options.gameOptions.push_back({"--ads",

@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 namespace pf
@@ -106,6 +107,31 @@ const std::string& AppOptions::GameOption(std::string_view name) const
         }
     }
     return kNone;
+}
+
+std::string DefaultAssetsFolder(const char* fallback)
+{
+    std::vector<std::string> candidates;
+    if (char* base = SDL_GetBasePath())
+    {
+        const std::string dir(base);
+        SDL_free(base);
+        candidates.push_back(dir + "assets");
+        candidates.push_back(dir + "../share/eightfronts/assets");
+    }
+    if (fallback != nullptr && fallback[0] != '\0')
+    {
+        candidates.push_back(fallback);
+    }
+    for (const std::string& c : candidates)
+    {
+        std::error_code ec;
+        if (std::filesystem::is_directory(c, ec))
+        {
+            return std::filesystem::path(c).lexically_normal().string();
+        }
+    }
+    return "assets";
 }
 
 std::string AppHelpText(const char* titleLine, const AppOptions& options)
