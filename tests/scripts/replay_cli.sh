@@ -56,6 +56,12 @@ grep -q '^level 2$' "$tmp/l2again.txt" || { echo "the re-recording lost the leve
 printf '# eightfronts input 1\nseed 7\n10 down Return\n11 up Return\n300 end\n' >"$tmp/plain.txt"
 run --level 4 --replay "$tmp/plain.txt" --snapshot-at 299 | grep -q '"level":4' ||
     { echo "--level did not choose the stage" >&2; exit 1; }
+# --ads is recorded like --level: a game recorded with ads filling replays with them, whatever the
+# command line says; without the line the local network answers no fill.
+run --ads fill --replay "$tmp/plain.txt" --record "$tmp/ads.txt" >/dev/null
+grep -q '^ads fill$' "$tmp/ads.txt" || { echo "the recording lost the ads line" >&2; exit 1; }
+run --replay "$tmp/plain.txt" --record "$tmp/noads.txt" >/dev/null
+! grep -q '^ads' "$tmp/noads.txt" || { echo "a recording without ads has an ads line" >&2; exit 1; }
 printf '# eightfronts input 1\nlevl 2\n' >"$tmp/typo.txt"
 status=0
 run --replay "$tmp/typo.txt" 2>"$tmp/err2.txt" || status=$?
