@@ -4,6 +4,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/host/Host.h"
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputRecording.h"
 #include "platform/render/Renderer.h"
@@ -269,6 +270,8 @@ public:
 
 private:
     bool Start();
+    bool Frame(); // one frame of the window's loop; false when the game is over
+    int Finish(); // saves the settings, closes the recording; the exit status
     void StepOnce();
     void HandleEvent(const SDL_Event& ev);
     void Draw();
@@ -293,6 +296,12 @@ private:
     std::uint64_t m_endFrame = std::numeric_limits<std::uint64_t>::max();
     bool m_running = true;
     bool m_sdlEvents = false;
+    // The window's real-time loop.
+    double m_frequency = 1.0;
+    Uint64 m_last = 0;
+    double m_accumulator = 0.0;
+    bool m_replayEndSaid = false;
+    int m_status = 0;
 };
 
 bool App::Start()
@@ -382,6 +391,10 @@ bool App::Start()
 
     // Before the game loads its sounds, so that they are made for the device (or silent, headless).
     m_audio = std::make_unique<AudioDevice>(m_options.headless ? AudioBackend::Null : AudioBackend::Sdl);
+    if (!m_options.headless)
+    {
+        host::StartAudio();
+    }
     if (m_hooks.buildGame && !m_hooks.buildGame(*m_world, *m_assets, m_options, error))
     {
         std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
@@ -550,90 +563,95 @@ int App::Run()
     {
         return 1;
     }
-    World& world = *m_world;
-    int status = 0;
-
-    if (m_options.headless)
+    if (!m_options.headless)
     {
-        while (world.time().frameCount < m_endFrame)
-        {
-            StepOnce();
-        }
-        if (m_window.isOpen())
-        {
-            Draw();
-        }
+        m_frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        m_last = SDL_GetPerformanceCounter();
+        return host::RunFrameLoop([this] { return Frame(); }, [this] { return Finish(); });
+    }
+    while (m_world->time().frameCount < m_endFrame)
+    {
+        StepOnce();
+    }
+    if (m_window.isOpen())
+    {
+        Draw();
+    }
+    if (!WriteScreenshot())
+    {
+        m_status = 1;
+    }
+    return Finish();
+}
+
+bool App::Frame()
+{
+    World& world = *m_world;
+    Uint64 frameStart = SDL_GetPerformanceCounter();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+    {
+        HandleEvent(ev);
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    m_accumulator += std::min(static_cast<double>(now - m_last) / m_frequency, 0.25);
+    m_last = now;
+    int steps = 0;
+    while (m_accumulator >= Time::kFixedStep && steps < kMaxCatchUpSteps && world.time().frameCount < m_endFrame)
+    {
+        StepOnce();
+        m_accumulator -= Time::kFixedStep;
+        steps += 1;
+    }
+    if (steps == kMaxCatchUpSteps && m_accumulator >= Time::kFixedStep)
+    {
+        // Too slow to keep up: the game slows down rather than spiralling.
+        m_accumulator = 0.0;
+    }
+    if (m_replayer && !m_replayEndSaid && !replaying())
+    {
+        std::fprintf(stderr, "eightfronts: the replay ended at frame %llu; the controls are yours\n",
+                     static_cast<unsigned long long>(world.time().frameCount));
+        m_replayEndSaid = true;
+    }
+    Draw();
+    bool done = world.time().frameCount >= m_endFrame;
+    if (done)
+    {
         if (!WriteScreenshot())
         {
-            status = 1;
+            m_status = 1;
         }
+        m_running = false;
     }
-    else
+    m_window.Present();
+    if (!m_running)
     {
-        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
-        double accumulator = 0.0;
-        bool replayEndSaid = false;
-        while (m_running)
-        {
-            Uint64 frameStart = SDL_GetPerformanceCounter();
-            SDL_Event ev;
-            while (SDL_PollEvent(&ev))
-            {
-                HandleEvent(ev);
-            }
-            Uint64 now = SDL_GetPerformanceCounter();
-            accumulator += std::min(static_cast<double>(now - last) / freq, 0.25);
-            last = now;
-            int steps = 0;
-            while (accumulator >= Time::kFixedStep && steps < kMaxCatchUpSteps &&
-                   world.time().frameCount < m_endFrame)
-            {
-                StepOnce();
-                accumulator -= Time::kFixedStep;
-                steps += 1;
-            }
-            if (steps == kMaxCatchUpSteps && accumulator >= Time::kFixedStep)
-            {
-                // Too slow to keep up: the game slows down rather than spiralling.
-                accumulator = 0.0;
-            }
-            if (m_replayer && !replayEndSaid && !replaying())
-            {
-                std::fprintf(stderr, "eightfronts: the replay ended at frame %llu; the controls are yours\n",
-                             static_cast<unsigned long long>(world.time().frameCount));
-                replayEndSaid = true;
-            }
-            Draw();
-            bool done = world.time().frameCount >= m_endFrame;
-            if (done)
-            {
-                if (!WriteScreenshot())
-                {
-                    status = 1;
-                }
-                m_running = false;
-            }
-            m_window.Present();
-            // Without vsync (or where it does not block) do not spin the processor.
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
-            if (spent < 0.002)
-            {
-                SDL_Delay(1);
-            }
-        }
         if (!m_options.screenshotPath.empty() && world.time().frameCount < m_endFrame)
         {
             // Closed early: the screenshot is of the last frame drawn.
             if (!WriteScreenshot())
             {
-                status = 1;
+                m_status = 1;
             }
         }
+        return false;
     }
+    // Without vsync (or where it does not block) do not spin the processor.
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / m_frequency;
+    if (spent < 0.002 && !host::LoopIsPaced())
+    {
+        SDL_Delay(1);
+    }
+    return true;
+}
+
+int App::Finish()
+{
+    World& world = *m_world;
     world.settings().Sync();
     m_recorder.Finish(world.time().frameCount);
-    return status;
+    return m_status;
 }
 
 } // namespace
