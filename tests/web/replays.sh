@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Every replay in tests/replays, run headless by the native game and by the web build under node, must
 # give the same snapshots, one a second of play: the browser plays the same game.
-#   bash replays.sh <native-eightfronts> <web-eightfronts.js> <source-dir>
+#   bash replays.sh <native-eightfronts> <web-eightfronts.js> <source-dir> [name-pattern]
 set -euo pipefail
 native=${1:?usage: replays.sh <native-eightfronts> <web-eightfronts.js> <source-dir>}
 web=${2:?usage: replays.sh <native-eightfronts> <web-eightfronts.js> <source-dir>}
 src=${3:?usage: replays.sh <native-eightfronts> <web-eightfronts.js> <source-dir>}
+pattern=${4:-*}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 passed=0
 failed=0
-for replay in "$src"/tests/replays/*.txt; do
+for replay in "$src"/tests/replays/$pattern.txt; do
+    [ -f "$replay" ] || continue
     name=$(basename "$replay" .txt)
     end=$(awk '$2 == "end" { print $1 }' "$replay" | tail -1)
     frames=$(seq -s, 0 60 "${end:-600}")
@@ -35,4 +37,4 @@ for replay in "$src"/tests/replays/*.txt; do
     fi
 done
 echo "web_replays: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

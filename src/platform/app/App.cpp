@@ -279,7 +279,7 @@ private:
     bool replaying() const { return m_replayer && !m_replayer->Finished(m_world->time().frameCount); }
 
     AppOptions m_options; // a copy: a replay's settings lines fill in the game's options
-    const AppHooks& m_hooks;
+    AppHooks m_hooks;
     // Destroyed in reverse: the world (whose sprites point into the assets), the assets, then the window.
     Window m_window;
     std::unique_ptr<AudioDevice> m_audio; // outlives the world's audio sources
@@ -366,6 +366,7 @@ bool App::Start()
         Window::Options wo;
         wo.fullscreen = m_options.fullscreen;
         wo.vsync = m_options.vsync;
+        wo.resizable = !host::PageScalesWindow();
         if (!m_window.Open(wo, error))
         {
             std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
@@ -661,8 +662,9 @@ int RunApp(const AppOptions& options, const AppHooks& hooks)
     int status = 0;
     bool sdl = !options.headless;
     {
-        App app(options, hooks);
-        status = app.Run();
+        // On the heap: in the browser Run never returns, and the frames that follow reuse this stack.
+        auto app = std::make_unique<App>(options, hooks);
+        status = app->Run();
     }
     if (sdl)
     {

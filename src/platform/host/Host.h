@@ -9,12 +9,16 @@ namespace pf::host
 {
 
 // Runs frame() until it returns false, then finish(), and returns finish's status. On the desktop a
-// plain loop; in the browser frame() runs once per animation frame and this call never returns (its
-// caller's stack stays alive for the frames to come).
+// plain loop; in the browser frame() runs once per animation frame and this call never returns: the
+// frames reuse the stack below the program's main, so what they use must live on the heap.
 int RunFrameLoop(const std::function<bool()>& frame, const std::function<int()>& finish);
 
 // Whether the frame loop paces itself to the display (the browser's animation frame does).
 bool LoopIsPaced();
+
+// Whether the page scales the window's canvas to the screen (the browser's, by its style sheet): the
+// window then keeps the size it was opened with.
+bool PageScalesWindow();
 
 // The per-user folder for settings and the high score.
 std::string SettingsFolder();

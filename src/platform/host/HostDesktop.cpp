@@ -15,6 +15,8 @@ int RunFrameLoop(const std::function<bool()>& frame, const std::function<int()>&
 
 bool LoopIsPaced() { return false; }
 
+bool PageScalesWindow() { return false; }
+
 std::string SettingsFolder()
 {
     char* p = SDL_GetPrefPath("EightFronts", "EightFronts");

@@ -36,6 +36,8 @@ int RunFrameLoop(const std::function<bool()>& frame, const std::function<int()>&
 
 bool LoopIsPaced() { return true; }
 
+bool PageScalesWindow() { return true; }
+
 // Mounted on the browser's persistent store by the page before the game starts (tools/web/pre.js).
 std::string SettingsFolder() { return "/persist"; }
 
