@@ -200,6 +200,20 @@ try {
     check(await until('the home screen after the reload', (s) => s.state === 'home', 60), 'the page comes back after a reload');
     check(snapshots.length > 0 && last().sound === soundAfter, `the sound setting survives a reload (${soundAfter})`);
 
+    // A reload right after a change, while it may still be on its way to the store: the page comes back
+    // with the value saved before or the new one, and never with a torn file.
+    const warnings = [];
+    page.on('console', (m) => { if (m.text().startsWith('settings:')) warnings.push(m.text()); });
+    await touch('touchStart', [at(0.442, 0.67, 1)]);
+    await waitFrames(2);
+    await touch('touchEnd', []);
+    await waitFrames(1);
+    snapshots.length = 0;
+    await page.reload({ waitUntil: 'load' });
+    check(await until('the home screen after a reload mid-save', (s) => s.state === 'home', 60), 'the page comes back after a reload mid-save');
+    check(snapshots.length > 0 && [soundBefore, soundAfter].includes(last().sound) && warnings.length === 0,
+        'a reload mid-save keeps a whole settings file: ' + warnings.join('; '));
+
     check(errors.length === 0, 'no errors on the console:\n  ' + errors.join('\n  '));
     status = failed === 0 ? 0 : 1;
 } finally {
