@@ -93,7 +93,7 @@ const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-        '--autoplay-policy=no-user-gesture-required', '--disable-gpu-sandbox'],
+        '--disable-gpu-sandbox'],
 });
 let status = 1;
 try {
@@ -153,9 +153,18 @@ try {
     box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
     check(Math.abs(box.w / box.h - 16 / 9) < 0.02 && Math.abs(box.h - 390) < 1, `the canvas fills the screen's height at 16:9 (${box.w}x${box.h})`);
 
+    // The browser holds the sound until the first touch, then the game starts it.
+    const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    const audioBefore = await audioState();
+    if (process.env.EF_WEB_DEBUG) {
+        console.log('audio before the first touch: ' + audioBefore);
+    }
+
     // The sound button on the home panel: its setting is saved and copied to the browser's store.
     const soundBefore = last().sound;
     await tap(0.442, 0.67);
+    const audioAfter = await audioState();
+    check(audioAfter === 'running', `the sound runs after the first touch (${audioBefore}, then ${audioAfter})`);
     check(await until('the sound setting', (s) => s.sound !== soundBefore, 10), 'a tap on the sound button changes the sound setting');
     const soundAfter = last().sound;
     await page.waitForFunction(() => (Module.persistCount || 0) > 0, { timeout: 10000 }).catch(() => {});
