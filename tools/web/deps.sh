@@ -20,7 +20,7 @@ for b in "${binaries[@]}"; do
     versions+="$(dpkg-query -W -f='${source:Package}=${source:Version}' "$b")"$'\n'
 done
 key=$( (printf '%s' "$versions"; cat "$here/deps.sh") | sha256sum | cut -c1-16)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/eightfronts-web/$key
+cache=${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/eightfronts-web/$key
 prefix=$cache/prefix
 
 point_link() {
