@@ -4,6 +4,7 @@
 #   bash tools/dev.sh test                  install, build with sanitizers, run every test
 #   bash tools/dev.sh bench                 install, build optimised, run the benchmarks
 #   bash tools/dev.sh package               install, build optimised, make the .deb (build/release/*.deb)
+#   bash tools/dev.sh web [build]           install, build the web page into build/web, serve it on localhost
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,10 +17,12 @@ packages=(
     xvfb xauth tiled python3
     dpkg-dev file desktop-file-utils
 )
+# The web build and its tests: Debian's emscripten, the sources it builds the libraries from, chromium.
+web_packages=(emscripten node-acorn dpkg-dev chromium)
 
 install_packages() {
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -29,6 +32,55 @@ install_packages() {
     export DEBIAN_FRONTEND=noninteractive
     $sudo apt-get update -q
     $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# apt-get source needs Debian's source lists; the machine may have only the binary ones.
+enable_sources() {
+    grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/ && return 0
+    echo "== enabling Debian's source packages"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm bookworm-updates' \
+        'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+        $sudo tee /etc/apt/sources.list.d/eightfronts-src.sources >/dev/null
+    $sudo apt-get update -q
+}
+
+# The web libraries (once per machine, see tools/web/deps.sh), then the page into build/web and the
+# node build in build/webbuild.
+web_build() {
+    install_packages "${web_packages[@]}"
+    [ -x "$(command -v node)" ] || install_packages nodejs
+    enable_sources
+    bash tools/web/deps.sh build/webdeps
+    export EM_CACHE=$root/build/webdeps/emcache EM_FROZEN_CACHE=
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    if [ ! -f build/webbuild/build.ninja ]; then
+        emcmake cmake -S . -B build/webbuild -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DEF_WEB_DEPS="$root/build/webdeps/prefix" -DEF_WEB_OUT="$root/build/web" -DEF_WEB_TESTS=ON \
+            -DEF_NATIVE_GAME="$root/build/release/eightfronts"
+    fi
+    cmake --build build/webbuild -j "$(web_jobs)"
+    local f
+    for f in index.wasm index.js index.data; do
+        printf '== build/web/%s: %s bytes, %s gzipped\n' "$f" "$(stat -c %s "build/web/$f")" "$(gzip -9c "build/web/$f" | wc -c)"
+    done
+}
+
+# What the browser test needs from npm (tools/web/package-lock.json).
+web_test_packages() {
+    [ -x "$(command -v npm)" ] || install_packages npm
+    if [ ! -f tools/web/node_modules/.package-lock.json ] ||
+        [ tools/web/package-lock.json -nt tools/web/node_modules/.package-lock.json ]; then
+        (cd tools/web && npm ci --no-audit --no-fund)
+    fi
+}
+
+web_jobs() {
+    local n
+    n=$(nproc)
+    [ "$n" -gt 6 ] && n=6
+    echo "$n"
 }
 
 # configure DIR [cmake args...]: configures once, then only builds.
@@ -44,7 +96,7 @@ build() {
 
 cmd=${1:-play}
 [ $# -gt 0 ] && shift
-install_packages
+install_packages "${packages[@]}"
 case "$cmd" in
 play)
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF -DEF_BUILD_BENCH=OFF
@@ -57,6 +109,10 @@ test)
     ctest --test-dir build/asan --output-on-failure -j "$(nproc)" --timeout 600
     # The benchmarks must keep building; they are run with 'bench'.
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF
+    # The web build keeps working: its replays match the native game's, and the page plays in Chromium.
+    web_build
+    web_test_packages
+    ctest --test-dir build/webbuild --output-on-failure -j "$(nproc)" --timeout 600
     ;;
 bench)
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF
@@ -66,8 +122,14 @@ package)
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF -DEF_BUILD_BENCH=OFF
     (cd build/release && cpack)
     ;;
+web)
+    web_build
+    [ "${1:-}" = build ] && exit 0
+    echo "== Eight Fronts at http://localhost:${EF_WEB_PORT:-8080}/ (Ctrl+C stops)"
+    exec python3 -m http.server "${EF_WEB_PORT:-8080}" --bind 127.0.0.1 --directory build/web
+    ;;
 *)
-    echo "usage: bash tools/dev.sh play|test|bench|package" >&2
+    echo "usage: bash tools/dev.sh play|test|bench|package|web [build]" >&2
     exit 2
     ;;
 esac

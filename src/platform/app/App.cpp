@@ -4,6 +4,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/host/Host.h"
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputRecording.h"
 #include "platform/render/Renderer.h"
@@ -306,6 +307,8 @@ public:
 
 private:
     bool Start();
+    bool Frame(); // one frame of the window's loop; false when the game is over
+    int Finish(); // saves the settings, closes the recording; the exit status
     void StepOnce();
     void HandleEvent(const SDL_Event& ev);
     void Draw();
@@ -315,7 +318,7 @@ private:
     bool replaying() const { return m_replayer && !m_replayer->Finished(m_world->time().frameCount); }
 
     AppOptions m_options; // a copy: a replay's settings lines fill in the game's options
-    const AppHooks& m_hooks;
+    AppHooks m_hooks;
     // Destroyed in reverse: the world (whose sprites point into the assets), the assets, then the window.
     Window m_window;
     std::unique_ptr<AudioDevice> m_audio; // outlives the world's audio sources
@@ -338,6 +341,12 @@ private:
     double m_mouseMovedAt = -1.0e9;
     double m_now = 0.0;
     int m_cursorShown = -1; // as last told to SDL (-1: not yet)
+    // The window's real-time loop.
+    double m_frequency = 1.0;
+    Uint64 m_last = 0;
+    double m_accumulator = 0.0;
+    bool m_replayEndSaid = false;
+    int m_status = 0;
 };
 
 bool App::Start()
@@ -429,6 +438,7 @@ bool App::Start()
         }
         wo.fullscreen = m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0;
         wo.vsync = m_options.vsync;
+        wo.resizable = !host::PageScalesWindow();
         if (!m_window.Open(wo, error))
         {
             std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
@@ -458,6 +468,10 @@ bool App::Start()
 
     // Before the game loads its sounds, so that they are made for the device (or silent, headless).
     m_audio = std::make_unique<AudioDevice>(m_options.headless ? AudioBackend::Null : AudioBackend::Sdl);
+    if (!m_options.headless)
+    {
+        host::StartAudio();
+    }
     if (m_hooks.buildGame && !m_hooks.buildGame(*m_world, *m_assets, m_options, error))
     {
         std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
@@ -676,99 +690,104 @@ int App::Run()
     {
         return 1;
     }
-    World& world = *m_world;
-    int status = 0;
-
-    if (m_options.headless)
+    if (!m_options.headless)
     {
-        while (world.time().frameCount < m_endFrame && !world.quitRequested())
+        m_frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        m_last = SDL_GetPerformanceCounter();
+        return host::RunFrameLoop([this] { return Frame(); }, [this] { return Finish(); });
+    }
+    while (m_world->time().frameCount < m_endFrame && !m_world->quitRequested())
+    {
+        StepOnce();
+    }
+    if (m_window.isOpen())
+    {
+        Draw();
+    }
+    if (!WriteScreenshot())
+    {
+        m_status = 1;
+    }
+    return Finish();
+}
+
+bool App::Frame()
+{
+    World& world = *m_world;
+    Uint64 frameStart = SDL_GetPerformanceCounter();
+    m_now = static_cast<double>(frameStart) / m_frequency;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+    {
+        HandleEvent(ev);
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    m_accumulator += std::min(static_cast<double>(now - m_last) / m_frequency, 0.25);
+    m_last = now;
+    int steps = 0;
+    while (m_accumulator >= Time::kFixedStep && steps < kMaxCatchUpSteps && world.time().frameCount < m_endFrame)
+    {
+        StepOnce();
+        m_accumulator -= Time::kFixedStep;
+        steps += 1;
+        if (world.quitRequested())
         {
-            StepOnce();
-        }
-        if (m_window.isOpen())
-        {
-            Draw();
-        }
-        if (!WriteScreenshot())
-        {
-            status = 1;
+            m_running = false;
+            break;
         }
     }
-    else
+    if (steps == kMaxCatchUpSteps && m_accumulator >= Time::kFixedStep)
     {
-        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
-        double accumulator = 0.0;
-        bool replayEndSaid = false;
-        while (m_running)
+        // Too slow to keep up: the game slows down rather than spiralling.
+        m_accumulator = 0.0;
+    }
+    if (m_replayer && !m_replayEndSaid && !replaying())
+    {
+        std::fprintf(stderr, "eightfronts: the replay ended at frame %llu; the controls are yours\n",
+                     static_cast<unsigned long long>(world.time().frameCount));
+        m_replayEndSaid = true;
+    }
+    UpdatePointer();
+    Draw();
+    m_window.Present();
+    bool done = world.time().frameCount >= m_endFrame;
+    if (done)
+    {
+        // After Present, so that the window's picture is this frame's too.
+        if (!WriteScreenshot())
         {
-            Uint64 frameStart = SDL_GetPerformanceCounter();
-            SDL_Event ev;
-            m_now = static_cast<double>(frameStart) / freq;
-            while (SDL_PollEvent(&ev))
-            {
-                HandleEvent(ev);
-            }
-            Uint64 now = SDL_GetPerformanceCounter();
-            accumulator += std::min(static_cast<double>(now - last) / freq, 0.25);
-            last = now;
-            int steps = 0;
-            while (accumulator >= Time::kFixedStep && steps < kMaxCatchUpSteps &&
-                   world.time().frameCount < m_endFrame)
-            {
-                StepOnce();
-                accumulator -= Time::kFixedStep;
-                steps += 1;
-                if (world.quitRequested())
-                {
-                    m_running = false;
-                    break;
-                }
-            }
-            if (steps == kMaxCatchUpSteps && accumulator >= Time::kFixedStep)
-            {
-                // Too slow to keep up: the game slows down rather than spiralling.
-                accumulator = 0.0;
-            }
-            if (m_replayer && !replayEndSaid && !replaying())
-            {
-                std::fprintf(stderr, "eightfronts: the replay ended at frame %llu; the controls are yours\n",
-                             static_cast<unsigned long long>(world.time().frameCount));
-                replayEndSaid = true;
-            }
-            UpdatePointer();
-            Draw();
-            m_window.Present();
-            bool done = world.time().frameCount >= m_endFrame;
-            if (done)
-            {
-                // After Present, so that the window's picture is this frame's too.
-                if (!WriteScreenshot())
-                {
-                    status = 1;
-                }
-                m_running = false;
-            }
-            // Without vsync (or where it does not block) do not spin the processor.
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
-            if (spent < 0.002)
-            {
-                SDL_Delay(1);
-            }
+            m_status = 1;
         }
+        m_running = false;
+    }
+    if (!m_running)
+    {
         if ((!m_options.screenshotPath.empty() || !m_options.windowShotPath.empty()) &&
             world.time().frameCount < m_endFrame)
         {
             // Closed early: the screenshot is of the last frame drawn.
             if (!WriteScreenshot())
             {
-                status = 1;
+                m_status = 1;
             }
         }
+        return false;
     }
+    // Without vsync (or where it does not block) do not spin the processor.
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / m_frequency;
+    if (spent < 0.002 && !host::LoopIsPaced())
+    {
+        SDL_Delay(1);
+    }
+    return true;
+}
+
+int App::Finish()
+{
+    World& world = *m_world;
     world.settings().Sync();
     m_recorder.Finish(world.time().frameCount);
-    return status;
+    return m_status;
 }
 
 } // namespace
@@ -778,8 +797,9 @@ int RunApp(const AppOptions& options, const AppHooks& hooks)
     int status = 0;
     bool sdl = !options.headless;
     {
-        App app(options, hooks);
-        status = app.Run();
+        // On the heap: in the browser Run never returns, and the frames that follow reuse this stack.
+        auto app = std::make_unique<App>(options, hooks);
+        status = app->Run();
     }
     if (sdl)
     {

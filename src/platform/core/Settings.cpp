@@ -1,8 +1,7 @@
 #include "platform/core/Settings.h"
 
 #include "platform/core/Log.h"
-
-#include <SDL.h>
+#include "platform/host/Host.h"
 
 #include <cerrno>
 #include <charconv>
@@ -104,17 +103,7 @@ bool SaveFile(const std::string& path, const std::string& data)
 }
 } // namespace
 
-std::string UserDataFolder()
-{
-    char* p = SDL_GetPrefPath("EightFronts", "EightFronts");
-    if (p == nullptr)
-    {
-        return ".";
-    }
-    std::string dir(p);
-    SDL_free(p);
-    return dir;
-}
+std::string UserDataFolder() { return host::SettingsFolder(); }
 
 Settings::Settings() { m_text.reserve(kTextCapacity); }
 
@@ -354,6 +343,10 @@ void Settings::Changed()
     }
     m_unpublished = true;
     Publish(false);
+    if (!m_writer.joinable())
+    {
+        SaveLatest(true); // no writer thread on this host: save now
+    }
 }
 
 void Settings::Pump()
@@ -409,6 +402,7 @@ void Settings::SaveLatest(bool wait)
     if (SaveFile(m_path, m_saving))
     {
         m_saveCount += 1;
+        host::PersistSettings();
     }
     m_savedVersion = version; // a failed save was logged; it is not retried until the values change
 }
@@ -447,6 +441,10 @@ void Settings::StartWriter()
 {
     m_stop = false;
     m_saveNow = false;
+    if (!host::HasThreads())
+    {
+        return; // every change is saved as it is made (Changed)
+    }
     m_writer = std::thread([this] { WriterLoop(); });
 }
 

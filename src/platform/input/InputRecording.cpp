@@ -1,6 +1,8 @@
 #include "platform/input/InputRecording.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -59,10 +61,22 @@ bool ParseInt(std::string_view s, int& out)
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
 }
 
+// strtof, not from_chars: the web build's library has no floating-point from_chars. Both round
+// correctly, so a recording reads the same everywhere.
 bool ParseFloat(std::string_view s, float& out)
 {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty() && std::isfinite(out);
+    if (s.empty() || s.size() > 63 || s.front() == '+' ||
+        s.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
+    {
+        return false;
+    }
+    char text[64];
+    s.copy(text, s.size());
+    text[s.size()] = '\0';
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(text, &end);
+    return end == text + s.size() && errno == 0 && std::isfinite(out);
 }
 
 // Collapses the blanks inside a multi-word name ("Left   Alt" -> "Left Alt").

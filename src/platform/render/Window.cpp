@@ -22,7 +22,7 @@ bool Window::Open(const Options& options, std::string& error)
     m_initedVideo = true;
     // Nearest-neighbour scaling for pixel art.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = (options.resizable ? SDL_WINDOW_RESIZABLE : 0) | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 options.width, options.height, flags);
     if (m_window == nullptr)

@@ -29,6 +29,7 @@ public:
         int height = 540;
         bool vsync = true;
         bool fullscreen = false;
+        bool resizable = true; // false: the canvas keeps its size and whatever shows it scales it
     };
 
     Window() = default;

@@ -446,6 +446,9 @@ TEST(InputRecordings, NotARecordingGivesOneLineWithItsNumber)
         {"# eightfronts input 1\nx down X\n", "bad.txt:2: a line must start with a frame number"},
         {"# eightfronts input 1\n1 touch-down 1 1.5 0.2\n", "bad.txt:2: touch-down needs"},
         {"# eightfronts input 1\n1 touch-down 1 0.5\n", "bad.txt:2: touch-down needs"},
+        // Plain decimals only, the same on every build: no hexadecimal, no infinities.
+        {"# eightfronts input 1\n1 touch-down 1 0x1p-1 0.2\n", "bad.txt:2: touch-down needs"},
+        {"# eightfronts input 1\n1 touch-down 1 0.5 nan\n", "bad.txt:2: touch-down needs"},
         {"# eightfronts input 1\n1 pad-down z\n", "bad.txt:2: \"z\" is not a gamepad button"},
         {"# eightfronts input 1\n1 end\n2 down X\n", "bad.txt:3: nothing may follow"},
         {"# eightfronts input 1\n1 down X\nseed 4\n", "bad.txt:3: the seed must be given once"},

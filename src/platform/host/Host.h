@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// What the desktop and the browser do differently, behind a few functions. The build compiles one of
+// HostDesktop.cpp and HostWeb.cpp; nothing else in the game knows which.
+namespace pf::host
+{
+
+// Runs frame() until it returns false, then finish(), and returns finish's status. On the desktop a
+// plain loop; in the browser frame() runs once per animation frame and this call never returns: the
+// frames reuse the stack below the program's main, so what they use must live on the heap.
+int RunFrameLoop(const std::function<bool()>& frame, const std::function<int()>& finish);
+
+// Whether the frame loop paces itself to the display (the browser's animation frame does).
+bool LoopIsPaced();
+
+// Whether the page scales the window's canvas to the screen (the browser's, by its style sheet): the
+// window then keeps the size it was opened with.
+bool PageScalesWindow();
+
+// The per-user folder for settings and the high score.
+std::string SettingsFolder();
+
+// Whether the store may save on a thread of its own (the browser build has none).
+bool HasThreads();
+
+// Makes the settings just saved in the settings folder survive the program (the browser copies its
+// folder to its persistent store; the desktop's disk needs nothing more).
+void PersistSettings();
+
+// Called once the audio device is open: the browser holds sound until the player's first touch,
+// click or key, and this resumes it then.
+void StartAudio();
+
+} // namespace pf::host

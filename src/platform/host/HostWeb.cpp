@@ -1,0 +1,68 @@
+#include "platform/host/Host.h"
+
+#include <emscripten.h>
+
+namespace pf::host
+{
+
+namespace
+{
+// The loop's two functions, alive for as long as the page runs.
+struct Loop
+{
+    std::function<bool()> frame;
+    std::function<int()> finish;
+};
+Loop* s_loop = nullptr;
+
+void OneFrame()
+{
+    if (s_loop->frame())
+    {
+        return;
+    }
+    emscripten_cancel_main_loop();
+    s_loop->finish();
+}
+} // namespace
+
+int RunFrameLoop(const std::function<bool()>& frame, const std::function<int()>& finish)
+{
+    s_loop = new Loop{frame, finish};
+    // Never returns: the frames run from the browser's animation frame once this script yields.
+    emscripten_set_main_loop(OneFrame, 0, 1);
+    return 0;
+}
+
+bool LoopIsPaced() { return true; }
+
+bool PageScalesWindow() { return true; }
+
+// Mounted on the browser's persistent store by the page before the game starts (tools/web/pre.js).
+std::string SettingsFolder() { return "/persist"; }
+
+bool HasThreads() { return false; }
+
+void PersistSettings()
+{
+    // Copies the folder to the browser's store in one transaction: a reload during it keeps the last
+    // whole copy. A save that comes while one is under way is copied right after it.
+    EM_ASM({
+        if (typeof EF_PersistSettings === 'function')
+        {
+            EF_PersistSettings();
+        }
+    });
+}
+
+void StartAudio()
+{
+    EM_ASM({
+        if (typeof EF_StartAudioOnGesture === 'function')
+        {
+            EF_StartAudioOnGesture();
+        }
+    });
+}
+
+} // namespace pf::host

@@ -1,0 +1,50 @@
+// Runs before the game starts in the page: mounts the browser's persistent store on /persist (the
+// settings folder) and waits until its last saved copy is read back.
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+    FS.mkdir('/persist');
+    FS.mount(IDBFS, {}, '/persist');
+    addRunDependency('persist');
+    FS.syncfs(true, function (err) {
+        if (err) {
+            console.warn('eightfronts: the saved settings cannot be read: ' + err);
+        }
+        removeRunDependency('persist');
+    });
+});
+
+// Called after each save of the settings: copies /persist to the store, one copy at a time. IDBFS
+// writes a copy in one transaction, so a reload during it keeps the copy before.
+var EF_persistBusy = false;
+var EF_persistAgain = false;
+function EF_PersistSettings() {
+    if (EF_persistBusy) {
+        EF_persistAgain = true;
+        return;
+    }
+    EF_persistBusy = true;
+    FS.syncfs(false, function (err) {
+        EF_persistBusy = false;
+        if (err) {
+            console.warn('eightfronts: the settings cannot be saved: ' + err);
+        }
+        Module['persistCount'] = (Module['persistCount'] || 0) + 1;
+        if (EF_persistAgain) {
+            EF_persistAgain = false;
+            EF_PersistSettings();
+        }
+    });
+}
+
+// Browsers hold sound until the first touch, click or key: resume SDL's audio then.
+function EF_StartAudioOnGesture() {
+    var events = ['touchstart', 'touchend', 'mousedown', 'keydown'];
+    function resume() {
+        var sdl = Module['SDL2'];
+        if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') {
+            sdl.audioContext.resume();
+        }
+        events.forEach(function (e) { document.removeEventListener(e, resume, true); });
+    }
+    events.forEach(function (e) { document.addEventListener(e, resume, true); });
+}
