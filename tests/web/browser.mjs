@@ -160,6 +160,12 @@ try {
         console.log('audio before the first touch: ' + audioBefore);
     }
 
+    // A player's first start shows the controls card over the home screen; GOT IT closes it for good.
+    const cardOpen = (s) => (s.panels || []).includes('PanelControls');
+    check(await until('the controls card', cardOpen, 10), 'the first start shows the controls card');
+    await tap(0.5, 0.796);
+    check(await until('the card to close', (s) => !cardOpen(s), 10), 'a tap on GOT IT closes the controls card');
+
     // The sound button on the home panel: its setting is saved and copied to the browser's store.
     const soundBefore = last().sound;
     await tap(0.442, 0.67);
@@ -208,6 +214,7 @@ try {
     await page.reload({ waitUntil: 'load' });
     check(await until('the home screen after the reload', (s) => s.state === 'home', 60), 'the page comes back after a reload');
     check(snapshots.length > 0 && last().sound === soundAfter, `the sound setting survives a reload (${soundAfter})`);
+    check(!cardOpen(last()), 'the controls card stays closed after a reload');
 
     // A reload right after a change, while it may still be on its way to the store: the page comes back
     // with the value saved before or the new one, and never with a torn file.
