@@ -29,8 +29,9 @@ using Clock = std::chrono::steady_clock;
 
 std::string SourceDir() { return std::filesystem::path(__FILE__).parent_path().parent_path().string(); }
 
-// The frame the stage starts at in the win replay (Return pressed on the home panel), plus one second.
-constexpr std::uint64_t kWarmFrames = 10 + 60;
+// The frame the stage starts at in the win replay (Return pressed on the home panel at frame 10, then
+// the three-second title card), plus one second.
+constexpr std::uint64_t kWarmFrames = 10 + 180 + 60;
 
 struct ReplayRun
 {
@@ -64,6 +65,7 @@ ReplayRun PlayReplay(const std::string& script, const std::string& settingsDir)
     }
     pf::InputMapper mapper;
     std::vector<pf::InputEvent> events;
+    events.reserve(64);
     std::uint64_t end = replayer.endFrame();
     run.steps.reserve(end);
     auto t1 = Clock::now();

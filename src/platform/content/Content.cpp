@@ -634,6 +634,7 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
             return false;
         }
         v.asset = it->second.get();
+        it->second->named = true;
         return true;
     }
     case FieldKind::Object:
@@ -1278,6 +1279,22 @@ bool Content::BuildScene(World& world)
     for (const PoolEntry& e : data.pool)
     {
         world.pool().Prewarm(e.source, e.size);
+    }
+    // Spares for what code spawns, so that a fight that outgrows a pool does not build mid-fight: half
+    // the start-up size, and at least kMinSpares.
+    constexpr int kMinSpares = 4;
+    for (const auto& [name, t] : data.templates)
+    {
+        if (!t->named)
+        {
+            continue;
+        }
+        int size = 0;
+        for (const PoolEntry& e : data.pool)
+        {
+            size = e.source == t.get() ? e.size : size;
+        }
+        world.pool().SetSpares(t.get(), std::max(kMinSpares, size / 2));
     }
     for (const ObjectDesc* r : data.buildOrder)
     {

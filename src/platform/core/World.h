@@ -56,6 +56,11 @@ public:
     // Steps n frames as fast as possible: tests, benchmarks, headless replays.
     void Run(int frames);
 
+    // Before a stage starts (never in the middle of play): builds the pool's spares again and sizes the
+    // engine's lists for everything the scene and the spares hold, so that the steps to come allocate
+    // nothing.
+    void ReserveForPlay();
+
 private:
     Time m_time;
     Random m_random;

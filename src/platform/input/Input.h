@@ -96,6 +96,8 @@ class Input
 public:
     static constexpr int kMaxTouches = 10;
 
+    Input();
+
     // Events are queued between steps and applied at the start of the next one, so every
     // event belongs to exactly one step.
     void Queue(const InputEvent& event);

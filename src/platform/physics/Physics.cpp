@@ -393,6 +393,21 @@ PhysicsWorld::~PhysicsWorld()
     }
 }
 
+void PhysicsWorld::Reserve(std::size_t colliders, std::size_t bodies)
+{
+    State& s = *m_state;
+    m_bodies.reserve(bodies);
+    m_colliders.reserve(colliders);
+    m_pending.reserve(colliders);
+    s.records.reserve(colliders);
+    s.freeSlots.reserve(colliders);
+    s.sweep.reserve(colliders);
+    s.staleTriggers.reserve(colliders); // a slot at most once
+    s.current.reserve(colliders);
+    s.previous.reserve(colliders);
+    s.entered.reserve(colliders);
+}
+
 void PhysicsWorld::SetGravity(Vec2 gravity)
 {
     m_gravity = gravity;
