@@ -3,6 +3,7 @@
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/UiKind.h"
 
 #include <algorithm>
 
@@ -71,6 +72,7 @@ GameObject* Scene::Create(std::string_view name, GameObject* parent, bool active
     m_all.push_back(o);
     m_liveCount += 1;
     o->m_activeInHierarchy = active && (parent == nullptr || parent->m_activeInHierarchy);
+    NoteUiChange(parent);
     return o;
 }
 
@@ -136,6 +138,7 @@ void Scene::DestroyNow(GameObject* object)
     {
         return;
     }
+    NoteUiChange(object);
     if (object->m_activeInHierarchy && !m_tearingDown)
     {
         object->PropagateActivation(false);
@@ -320,6 +323,22 @@ void Scene::RegisterBehaviour(Behaviour* behaviour)
 }
 
 void Scene::AddRoot(GameObject* object) { m_roots.push_back(object); }
+
+void Scene::NoteUiChange(const GameObject* object)
+{
+    // The UI's classes are the only ones that carry a kind mark.
+    for (const GameObject* o = object; o != nullptr; o = o->m_parent)
+    {
+        for (const auto& c : o->m_components)
+        {
+            if (c->kindTag() != kUiNone)
+            {
+                m_uiVersion += 1;
+                return;
+            }
+        }
+    }
+}
 
 namespace
 {

@@ -77,6 +77,12 @@ public:
             VisitComponents(o, true, callback);
         }
     }
+    // Grows when an object of a UI hierarchy (one with a UI component on it or above it) is activated,
+    // deactivated, reparented, given or stripped of components, or has a UI component switched: the
+    // UI lays out again only then (see UiSystem).
+    std::uint64_t uiVersion() const { return m_uiVersion; }
+    void NoteUiChange(const GameObject* object);
+
     // Sizes the active-behaviour list for behaviours of them at once.
     void ReserveBehaviours(std::size_t behaviours) { m_active.reserve(behaviours); }
 
@@ -110,6 +116,7 @@ private:
     std::vector<GameObject*> m_spares; // set-aside roots, destroyed with the scene
     std::size_t m_spareObjects = 0;     // objects under them
     std::uint64_t m_nextOrder = 1;
+    std::uint64_t m_uiVersion = 1;
     int m_liveCount = 0;
     bool m_flushing = false;
     bool m_tearingDown = false;
