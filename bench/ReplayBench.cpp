@@ -40,6 +40,7 @@ struct ReplayRun
     std::uint64_t warmSteps = 0;
     double totalSeconds = 0.0;
     double startSeconds = 0.0;
+    std::uint64_t longestFrame = 0;
     std::string error;
 };
 
@@ -83,6 +84,10 @@ ReplayRun PlayReplay(const std::string& script, const std::string& settingsDir)
         world.Step();
         auto s1 = Clock::now();
         run.steps.push_back(std::chrono::duration<double>(s1 - s0).count());
+        if (run.steps.back() > run.steps[run.longestFrame])
+        {
+            run.longestFrame = frame;
+        }
         if (frame >= kWarmFrames)
         {
             run.warmAllocations += bench::AllocationCount() - allocationsBefore;
@@ -129,6 +134,7 @@ void BM_Stage1Replay(benchmark::State& state)
     double start = 0.0;
     double gameSeconds = 0.0;
     double runs = 0.0;
+    double longestFrame = 0.0;
     for (auto _ : state)
     {
         if (!settingsDir.empty())
@@ -142,6 +148,10 @@ void BM_Stage1Replay(benchmark::State& state)
             state.SkipWithError(run.error.c_str());
             return;
         }
+        if (steps.empty() || run.steps[run.longestFrame] > Percentile(steps, 1.0))
+        {
+            longestFrame = static_cast<double>(run.longestFrame);
+        }
         steps.insert(steps.end(), run.steps.begin(), run.steps.end());
         warmAllocations += static_cast<double>(run.warmAllocations);
         warmSteps += static_cast<double>(run.warmSteps);
@@ -154,6 +164,7 @@ void BM_Stage1Replay(benchmark::State& state)
     state.counters["p50_us"] = 1e6 * Percentile(steps, 0.5);
     state.counters["p99_us"] = 1e6 * Percentile(steps, 0.99);
     state.counters["max_us"] = 1e6 * Percentile(steps, 1.0);
+    state.counters["max_frame"] = longestFrame;
     state.counters["max_budget_pct"] = 100.0 * Percentile(steps, 1.0) / kBudget;
     state.counters["warm_allocs_per_frame"] = warmSteps > 0.0 ? warmAllocations / warmSteps : 0.0;
     state.counters["start_ms"] = 1000.0 * start / runs;

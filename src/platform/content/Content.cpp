@@ -1296,6 +1296,7 @@ bool Content::BuildScene(World& world)
         }
         world.pool().SetSpares(t.get(), std::max(kMinSpares, size / 2));
     }
+    world.pool().Restock(); // now, with the rest of the start-up, rather than when the first stage starts
     for (const ObjectDesc* r : data.buildOrder)
     {
         if (r->active)
