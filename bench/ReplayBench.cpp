@@ -8,6 +8,7 @@
 #include "game/GameContent.h"
 #include "game/IGameController.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputRecording.h"
@@ -171,5 +172,90 @@ void BM_Stage1Replay(benchmark::State& state)
     state.counters["x_real_time"] = total > 0.0 ? gameSeconds / total : 0.0;
 }
 BENCHMARK(BM_Stage1Replay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+namespace
+{
+
+// Every stage's win replay, counting the heap allocations of its fight: from one second after the soldier
+// enters the stage until it is won or lost (the window tests/alloc checks), per fight frame. The store
+// starts with the score keys a played game leaves. EF_ALLOC_SITES=1 lists what allocates.
+void BM_StageFightAllocations(benchmark::State& state)
+{
+    const std::string script = SourceDir() + "/tests/replays/stage" + std::to_string(state.range(0)) + "-win.txt";
+    double allocations = 0.0;
+    double frames = 0.0;
+    for (auto _ : state)
+    {
+        std::string error;
+        pf::Recording recording;
+        if (!pf::LoadRecording(script, recording, error))
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        game::IGameController::StartLevel = 1;
+        for (const auto& [name, value] : recording.settings)
+        {
+            if (name == "level")
+            {
+                game::IGameController::StartLevel = std::atoi(value.c_str());
+            }
+        }
+        pf::InputReplayer replayer(std::move(recording));
+        pf::World world(replayer.recording().hasSeed ? replayer.recording().seed : 12345);
+        world.settings().SetInt("MaxScore", 0);
+        world.settings().SetInt("TangMang", 0);
+        pf::Assets assets(SourceDir() + "/assets");
+        pf::AudioDevice audio(pf::AudioBackend::Null);
+        game::GameStartup startup;
+        if (!startup.Build(world, assets, false, error))
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        game::IGameController* gc = game::IGameController::Instance;
+        pf::InputMapper mapper;
+        std::vector<pf::InputEvent> events;
+        events.reserve(64);
+        std::uint64_t entered = 0;
+        bool over = false; // the win or loss panel is up
+        const bool sites = std::getenv("EF_ALLOC_SITES") != nullptr;
+        for (std::uint64_t frame = 0; frame < replayer.endFrame(); ++frame)
+        {
+                        const bool inFight = entered != 0 && frame >= entered + 60 && !over;
+            bench::TraceAllocationSites(sites && inFight);
+            std::size_t before = bench::AllocationCount();
+            events.clear();
+            replayer.TakeEvents(frame, events);
+            for (const pf::InputEvent& e : events)
+            {
+                mapper.Feed(e, world.input());
+            }
+            world.Step();
+            bench::TraceAllocationSites(false);
+            over = over || (entered != 0 && ((gc->PanelWin != nullptr && gc->PanelWin->activeInHierarchy()) ||
+                                               (gc->PanelLose != nullptr && gc->PanelLose->activeInHierarchy())));
+            if (inFight && !over)
+            {
+                allocations += static_cast<double>(bench::AllocationCount() - before);
+                frames += 1.0;
+            }
+            if (entered == 0 && gc->Player != nullptr && gc->Player->activeInHierarchy())
+            {
+                entered = frame;
+            }
+        }
+    }
+    if (std::getenv("EF_ALLOC_SITES") != nullptr)
+    {
+        bench::PrintAllocationSites(stderr, 12);
+    }
+    state.counters["fight_frames"] = frames / static_cast<double>(state.iterations());
+    state.counters["fight_allocs"] = allocations / static_cast<double>(state.iterations());
+    state.counters["fight_allocs_per_frame"] = frames > 0.0 ? allocations / frames : 0.0;
+}
+BENCHMARK(BM_StageFightAllocations)->DenseRange(1, 8)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -54,6 +54,8 @@ void World::ReserveForPlay()
     std::size_t colliders = 0;
     std::size_t bodies = 0;
     std::size_t animations = 0;
+    std::size_t drawables = 0;
+    std::size_t uiParts = 0;
     m_scene.ForEachComponent(
         [&](const Component& c)
         {
@@ -61,10 +63,15 @@ void World::ReserveForPlay()
             colliders += dynamic_cast<const Collider*>(&c) != nullptr ? 1 : 0;
             bodies += dynamic_cast<const Rigidbody*>(&c) != nullptr ? 1 : 0;
             animations += dynamic_cast<const AnimationComponent*>(&c) != nullptr ? 1 : 0;
+            drawables += dynamic_cast<const Drawable*>(&c) != nullptr ? 1 : 0;
+            uiParts += c.kindTag() != 0 ? 1 : 0; // the UI's classes carry the kind marks
         });
     m_scene.ReserveBehaviours(behaviours);
     m_physics->Reserve(colliders, bodies);
     m_animations->Reserve(animations);
+    m_drawList->Reserve(drawables);
+    m_ui->Reserve(uiParts);
+    m_tweens->Reserve(behaviours); // tweens run on behalf of behaviours, seldom more than one each
     // Behaviours seldom run more than a couple of routines and calls each.
     m_scheduler.Reserve(2 * behaviours, 2 * behaviours);
 }

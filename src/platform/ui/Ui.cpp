@@ -47,6 +47,17 @@ bool UiSystem::LoadDefaultFont(Assets& assets, std::string& error)
     return true;
 }
 
+void UiSystem::Reserve(std::size_t components)
+{
+    // Objects without a UI component of their own sit between the ones that have: room for as many again.
+    m_nodes.reserve(2 * components);
+    m_elements.reserve(components);
+    m_focusables.reserve(components);
+    m_panelButtons.reserve(components);
+    m_canvasStates.reserve(components);
+    m_sortedCanvases.reserve(components);
+}
+
 void UiSystem::RegisterCanvas(Canvas* canvas)
 {
     for (const Handle<Canvas>& h : m_canvases)

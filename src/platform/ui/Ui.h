@@ -113,6 +113,9 @@ public:
     UiPanel* focusedPanel() const { return m_focusPanel.Get(); }
     void SetFocus(UiButton* button);
 
+    // Sizes the layout's lists for that many UI components.
+    void Reserve(std::size_t components);
+
     // Bookkeeping called by Canvas.
     void RegisterCanvas(Canvas* canvas);
     void UnregisterCanvas(Canvas* canvas);
