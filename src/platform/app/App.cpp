@@ -14,12 +14,19 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
 namespace pf
 {
+
+namespace
+{
+// Taken while the program's statics are set up, before main: the launch, for the first-frame line.
+const std::chrono::steady_clock::time_point s_launch = std::chrono::steady_clock::now();
+} // namespace
 
 namespace
 {
@@ -292,6 +299,7 @@ private:
     std::size_t m_nextSnapshot = 0;
     std::uint64_t m_endFrame = std::numeric_limits<std::uint64_t>::max();
     bool m_running = true;
+    bool m_firstFrameSaid = false; // "first frame after N ms", once, on standard error
     bool m_sdlEvents = false;
 };
 
@@ -615,6 +623,12 @@ int App::Run()
                 m_running = false;
             }
             m_window.Present();
+            if (!m_firstFrameSaid)
+            {
+                double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s_launch).count();
+                std::fprintf(stderr, "eightfronts: first frame after %.0f ms\n", ms);
+                m_firstFrameSaid = true;
+            }
             // Without vsync (or where it does not block) do not spin the processor.
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
             if (spent < 0.002)

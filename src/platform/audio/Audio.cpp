@@ -45,18 +45,36 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> sample
     {
         return;
     }
-    m_pcm.resize(m_frames);
-    for (std::size_t i = 0; i < m_frames; ++i)
+    m_streamed = true;
+    std::vector<float> samples16;
+    samples16.swap(m_samples);
+    Fill(samples16);
+}
+
+std::unique_ptr<AudioClip> AudioClip::Pending(std::string name, int sampleRate, std::size_t frames)
+{
+    auto clip = std::make_unique<AudioClip>(std::move(name), sampleRate, frames);
+    clip->m_streamed = true;
+    clip->m_ready.store(false, std::memory_order_relaxed);
+    return clip;
+}
+
+void AudioClip::Fill(const std::vector<float>& samples)
+{
+    std::vector<std::int16_t> pcm(std::min(samples.size(), m_frames));
+    for (std::size_t i = 0; i < pcm.size(); ++i)
     {
-        float s = std::clamp(m_samples[i], -1.0f, 1.0f);
-        m_pcm[i] = static_cast<std::int16_t>(std::lround(s * 32767.0f));
+        // Rounded half away from zero, as lround does, without its cost.
+        float s = std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f;
+        pcm[i] = static_cast<std::int16_t>(s >= 0.0f ? s + 0.5f : s - 0.5f);
     }
-    std::vector<float>().swap(m_samples);
+    m_pcm.swap(pcm);
+    m_ready.store(true, std::memory_order_release);
 }
 
 std::vector<float> AudioClip::CopySamples() const
 {
-    if (!streamed())
+    if (!streamed() || !ready())
     {
         return m_samples;
     }
@@ -255,9 +273,9 @@ void AudioDevice::StreamHook(void* user, unsigned char* stream, int bytes)
     std::fill(out, out + count, 0.0f);
     std::lock_guard<std::mutex> lock(device->m_streamLock);
     Stream& s = device->m_stream;
-    if (s.clip == nullptr || s.paused || s.ended)
+    if (s.clip == nullptr || s.paused || s.ended || !s.clip->ready())
     {
-        return;
+        return; // a tune still being made keeps its place at the start
     }
     const std::vector<std::int16_t>& pcm = s.clip->pcm();
     const float gain = s.volume / 32767.0f;

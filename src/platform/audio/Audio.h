@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -28,6 +29,10 @@ public:
 
     AudioClip(std::string name, int sampleRate, std::vector<float> samples);
     AudioClip(std::string name, int sampleRate, std::size_t frames);
+    // A streamed clip whose samples come later, from another thread (Fill): until then it plays as
+    // silence, keeping its time.
+    static std::unique_ptr<AudioClip> Pending(std::string name, int sampleRate, std::size_t frames);
+    void Fill(const std::vector<float>& samples);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -38,9 +43,10 @@ public:
     float length() const { return static_cast<float>(static_cast<double>(m_frames) / m_sampleRate); }
     // A short clip's samples; empty for a length-only or a streamed clip.
     const std::vector<float>& samples() const { return m_samples; }
-    // A streamed clip's 16-bit samples; empty otherwise.
+    // A streamed clip's 16-bit samples (once ready); empty otherwise.
     const std::vector<std::int16_t>& pcm() const { return m_pcm; }
-    bool streamed() const { return !m_pcm.empty(); }
+    bool streamed() const { return m_streamed; }
+    bool ready() const { return m_ready.load(std::memory_order_acquire); }
     // Every sample as a float, whichever way the clip keeps them (for tools and checks; allocates).
     std::vector<float> CopySamples() const;
 
@@ -57,6 +63,8 @@ private:
     std::size_t m_frames;
     std::vector<float> m_samples;
     std::vector<std::int16_t> m_pcm;
+    bool m_streamed = false;
+    std::atomic<bool> m_ready{true};
     mutable Mix_Chunk* m_chunk = nullptr; // points into m_samples; made once, on first need
 };
 

@@ -235,6 +235,45 @@ TEST_F(DummyDevice, ALongClipStreamsAsSixteenBitSamplesAndPausesStopsAndLoops)
     EXPECT_TRUE(source->isPlaying());
 }
 
+TEST_F(DummyDevice, ATuneStillBeingMadePlaysSilenceThenSoundsOnceFilled)
+{
+    auto made = MakeTone("made", AudioClip::kStreamSeconds + 1.0f, device->sampleRate(), 0.6f);
+    auto tune = AudioClip::Pending("tune", device->sampleRate(), made->frames());
+    EXPECT_TRUE(tune->streamed());
+    EXPECT_FALSE(tune->ready());
+    auto* source = manager->AddComponent<AudioSource>();
+    source->SetClip(tune.get());
+    source->SetLoop(true);
+    device->ResetPeaks();
+    source->Play();
+    SDL_Delay(100);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(device->inputPeak(), 0.0f);
+    tune->Fill(made->CopySamples());
+    EXPECT_TRUE(tune->ready());
+    EXPECT_TRUE(WaitFor([&] { return device->inputPeak() > 0.5f; }));
+}
+
+TEST(SoundBank, TheMusicMadeLaterIsMadeAsItWouldBeAtOnce)
+{
+    std::vector<std::string> errors;
+    AudioBank now;
+    ASSERT_TRUE(now.Load(std::string(EF_ASSETS_DIR) + "/sounds", AudioBankOptions{}, errors));
+    AudioBankOptions options;
+    options.musicLater = true;
+    AudioBank later;
+    ASSERT_TRUE(later.Load(std::string(EF_ASSETS_DIR) + "/sounds", options, errors));
+    later.Finish();
+    ASSERT_EQ(later.clips().size(), now.clips().size());
+    for (std::size_t i = 0; i < now.clips().size(); ++i)
+    {
+        SCOPED_TRACE(now.clips()[i]->name());
+        EXPECT_TRUE(later.clips()[i]->ready());
+        EXPECT_EQ(later.clips()[i]->pcm(), now.clips()[i]->pcm());
+        EXPECT_EQ(later.clips()[i]->samples(), now.clips()[i]->samples());
+    }
+}
+
 TEST_F(DummyDevice, VolumeAndClipChangesApplyToTheChannel)
 {
     auto clip = MakeTone("quiet", 0.4f, device->sampleRate(), 0.8f);
