@@ -120,8 +120,9 @@ FightCount CountFight(const std::string& script)
 
 TEST(FightAllocations, NoStageAllocatesInItsFightOnceTheFirstSecondHasRun)
 {
-    // Not yet stages 2 and 4 (a room's root copies its children as it opens, the cores' sweep list) nor
-    // 5 (the boss's flight path fills a tween's point list): BM_StageFightAllocations counts them.
+    // Not yet stages 2 and 4 (a room core's first sweep sizes its list; stage 4's boss lists its
+    // colliders as it comes in) nor 5 (the boss's flight path fills a tween's point list):
+    // BM_StageFightAllocations counts them.
     for (int stage : {1, 3, 6, 7, 8})
     {
         std::string script = std::string(EF_SOURCE_DIR) + "/tests/replays/stage" + std::to_string(stage) + "-win.txt";
