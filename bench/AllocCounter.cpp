@@ -12,7 +12,7 @@ std::atomic<std::size_t> s_allocations{0};
 
 // Call sites by their return addresses (a few frames deep), in a fixed table so that recording allocates
 // nothing itself.
-constexpr int kDepth = 6;
+constexpr int kDepth = 7;
 constexpr int kSites = 512;
 struct Site
 {
@@ -32,14 +32,14 @@ void Record()
         return;
     }
     t_inside = true;
-    void* frames[kDepth + 2];
-    int n = backtrace(frames, kDepth + 2) - 2;
+    void* frames[kDepth + 1];
+    int n = backtrace(frames, kDepth + 1) - 1; // less Record itself; operator new may be a tail call
     if (n > 0)
     {
         Site* found = nullptr;
         for (int i = 0; i < s_siteCount && found == nullptr; ++i)
         {
-            if (s_sites[i].depth == n && std::equal(frames + 2, frames + 2 + n, s_sites[i].frames))
+            if (s_sites[i].depth == n && std::equal(frames + 1, frames + 1 + n, s_sites[i].frames))
             {
                 found = &s_sites[i];
             }
@@ -47,7 +47,7 @@ void Record()
         if (found == nullptr && s_siteCount < kSites)
         {
             found = &s_sites[s_siteCount++];
-            std::copy(frames + 2, frames + 2 + n, found->frames);
+            std::copy(frames + 1, frames + 1 + n, found->frames);
             found->depth = n;
             found->count = 0;
         }

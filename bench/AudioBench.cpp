@@ -43,7 +43,7 @@ void BM_SynthesizeAllSounds(benchmark::State& state)
         bytes = 0;
         for (const auto& clip : bank.clips())
         {
-            bytes += clip->samples().size() * sizeof(float);
+            bytes += clip->samples().size() * sizeof(float) + clip->pcm().size() * sizeof(std::int16_t);
         }
         benchmark::DoNotOptimize(bank.clips().data());
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -8,6 +8,7 @@
 #include "game/GameContent.h"
 #include "game/IGameController.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputRecording.h"
@@ -29,8 +30,9 @@ using Clock = std::chrono::steady_clock;
 
 std::string SourceDir() { return std::filesystem::path(__FILE__).parent_path().parent_path().string(); }
 
-// The frame the stage starts at in the win replay (Return pressed on the home panel), plus one second.
-constexpr std::uint64_t kWarmFrames = 10 + 60;
+// The frame the stage starts at in the win replay (Return pressed on the home panel at frame 10, then
+// the three-second title card), plus one second.
+constexpr std::uint64_t kWarmFrames = 10 + 180 + 60;
 
 struct ReplayRun
 {
@@ -39,6 +41,7 @@ struct ReplayRun
     std::uint64_t warmSteps = 0;
     double totalSeconds = 0.0;
     double startSeconds = 0.0;
+    std::uint64_t longestFrame = 0;
     std::string error;
 };
 
@@ -64,6 +67,7 @@ ReplayRun PlayReplay(const std::string& script, const std::string& settingsDir)
     }
     pf::InputMapper mapper;
     std::vector<pf::InputEvent> events;
+    events.reserve(64);
     std::uint64_t end = replayer.endFrame();
     run.steps.reserve(end);
     auto t1 = Clock::now();
@@ -81,6 +85,10 @@ ReplayRun PlayReplay(const std::string& script, const std::string& settingsDir)
         world.Step();
         auto s1 = Clock::now();
         run.steps.push_back(std::chrono::duration<double>(s1 - s0).count());
+        if (run.steps.back() > run.steps[run.longestFrame])
+        {
+            run.longestFrame = frame;
+        }
         if (frame >= kWarmFrames)
         {
             run.warmAllocations += bench::AllocationCount() - allocationsBefore;
@@ -127,6 +135,7 @@ void BM_Stage1Replay(benchmark::State& state)
     double start = 0.0;
     double gameSeconds = 0.0;
     double runs = 0.0;
+    double longestFrame = 0.0;
     for (auto _ : state)
     {
         if (!settingsDir.empty())
@@ -140,6 +149,10 @@ void BM_Stage1Replay(benchmark::State& state)
             state.SkipWithError(run.error.c_str());
             return;
         }
+        if (steps.empty() || run.steps[run.longestFrame] > Percentile(steps, 1.0))
+        {
+            longestFrame = static_cast<double>(run.longestFrame);
+        }
         steps.insert(steps.end(), run.steps.begin(), run.steps.end());
         warmAllocations += static_cast<double>(run.warmAllocations);
         warmSteps += static_cast<double>(run.warmSteps);
@@ -152,11 +165,97 @@ void BM_Stage1Replay(benchmark::State& state)
     state.counters["p50_us"] = 1e6 * Percentile(steps, 0.5);
     state.counters["p99_us"] = 1e6 * Percentile(steps, 0.99);
     state.counters["max_us"] = 1e6 * Percentile(steps, 1.0);
+    state.counters["max_frame"] = longestFrame;
     state.counters["max_budget_pct"] = 100.0 * Percentile(steps, 1.0) / kBudget;
     state.counters["warm_allocs_per_frame"] = warmSteps > 0.0 ? warmAllocations / warmSteps : 0.0;
     state.counters["start_ms"] = 1000.0 * start / runs;
     state.counters["x_real_time"] = total > 0.0 ? gameSeconds / total : 0.0;
 }
 BENCHMARK(BM_Stage1Replay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+namespace
+{
+
+// Every stage's win replay, counting the heap allocations of its fight: from one second after the soldier
+// enters the stage until it is won or lost (the window tests/alloc checks), per fight frame. The store
+// starts with the score keys a played game leaves. EF_ALLOC_SITES=1 lists what allocates.
+void BM_StageFightAllocations(benchmark::State& state)
+{
+    const std::string script = SourceDir() + "/tests/replays/stage" + std::to_string(state.range(0)) + "-win.txt";
+    double allocations = 0.0;
+    double frames = 0.0;
+    for (auto _ : state)
+    {
+        std::string error;
+        pf::Recording recording;
+        if (!pf::LoadRecording(script, recording, error))
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        game::IGameController::StartLevel = 1;
+        for (const auto& [name, value] : recording.settings)
+        {
+            if (name == "level")
+            {
+                game::IGameController::StartLevel = std::atoi(value.c_str());
+            }
+        }
+        pf::InputReplayer replayer(std::move(recording));
+        pf::World world(replayer.recording().hasSeed ? replayer.recording().seed : 12345);
+        world.settings().SetInt("MaxScore", 0);
+        world.settings().SetInt("TangMang", 0);
+        pf::Assets assets(SourceDir() + "/assets");
+        pf::AudioDevice audio(pf::AudioBackend::Null);
+        game::GameStartup startup;
+        if (!startup.Build(world, assets, false, error))
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        game::IGameController* gc = game::IGameController::Instance;
+        pf::InputMapper mapper;
+        std::vector<pf::InputEvent> events;
+        events.reserve(64);
+        std::uint64_t entered = 0;
+        bool over = false; // the win or loss panel is up
+        const bool sites = std::getenv("EF_ALLOC_SITES") != nullptr;
+        for (std::uint64_t frame = 0; frame < replayer.endFrame(); ++frame)
+        {
+                        const bool inFight = entered != 0 && frame >= entered + 60 && !over;
+            bench::TraceAllocationSites(sites && inFight);
+            std::size_t before = bench::AllocationCount();
+            events.clear();
+            replayer.TakeEvents(frame, events);
+            for (const pf::InputEvent& e : events)
+            {
+                mapper.Feed(e, world.input());
+            }
+            world.Step();
+            bench::TraceAllocationSites(false);
+            over = over || (entered != 0 && ((gc->PanelWin != nullptr && gc->PanelWin->activeInHierarchy()) ||
+                                               (gc->PanelLose != nullptr && gc->PanelLose->activeInHierarchy())));
+            if (inFight && !over)
+            {
+                allocations += static_cast<double>(bench::AllocationCount() - before);
+                frames += 1.0;
+            }
+            if (entered == 0 && gc->Player != nullptr && gc->Player->activeInHierarchy())
+            {
+                entered = frame;
+            }
+        }
+    }
+    if (std::getenv("EF_ALLOC_SITES") != nullptr)
+    {
+        bench::PrintAllocationSites(stderr, 12);
+    }
+    state.counters["fight_frames"] = frames / static_cast<double>(state.iterations());
+    state.counters["fight_allocs"] = allocations / static_cast<double>(state.iterations());
+    state.counters["fight_allocs_per_frame"] = frames > 0.0 ? allocations / frames : 0.0;
+}
+BENCHMARK(BM_StageFightAllocations)->DenseRange(1, 8)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -46,6 +46,7 @@ bool GameStartup::Build(pf::World& world, pf::Assets& images, bool renderSounds,
     m_sounds = std::make_unique<pf::AudioBank>();
     pf::AudioBankOptions options;
     options.render = renderSounds;
+    options.musicLater = true; // the first frame does not wait for the tunes
     m_sounds->Load(images.root() + "/sounds", options, lines);
     std::string fontError; // every text of the menus and the overlay is drawn in it
     if (!world.ui().LoadDefaultFont(images, fontError))

@@ -146,6 +146,7 @@ void IGameController::StartRun(int stage)
     Score = 0;
     HiScoreAtStart = settings().GetInt("MaxScore", 0);
     MarkReached(level);
+    world().ReserveForPlay(); // the pool's spares and the engine's lists, before the stage starts
     ResetData();
     Show(PanelHome, false);
     Show(PanelLose, false);
@@ -208,6 +209,7 @@ void IGameController::PlacePlayerAtTopLeft(float unitsFromLeftEdge)
 
 void IGameController::btnNextLv()
 {
+    world().ReserveForPlay(); // the pool's spares and the engine's lists, before the stage starts
     ResetData();
     Show(Entry(State, level - 1), true);
     Show(PanelWin, false);
@@ -272,11 +274,10 @@ void IGameController::ResetData()
     {
         Show(root, false);
     }
-    std::vector<pf::GameObject*> found;
     for (const char* tag : tags::SweptAtReset)
     {
-        scene().FindAllWithTag(tag, found);
-        for (pf::GameObject* object : found)
+        scene().FindAllWithTag(tag, m_swept);
+        for (pf::GameObject* object : m_swept)
         {
             // Recycling an object switches off its children too; those are no longer in play.
             if (object->activeInHierarchy())

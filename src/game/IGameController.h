@@ -158,6 +158,7 @@ public:
     static void Register(pf::Registry& registry);
 
 private:
+    std::vector<pf::GameObject*> m_swept; // kept between resets, so that a reset allocates nothing
     pf::Routine StartGame();
     pf::Routine Lose();
     pf::Routine RecyCle(pf::ObjectHandle obj, pf::ObjectHandle obj2);

@@ -36,14 +36,15 @@ int main(int argc, char** argv)
         {
             continue;
         }
+        const std::vector<float> samples = clip->CopySamples();
         float peak = 0.0f;
-        for (float s : clip->samples())
+        for (float s : samples)
         {
             peak = std::max(peak, std::fabs(s));
         }
         const std::string path = (std::filesystem::path(argv[2]) / (clip->name() + ".wav")).string();
         std::string error;
-        if (!pf::WriteWav(path, clip->samples(), clip->sampleRate(), error))
+        if (!pf::WriteWav(path, samples, clip->sampleRate(), error))
         {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;

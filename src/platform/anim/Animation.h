@@ -112,6 +112,10 @@ public:
     int ActiveCount() const { return static_cast<int>(m_components.size()) - m_holes; }
     World& world() const { return m_world; }
 
+    // Sizes the list for components of them enabled at once (removed ones wait as holes until the
+    // list is compacted, hence room for twice as many).
+    void Reserve(std::size_t components) { m_components.reserve(2 * components); }
+
     // Bookkeeping of AnimationComponent.
     void Register(AnimationComponent* component);
     void Unregister(AnimationComponent* component);

@@ -169,6 +169,12 @@ public:
 
     // Advances every tween by the scaled step; called once per frame by World::Step.
     void Update(float dt);
+    // Sizes the slot table for that many tweens at once.
+    void Reserve(std::size_t tweens)
+    {
+        m_slots.reserve(tweens);
+        m_free.reserve(tweens);
+    }
 
     // World position, one axis or both.
     TweenHandle MoveX(Transform& transform, float to, float duration);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,12 @@
 
 namespace pf
 {
+
+namespace
+{
+// Taken while the program's statics are set up, before main: the launch, for the first-frame line.
+const std::chrono::steady_clock::time_point s_launch = std::chrono::steady_clock::now();
+} // namespace
 
 namespace
 {
@@ -334,6 +341,7 @@ private:
     std::size_t m_nextSnapshot = 0;
     std::uint64_t m_endFrame = std::numeric_limits<std::uint64_t>::max();
     bool m_running = true;
+    bool m_firstFrameSaid = false; // "first frame after N ms", once, on standard error
     bool m_sdlEvents = false;
     // The mouse pointer: shown over menus and for a moment after it moves, hidden while playing.
     bool m_mouseInWindow = false;
@@ -750,6 +758,12 @@ bool App::Frame()
     UpdatePointer();
     Draw();
     m_window.Present();
+    if (!m_firstFrameSaid)
+    {
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s_launch).count();
+        std::fprintf(stderr, "eightfronts: first frame after %.0f ms\n", ms);
+        m_firstFrameSaid = true;
+    }
     bool done = world.time().frameCount >= m_endFrame;
     if (done)
     {

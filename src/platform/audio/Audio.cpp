@@ -42,6 +42,49 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> sample
     : m_name(std::move(name)), m_sampleRate(std::max(sampleRate, 1)), m_frames(samples.size()),
       m_samples(std::move(samples))
 {
+    if (static_cast<double>(m_frames) <= static_cast<double>(kStreamSeconds) * m_sampleRate)
+    {
+        return;
+    }
+    m_streamed = true;
+    std::vector<float> samples16;
+    samples16.swap(m_samples);
+    Fill(samples16);
+}
+
+std::unique_ptr<AudioClip> AudioClip::Pending(std::string name, int sampleRate, std::size_t frames)
+{
+    auto clip = std::make_unique<AudioClip>(std::move(name), sampleRate, frames);
+    clip->m_streamed = true;
+    clip->m_ready.store(false, std::memory_order_relaxed);
+    return clip;
+}
+
+void AudioClip::Fill(const std::vector<float>& samples)
+{
+    std::vector<std::int16_t> pcm(std::min(samples.size(), m_frames));
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+    {
+        // Rounded half away from zero, as lround does, without its cost.
+        float s = std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f;
+        pcm[i] = static_cast<std::int16_t>(s >= 0.0f ? s + 0.5f : s - 0.5f);
+    }
+    m_pcm.swap(pcm);
+    m_ready.store(true, std::memory_order_release);
+}
+
+std::vector<float> AudioClip::CopySamples() const
+{
+    if (!streamed() || !ready())
+    {
+        return m_samples;
+    }
+    std::vector<float> out(m_pcm.size());
+    for (std::size_t i = 0; i < m_pcm.size(); ++i)
+    {
+        out[i] = static_cast<float>(m_pcm[i]) / 32767.0f;
+    }
+    return out;
 }
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::size_t frames)
@@ -71,6 +114,10 @@ Mix_Chunk* AudioClip::ChunkFor(AudioDevice& device) const
 
 bool AudioClip::Prepare(AudioDevice& device) const
 {
+    if (streamed())
+    {
+        return device.isOpen() && device.sampleRate() == m_sampleRate;
+    }
     return ChunkFor(device) != nullptr;
 }
 
@@ -129,6 +176,7 @@ AudioDevice::AudioDevice(AudioBackend backend, int sampleRate)
     }
     m_open = true;
     m_channelsAllocated = Mix_AllocateChannels(kInitialChannels);
+    Mix_HookMusic(&AudioDevice::StreamHook, this);
     Mix_SetPostMix(&AudioDevice::PostMix, this);
     // The mixer takes a pause time of 0 ms since start-up for "not paused".
     while (SDL_GetTicks() == 0)
@@ -142,6 +190,7 @@ AudioDevice::~AudioDevice()
     if (m_open)
     {
         Mix_SetPostMix(nullptr, nullptr);
+        Mix_HookMusic(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -216,6 +265,75 @@ void AudioDevice::PostMix(void* user, unsigned char* stream, int bytes)
     RaisePeak(device->m_outputPeak, out);
 }
 
+// The stream is written first into the cleared buffer; the channels are mixed over it.
+void AudioDevice::StreamHook(void* user, unsigned char* stream, int bytes)
+{
+    auto* device = static_cast<AudioDevice*>(user);
+    auto* out = reinterpret_cast<float*>(stream);
+    const auto count = static_cast<std::size_t>(bytes) / sizeof(float);
+    std::fill(out, out + count, 0.0f);
+    std::lock_guard<std::mutex> lock(device->m_streamLock);
+    Stream& s = device->m_stream;
+    if (s.clip == nullptr || s.paused || s.ended || !s.clip->ready())
+    {
+        return; // a tune still being made keeps its place at the start
+    }
+    const std::vector<std::int16_t>& pcm = s.clip->pcm();
+    const float gain = s.volume / 32767.0f;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (s.position >= pcm.size())
+        {
+            if (!s.loop)
+            {
+                s.ended = true;
+                return;
+            }
+            s.position = 0;
+        }
+        out[i] = static_cast<float>(pcm[s.position++]) * gain;
+    }
+}
+
+void AudioDevice::StartStream(const AudioSource* owner, const AudioClip* clip, bool loop, float volume)
+{
+    std::lock_guard<std::mutex> lock(m_streamLock);
+    m_stream = Stream{clip, owner, 0, volume, loop, false, false};
+}
+
+void AudioDevice::StopStream(const AudioSource* owner)
+{
+    std::lock_guard<std::mutex> lock(m_streamLock);
+    if (m_stream.owner == owner)
+    {
+        m_stream = Stream{};
+    }
+}
+
+void AudioDevice::PauseStream(const AudioSource* owner, bool paused)
+{
+    std::lock_guard<std::mutex> lock(m_streamLock);
+    if (m_stream.owner == owner)
+    {
+        m_stream.paused = paused;
+    }
+}
+
+void AudioDevice::SetStreamVolume(const AudioSource* owner, float volume)
+{
+    std::lock_guard<std::mutex> lock(m_streamLock);
+    if (m_stream.owner == owner)
+    {
+        m_stream.volume = volume;
+    }
+}
+
+bool AudioDevice::StreamPlaying(const AudioSource* owner)
+{
+    std::lock_guard<std::mutex> lock(m_streamLock);
+    return m_stream.owner == owner && m_stream.clip != nullptr && !m_stream.ended;
+}
+
 // -------------------------------------------------------------------------------------------- source
 
 namespace
@@ -229,6 +347,10 @@ AudioSource::AudioSource() { s_sources.push_back(this); }
 AudioSource::~AudioSource()
 {
     s_sources.erase(std::remove(s_sources.begin(), s_sources.end(), this), s_sources.end());
+    if (m_streaming && AudioDevice::Current() != nullptr && AudioDevice::Current()->isOpen())
+    {
+        AudioDevice::Current()->StopStream(this);
+    }
     if (ChannelLive())
     {
         AudioDevice::Current()->ReleaseChannel(m_channel);
@@ -268,6 +390,10 @@ void AudioSource::SetBus(AudioBus bus)
 
 void AudioSource::ApplyChannelVolume()
 {
+    if (m_streaming && AudioDevice::Current() != nullptr && AudioDevice::Current()->isOpen())
+    {
+        AudioDevice::Current()->SetStreamVolume(this, m_volume * BusVolume(m_bus));
+    }
     if (ChannelLive())
     {
         Mix_Volume(m_channel, static_cast<int>(std::lround(m_volume * BusVolume(m_bus) * MIX_MAX_VOLUME)));
@@ -319,6 +445,17 @@ void AudioSource::Play()
     {
         return;
     }
+    if (m_clip->streamed())
+    {
+        if (device->sampleRate() != m_clip->sampleRate())
+        {
+            return;
+        }
+        device->StartStream(this, m_clip, m_loop, m_volume * BusVolume(m_bus));
+        m_streaming = true;
+        m_audible = true;
+        return;
+    }
     Mix_Chunk* chunk = m_clip->ChunkFor(*device);
     if (chunk == nullptr)
     {
@@ -341,7 +478,11 @@ void AudioSource::Pause()
     }
     m_state = State::Paused;
     m_pausedAt = Now();
-    if (m_audible && ChannelLive())
+    if (m_audible && m_streaming)
+    {
+        AudioDevice::Current()->PauseStream(this, true);
+    }
+    else if (m_audible && ChannelLive())
     {
         Mix_Pause(m_channel);
     }
@@ -355,7 +496,11 @@ void AudioSource::UnPause()
     }
     m_state = State::Playing;
     m_pausedTotal += Now() - m_pausedAt;
-    if (m_audible && ChannelLive())
+    if (m_audible && m_streaming)
+    {
+        AudioDevice::Current()->PauseStream(this, false);
+    }
+    else if (m_audible && ChannelLive())
     {
         Mix_Resume(m_channel);
     }
@@ -370,6 +515,14 @@ void AudioSource::Stop()
     const bool wasPaused = m_state == State::Paused;
     m_state = State::Stopped;
     m_audible = false;
+    if (m_streaming)
+    {
+        m_streaming = false;
+        if (AudioDevice* device = AudioDevice::Current(); device != nullptr && device->isOpen())
+        {
+            device->StopStream(this);
+        }
+    }
     if (ChannelLive())
     {
         if (wasPaused)
@@ -400,6 +553,11 @@ bool AudioSource::isPlaying() const
     if (m_state != State::Playing || m_clip == nullptr)
     {
         return false;
+    }
+    if (m_audible && m_streaming)
+    {
+        AudioDevice* device = AudioDevice::Current();
+        return device != nullptr && device->isOpen() && device->StreamPlaying(this);
     }
     if (m_audible && ChannelLive())
     {

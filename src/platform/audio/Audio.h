@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,14 +16,23 @@ namespace pf
 {
 
 class AudioDevice;
+class AudioSource;
 
 // A sound the game plays: an effect or a music track, as mono samples at the rate it was made for.
 // A clip may also carry only its length (made for a silent run): it then plays as silence.
+// Clips longer than kStreamSeconds (the music) are kept as 16-bit samples and streamed to the mixer
+// as they play, at half the memory of the float samples the short ones keep as the mixer's chunks.
 class AudioClip
 {
 public:
+    static constexpr float kStreamSeconds = 4.0f;
+
     AudioClip(std::string name, int sampleRate, std::vector<float> samples);
     AudioClip(std::string name, int sampleRate, std::size_t frames);
+    // A streamed clip whose samples come later, from another thread (Fill): until then it plays as
+    // silence, keeping its time.
+    static std::unique_ptr<AudioClip> Pending(std::string name, int sampleRate, std::size_t frames);
+    void Fill(const std::vector<float>& samples);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -30,8 +41,14 @@ public:
     int sampleRate() const { return m_sampleRate; }
     std::size_t frames() const { return m_frames; }
     float length() const { return static_cast<float>(static_cast<double>(m_frames) / m_sampleRate); }
-    // Empty for a length-only clip.
+    // A short clip's samples; empty for a length-only or a streamed clip.
     const std::vector<float>& samples() const { return m_samples; }
+    // A streamed clip's 16-bit samples (once ready); empty otherwise.
+    const std::vector<std::int16_t>& pcm() const { return m_pcm; }
+    bool streamed() const { return m_streamed; }
+    bool ready() const { return m_ready.load(std::memory_order_acquire); }
+    // Every sample as a float, whichever way the clip keeps them (for tools and checks; allocates).
+    std::vector<float> CopySamples() const;
 
     // Readies the clip for the open device, so that its first play allocates nothing. False when the
     // device is silent, or the clip has no samples or another sample rate: it then plays as silence.
@@ -45,6 +62,9 @@ private:
     int m_sampleRate;
     std::size_t m_frames;
     std::vector<float> m_samples;
+    std::vector<std::int16_t> m_pcm;
+    bool m_streamed = false;
+    std::atomic<bool> m_ready{true};
     mutable Mix_Chunk* m_chunk = nullptr; // points into m_samples; made once, on first need
 };
 
@@ -105,9 +125,26 @@ public:
 
 private:
     friend class AudioSource;
+    // The one streamed clip playing (the music), fed to the mixer by StreamHook on the sound thread.
+    struct Stream
+    {
+        const AudioClip* clip = nullptr;
+        const AudioSource* owner = nullptr;
+        std::size_t position = 0;
+        float volume = 1.0f;
+        bool loop = false;
+        bool paused = false;
+        bool ended = false;
+    };
     int AcquireChannel();
     void ReleaseChannel(int channel);
     static void PostMix(void* user, unsigned char* stream, int bytes);
+    static void StreamHook(void* user, unsigned char* stream, int bytes);
+    void StartStream(const AudioSource* owner, const AudioClip* clip, bool loop, float volume);
+    void StopStream(const AudioSource* owner);
+    void PauseStream(const AudioSource* owner, bool paused);
+    void SetStreamVolume(const AudioSource* owner, float volume);
+    bool StreamPlaying(const AudioSource* owner);
 
     bool m_open = false;
     std::string m_error;
@@ -117,6 +154,8 @@ private:
     int m_channelsInUse = 0;
     std::vector<int> m_freeChannels;
     Limiter m_limiter;
+    std::mutex m_streamLock; // the sound thread holds it for one buffer at most
+    Stream m_stream;
     std::atomic<float> m_inputPeak{0.0f};
     std::atomic<float> m_outputPeak{0.0f};
     AudioDevice* m_previous = nullptr;
@@ -188,7 +227,8 @@ private:
     AudioBus m_bus = AudioBus::Effects;
     bool m_loop = false;
     State m_state = State::Stopped;
-    bool m_audible = false; // the current play went to a mixer channel
+    bool m_audible = false;   // the current play went to a mixer channel (or to the stream)
+    bool m_streaming = false; // the current play is the device's stream
     double m_startTime = 0.0;
     double m_pausedAt = 0.0;
     double m_pausedTotal = 0.0;

@@ -16,8 +16,28 @@ namespace
 constexpr unsigned kMaxLoadThreads = 6;
 } // namespace
 
+AudioBank::~AudioBank()
+{
+    m_stop.store(true);
+    Finish();
+}
+
+void AudioBank::Finish()
+{
+    if (m_maker.joinable())
+    {
+        m_maker.join();
+    }
+}
+
 bool AudioBank::LoadFile(const std::string& path, const AudioBankOptions& options,
                          std::unique_ptr<AudioClip>& out, std::string& error)
+{
+    return LoadOne(path, options, out, error, nullptr);
+}
+
+bool AudioBank::LoadOne(const std::string& path, const AudioBankOptions& options, std::unique_ptr<AudioClip>& out,
+                        std::string& error, Later* later)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -40,6 +60,15 @@ bool AudioBank::LoadFile(const std::string& path, const AudioBankOptions& option
         out = std::make_unique<AudioClip>(name, options.sampleRate, Synth::Length(sound, options.sampleRate));
         return true;
     }
+    const std::size_t frames = Synth::Length(sound, options.sampleRate);
+    if (later != nullptr && options.musicLater &&
+        static_cast<double>(frames) > static_cast<double>(AudioClip::kStreamSeconds) * options.sampleRate)
+    {
+        out = AudioClip::Pending(name, options.sampleRate, frames);
+        later->clip = out.get();
+        later->sound = std::move(sound);
+        return true;
+    }
     std::vector<float> samples;
     Synth::Render(sound, options.sampleRate, samples);
     out = std::make_unique<AudioClip>(name, options.sampleRate, std::move(samples));
@@ -49,6 +78,10 @@ bool AudioBank::LoadFile(const std::string& path, const AudioBankOptions& option
 bool AudioBank::Load(const std::string& folder, const AudioBankOptions& options,
                      std::vector<std::string>& errors)
 {
+    m_stop.store(true);
+    Finish();
+    m_stop.store(false);
+    m_later.clear();
     m_clips.clear();
     std::error_code ec;
     std::vector<std::string> paths;
@@ -70,12 +103,13 @@ bool AudioBank::Load(const std::string& folder, const AudioBankOptions& options,
     // clip is a pure function of its file), then readied for the device here, in file order.
     std::vector<std::unique_ptr<AudioClip>> clips(paths.size());
     std::vector<std::string> fileErrors(paths.size());
+    std::vector<Later> later(paths.size());
     std::atomic<std::size_t> next{0};
     auto work = [&]()
     {
         for (std::size_t i = next++; i < paths.size(); i = next++)
         {
-            LoadFile(paths[i], options, clips[i], fileErrors[i]);
+            LoadOne(paths[i], options, clips[i], fileErrors[i], &later[i]);
         }
     };
     unsigned threads = options.render ? std::min<unsigned>(kMaxLoadThreads, std::thread::hardware_concurrency()) : 1;
@@ -105,6 +139,27 @@ bool AudioBank::Load(const std::string& folder, const AudioBankOptions& options,
             clips[i]->Prepare(*device);
         }
         m_clips.push_back(std::move(clips[i]));
+        if (later[i].clip != nullptr)
+        {
+            m_later.push_back(std::move(later[i]));
+        }
+    }
+    if (!m_later.empty())
+    {
+        m_maker = std::thread(
+            [this, rate = options.sampleRate]
+            {
+                std::vector<float> samples;
+                for (Later& l : m_later)
+                {
+                    if (m_stop.load())
+                    {
+                        return;
+                    }
+                    Synth::Render(l.sound, rate, samples);
+                    l.clip->Fill(samples);
+                }
+            });
     }
     return ok;
 }

@@ -3,8 +3,10 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/Synth.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pf
@@ -15,6 +17,9 @@ struct AudioBankOptions
     int sampleRate = AudioDevice::kDefaultSampleRate;
     // False makes length-only clips (for silent runs): the files are still read and checked.
     bool render = true;
+    // The long clips (the music) are made on a thread of their own once Load has returned, so that the
+    // game shows its first frame sooner; each plays as silence until it is ready.
+    bool musicLater = false;
 
     // What the running game wants: the open device's rate, or length-only clips when it is silent
     // (no device, the null backend, or a device that could not open).
@@ -26,6 +31,11 @@ struct AudioBankOptions
 class AudioBank
 {
 public:
+    AudioBank() = default;
+    ~AudioBank(); // waits for the music still being made
+    AudioBank(const AudioBank&) = delete;
+    AudioBank& operator=(const AudioBank&) = delete;
+
     // Loads every *.json file of the folder, in name order. Each bad file adds one line to `errors`,
     // naming the file and what is wrong, and gives no clip; the good ones still load. False on any error.
     // Clips made at the rate of the open device are readied for it, so their first play allocates nothing.
@@ -39,8 +49,22 @@ public:
     static bool LoadFile(const std::string& path, const AudioBankOptions& options,
                          std::unique_ptr<AudioClip>& out, std::string& error);
 
+    // Waits until every clip is made (the music of musicLater included).
+    void Finish();
+
 private:
+    struct Later
+    {
+        AudioClip* clip = nullptr;
+        SoundDesc sound;
+    };
+    static bool LoadOne(const std::string& path, const AudioBankOptions& options, std::unique_ptr<AudioClip>& out,
+                        std::string& error, Later* later);
+
     std::vector<std::unique_ptr<AudioClip>> m_clips; // sorted by name
+    std::vector<Later> m_later;
+    std::thread m_maker;
+    std::atomic<bool> m_stop{false};
 };
 
 } // namespace pf

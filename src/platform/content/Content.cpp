@@ -634,6 +634,7 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
             return false;
         }
         v.asset = it->second.get();
+        it->second->named = true;
         return true;
     }
     case FieldKind::Object:
@@ -1279,6 +1280,23 @@ bool Content::BuildScene(World& world)
     {
         world.pool().Prewarm(e.source, e.size);
     }
+    // Spares for what code spawns, so that a fight that outgrows a pool does not build mid-fight: half
+    // the start-up size, and at least kMinSpares.
+    constexpr int kMinSpares = 4;
+    for (const auto& [name, t] : data.templates)
+    {
+        if (!t->named)
+        {
+            continue;
+        }
+        int size = 0;
+        for (const PoolEntry& e : data.pool)
+        {
+            size = e.source == t.get() ? e.size : size;
+        }
+        world.pool().SetSpares(t.get(), std::max(kMinSpares, size / 2));
+    }
+    world.pool().Restock(); // now, with the rest of the start-up, rather than when the first stage starts
     for (const ObjectDesc* r : data.buildOrder)
     {
         if (r->active)

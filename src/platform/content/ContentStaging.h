@@ -106,6 +106,7 @@ public:
 
     std::unique_ptr<ObjectDesc> root;
     FileScope scope;
+    bool named = false; // some field names it: code spawns it, so the pool keeps spares of it
 
 private:
     ContentData& m_data;

@@ -42,6 +42,10 @@ void Component::SetEnabled(bool enabled)
         return;
     }
     m_enabled = enabled;
+    if (m_gameObject != nullptr && m_kindTag != 0)
+    {
+        m_gameObject->scene().NoteUiChange(m_gameObject);
+    }
     if (m_gameObject == nullptr || !m_gameObject->activeInHierarchy())
     {
         return;
@@ -236,6 +240,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld)
     }
     Vec2 worldPos = position();
     float worldRot = eulerZ();
+    self->m_scene->NoteUiChange(self); // leaving a UI hierarchy, or carrying one away
 
     if (self->m_parent != nullptr)
     {
@@ -262,6 +267,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld)
     {
         self->m_scene->AddRoot(self);
     }
+    self->m_scene->NoteUiChange(self);
 
     if (keepWorld)
     {
@@ -290,6 +296,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     Component* c = component.get();
     c->m_gameObject = this;
     m_components.push_back(std::move(component));
+    m_scene->NoteUiChange(this);
     if (c->m_wantsTransformEvents)
     {
         m_transformListeners += 1;
@@ -317,6 +324,7 @@ void GameObject::SetActive(bool active)
         return;
     }
     m_activeSelf = active;
+    m_scene->NoteUiChange(this);
     bool parentActive = m_parent == nullptr || m_parent->m_activeInHierarchy;
     bool nowActive = active && parentActive;
     if (nowActive != m_activeInHierarchy)

@@ -12,14 +12,24 @@ namespace pf
 
 GameObject* ObjectPool::Build(const Template* source, bool idle)
 {
-    GameObject* o = source->Build(m_scene);
+    Instances& list = m_instances[source];
+    GameObject* o = nullptr;
+    if (!list.spares.empty())
+    {
+        o = list.spares.back();
+        list.spares.pop_back();
+        m_scene.TakeBack(o);
+    }
+    else
+    {
+        o = source->Build(m_scene);
+    }
     if (o == nullptr)
     {
         return nullptr;
     }
     o->m_poolTemplate = source;
     o->m_pooledIdle = true;
-    Instances& list = m_instances[source];
     list.all.push_back(ObjectHandle(o));
     o->m_poolIndex = static_cast<int>(list.all.size()) - 1;
     list.idle.reserve(list.all.capacity()); // recycling never allocates
@@ -41,6 +51,49 @@ void ObjectPool::Reserve(const Template* source, int count)
     {
         Build(source, true);
     }
+}
+
+void ObjectPool::SetSpares(const Template* source, int count)
+{
+    if (source == nullptr)
+    {
+        return;
+    }
+    Instances& list = m_instances[source];
+    list.spareTarget = std::max(0, count);
+}
+
+void ObjectPool::Restock()
+{
+    for (auto& [source, list] : m_instances)
+    {
+        Restock(source, list);
+    }
+}
+
+void ObjectPool::Restock(const Template* source, Instances& list)
+{
+    // Room in the lists for every spare to join without growing them.
+    std::size_t most = list.all.size() + static_cast<std::size_t>(list.spareTarget);
+    list.all.reserve(most);
+    list.idle.reserve(most);
+    list.spares.reserve(static_cast<std::size_t>(list.spareTarget));
+    while (static_cast<int>(list.spares.size()) < list.spareTarget)
+    {
+        GameObject* o = source->Build(m_scene);
+        if (o == nullptr)
+        {
+            return;
+        }
+        m_scene.SetAside(o);
+        list.spares.push_back(o);
+    }
+}
+
+int ObjectPool::SpareCount(const Template* source) const
+{
+    auto it = m_instances.find(source);
+    return it != m_instances.end() ? static_cast<int>(it->second.spares.size()) : 0;
 }
 
 void ObjectPool::Prewarm(const Template* source, int count)

@@ -39,6 +39,15 @@ public:
     // Builds idle instances until the template has count of them (for pools grown at a stage's start).
     void Reserve(const Template* source, int count);
 
+    // Spares: instances built ahead but kept out of the scene and out of the pool's order. When the pool
+    // runs short it takes a spare in place of building one, and the spare joins as a fresh build would
+    // (see Scene::SetAside), so what runs is the same whether or not spares were there. SetSpares says
+    // how many a template keeps; Restock builds the missing ones (before a stage starts, never in the
+    // middle of play: see World::ReserveForPlay).
+    void SetSpares(const Template* source, int count);
+    void Restock();
+    int SpareCount(const Template* source) const;
+
 private:
     // A template's instances in the order they were built, and the indices of the idle ones, kept as a
     // heap whose top is the lowest index.
@@ -46,9 +55,12 @@ private:
     {
         std::vector<ObjectHandle> all;
         std::vector<int> idle;
+        std::vector<GameObject*> spares;
+        int spareTarget = 0;
     };
     GameObject* Take(const Template* source, Vec2 position, float eulerZ, bool placed);
     GameObject* Build(const Template* source, bool idle);
+    void Restock(const Template* source, Instances& list);
 
     Scene& m_scene;
     std::unordered_map<const Template*, Instances> m_instances;

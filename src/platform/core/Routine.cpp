@@ -22,6 +22,31 @@ struct FreeFrame
 
 FreeFrame* s_freeLists[kClassCount] = {};
 
+// New frames are cut from 32 KiB blocks, so that the first routine of an unusual size met in the middle
+// of play does not reach the heap either. Blocks are chained through their first bytes and live as long
+// as the program.
+constexpr std::size_t kBlockSize = 32 * 1024;
+struct Block
+{
+    Block* previous;
+};
+Block* s_block = nullptr;
+std::size_t s_blockUsed = kBlockSize;
+
+void* CutFrame(std::size_t bytes)
+{
+    if (s_blockUsed + bytes > kBlockSize)
+    {
+        auto* block = static_cast<Block*>(::operator new(kBlockSize));
+        block->previous = s_block;
+        s_block = block;
+        s_blockUsed = kClassSize; // the chain pointer's class-sized slot
+    }
+    void* frame = reinterpret_cast<unsigned char*>(s_block) + s_blockUsed;
+    s_blockUsed += bytes;
+    return frame;
+}
+
 std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize - 1; }
 
 } // namespace
@@ -38,7 +63,7 @@ void* AllocateRoutineFrame(std::size_t size)
         s_freeLists[cls] = f->next;
         return f;
     }
-    return ::operator new((cls + 1) * kClassSize);
+    return CutFrame((cls + 1) * kClassSize);
 }
 
 void FreeRoutineFrame(void* frame, std::size_t size)

@@ -3,6 +3,7 @@
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/UiKind.h"
 
 #include <algorithm>
 
@@ -22,6 +23,12 @@ Scene::~Scene()
     while (!m_roots.empty())
     {
         DestroyNow(m_roots.back());
+    }
+    while (!m_spares.empty())
+    {
+        GameObject* spare = m_spares.back();
+        m_spares.pop_back();
+        DestroyNow(spare);
     }
 }
 
@@ -65,6 +72,7 @@ GameObject* Scene::Create(std::string_view name, GameObject* parent, bool active
     m_all.push_back(o);
     m_liveCount += 1;
     o->m_activeInHierarchy = active && (parent == nullptr || parent->m_activeInHierarchy);
+    NoteUiChange(parent);
     return o;
 }
 
@@ -130,6 +138,7 @@ void Scene::DestroyNow(GameObject* object)
     {
         return;
     }
+    NoteUiChange(object);
     if (object->m_activeInHierarchy && !m_tearingDown)
     {
         object->PropagateActivation(false);
@@ -174,6 +183,11 @@ void Scene::DestroyNow(GameObject* object)
 void Scene::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const
 {
     out.clear();
+    // A list kept by the caller never grows again: room for every object that could be in play.
+    if (out.capacity() < m_all.size())
+    {
+        out.reserve(m_all.size() + m_spareObjects);
+    }
     for (GameObject* o : m_all)
     {
         if (o->m_alive && o->m_activeInHierarchy && o->m_tag == tag)
@@ -309,6 +323,124 @@ void Scene::RegisterBehaviour(Behaviour* behaviour)
 }
 
 void Scene::AddRoot(GameObject* object) { m_roots.push_back(object); }
+
+void Scene::NoteUiChange(const GameObject* object)
+{
+    // The UI's classes are the only ones that carry a kind mark.
+    for (const GameObject* o = object; o != nullptr; o = o->m_parent)
+    {
+        for (const auto& c : o->m_components)
+        {
+            if (c->kindTag() != kUiNone)
+            {
+                m_uiVersion += 1;
+                return;
+            }
+        }
+    }
+}
+
+namespace
+{
+std::size_t CountSubtree(const GameObject* object)
+{
+    std::size_t n = 1;
+    for (const GameObject* child : object->children())
+    {
+        n += CountSubtree(child);
+    }
+    return n;
+}
+} // namespace
+
+void Scene::SetAside(GameObject* root)
+{
+    if (root == nullptr || root->m_parent != nullptr || root->m_activeInHierarchy)
+    {
+        return;
+    }
+    // A template builds its objects one after another, so they are the newest in the list.
+    std::size_t n = CountSubtree(root);
+    auto first = std::remove_if(m_all.end() - static_cast<std::ptrdiff_t>(std::min(n, m_all.size())), m_all.end(),
+                                [root](GameObject* o)
+                                {
+                                    for (GameObject* up = o; up != nullptr; up = up->m_parent)
+                                    {
+                                        if (up == root)
+                                        {
+                                            return true;
+                                        }
+                                    }
+                                    return false;
+                                });
+    m_all.erase(first, m_all.end());
+    RemoveRoot(root);
+    m_liveCount -= static_cast<int>(n);
+    m_spares.push_back(root);
+    m_spareObjects += n;
+    // Room for every spare to come back without the lists growing (doubling, as building many spares
+    // in a row would otherwise copy the lists each time).
+    auto roomFor = [](std::vector<GameObject*>& list, std::size_t more)
+    {
+        if (list.capacity() < list.size() + more)
+        {
+            list.reserve(std::max(list.size() + more, 2 * list.capacity()));
+        }
+    };
+    roomFor(m_all, m_spareObjects);
+    roomFor(m_roots, m_spares.size());
+}
+
+void Scene::Restamp(GameObject* object, std::uint64_t offset, std::uint64_t& last)
+{
+    object->m_order += offset;
+    last = std::max(last, object->m_order);
+    for (const auto& c : object->m_components)
+    {
+        if (c->m_isBehaviour)
+        {
+            auto* b = static_cast<Behaviour*>(c.get());
+            b->m_order += offset;
+            last = std::max(last, b->m_order);
+        }
+    }
+    for (GameObject* child : object->m_children)
+    {
+        Restamp(child, offset, last);
+    }
+}
+
+void Scene::AppendSubtree(GameObject* object)
+{
+    m_all.push_back(object);
+    for (GameObject* child : object->m_children)
+    {
+        AppendSubtree(child);
+    }
+}
+
+void Scene::TakeBack(GameObject* root)
+{
+    auto it = std::find(m_spares.begin(), m_spares.end(), root);
+    if (it == m_spares.end())
+    {
+        return;
+    }
+    m_spares.erase(it);
+    // Its numbers started at the root's, the first thing the template created.
+    std::uint64_t offset = m_nextOrder - root->m_order;
+    std::uint64_t last = 0;
+    Restamp(root, offset, last);
+    m_nextOrder = last + 1;
+    std::size_t from = m_all.size();
+    AppendSubtree(root);
+    std::sort(m_all.begin() + static_cast<std::ptrdiff_t>(from), m_all.end(),
+              [](const GameObject* a, const GameObject* b) { return a->m_order < b->m_order; });
+    std::size_t n = m_all.size() - from;
+    m_spareObjects -= n;
+    m_liveCount += static_cast<int>(n);
+    m_roots.push_back(root);
+}
 
 void Scene::RemoveRoot(GameObject* object)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
 #include <cstdint>
@@ -56,8 +57,50 @@ public:
     void AddRoot(GameObject* object);
     void RemoveRoot(GameObject* object);
 
+    // Spares, for the pool: a root just built (inactive, the last thing created) leaves the scene's lists
+    // and waits outside them; TakeBack returns it as if it were built at that moment (fresh creation
+    // order for its objects and behaviours, at the end of the object and root lists), so building ahead
+    // changes nothing that runs in creation order. Neither allocates once SetAside has run.
+    void SetAside(GameObject* root);
+    void TakeBack(GameObject* root);
+    std::size_t spareObjectCount() const { return m_spareObjects; }
+
+    // Every component of every object that can come into play: the live objects and the spares.
+    template <class F> void ForEachComponent(F&& callback) const
+    {
+        for (const GameObject* o : m_all)
+        {
+            VisitComponents(o, false, callback);
+        }
+        for (const GameObject* o : m_spares)
+        {
+            VisitComponents(o, true, callback);
+        }
+    }
+    // Grows when an object of a UI hierarchy (one with a UI component on it or above it) is activated,
+    // deactivated, reparented, given or stripped of components, or has a UI component switched: the
+    // UI lays out again only then (see UiSystem).
+    std::uint64_t uiVersion() const { return m_uiVersion; }
+    void NoteUiChange(const GameObject* object);
+
+    // Sizes the active-behaviour list for behaviours of them at once.
+    void ReserveBehaviours(std::size_t behaviours) { m_active.reserve(behaviours); }
+
 private:
+    template <class F> static void VisitComponents(const GameObject* o, bool subtree, F& callback)
+    {
+        for (const auto& c : o->components())
+        {
+            callback(*c);
+        }
+        for (std::size_t i = 0; subtree && i < o->children().size(); ++i)
+        {
+            VisitComponents(o->children()[i], true, callback);
+        }
+    }
     void DestroyNow(GameObject* object);
+    void Restamp(GameObject* object, std::uint64_t offset, std::uint64_t& last);
+    void AppendSubtree(GameObject* object);
 
     World& m_world;
     std::vector<std::unique_ptr<GameObject>> m_storage;
@@ -70,7 +113,10 @@ private:
     std::vector<Behaviour*> m_active;
     std::uint64_t m_activeChanges = 0;
     std::vector<GameObject*> m_destroyQueue;
+    std::vector<GameObject*> m_spares; // set-aside roots, destroyed with the scene
+    std::size_t m_spareObjects = 0;     // objects under them
     std::uint64_t m_nextOrder = 1;
+    std::uint64_t m_uiVersion = 1;
     int m_liveCount = 0;
     bool m_flushing = false;
     bool m_tearingDown = false;

@@ -261,6 +261,14 @@ bool Scheduler::IsInvoking(const Behaviour* owner, Method method) const
     return false;
 }
 
+void Scheduler::Reserve(std::size_t routines, std::size_t calls)
+{
+    m_slots.reserve(routines);
+    m_freeSlots.reserve(routines);
+    m_order.reserve(routines);
+    m_invokes.reserve(calls);
+}
+
 void Scheduler::Update()
 {
     // Routines, in start order. Routines started during this pass have already run to their first wait.

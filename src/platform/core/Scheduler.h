@@ -39,6 +39,8 @@ public:
 
     // Resumes the routines whose wait is over, then runs the calls that are due.
     void Update();
+    // Sizes the tables for routines routines and calls calls at once.
+    void Reserve(std::size_t routines, std::size_t calls);
 
     // Used by the awaiters.
     void SuspendFor(std::uint32_t slot, float seconds);

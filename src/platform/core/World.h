@@ -62,6 +62,10 @@ public:
     // The game asks to end (a quit button): the app stops after the current step.
     void RequestQuit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }
+    // Before a stage starts (never in the middle of play): builds the pool's spares again and sizes the
+    // engine's lists for everything the scene and the spares hold, so that the steps to come allocate
+    // nothing.
+    void ReserveForPlay();
 
 private:
     bool m_quitRequested = false;

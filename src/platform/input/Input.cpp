@@ -51,6 +51,14 @@ bool PadButtonFromName(std::string_view name, PadButton& out)
     return false;
 }
 
+// Room for a busy step's events in both lists (they swap every step), so that queueing allocates nothing.
+Input::Input()
+{
+    constexpr std::size_t kEventsPerStep = 64;
+    m_queue.reserve(kEventsPerStep);
+    m_stepEvents.reserve(kEventsPerStep);
+}
+
 void Input::Queue(const InputEvent& event) { m_queue.push_back(event); }
 
 void Input::SetScreenSize(int width, int height)

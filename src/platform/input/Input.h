@@ -123,6 +123,8 @@ public:
     static constexpr int kMaxTouches = 10;
     static constexpr int kMouseFinger = -1;
 
+    Input();
+
     // Events are queued between steps and applied at the start of the next one, so every
     // event belongs to exactly one step.
     void Queue(const InputEvent& event);

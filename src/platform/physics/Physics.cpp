@@ -170,6 +170,7 @@ struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
     std::vector<TriggerPair> previous; // overlapping at the last step
     std::vector<TriggerPair> entered;  // started at the last step, waiting for delivery
     std::vector<SweepEntry> sweep; // sorted by lo along sweepAxis
+    std::vector<std::uint32_t> nextTrigger; // per sweep index: the first trigger at or after it
     // Triggers moved since the trigger tree last saw them. Only queries that look at triggers need the tree,
     // so moves are put into it when such a query comes (or when the list grows long).
     std::vector<std::int32_t> staleTriggers;
@@ -391,6 +392,22 @@ PhysicsWorld::~PhysicsWorld()
         b->m_body = nullptr;
         b->m_physics = nullptr;
     }
+}
+
+void PhysicsWorld::Reserve(std::size_t colliders, std::size_t bodies)
+{
+    State& s = *m_state;
+    m_bodies.reserve(bodies);
+    m_colliders.reserve(colliders);
+    m_pending.reserve(colliders);
+    s.records.reserve(colliders);
+    s.freeSlots.reserve(colliders);
+    s.sweep.reserve(colliders);
+    s.nextTrigger.reserve(colliders + 1);
+    s.staleTriggers.reserve(colliders); // a slot at most once
+    s.current.reserve(colliders);
+    s.previous.reserve(colliders);
+    s.entered.reserve(colliders);
 }
 
 void PhysicsWorld::SetGravity(Vec2 gravity)
@@ -916,16 +933,25 @@ void PhysicsWorld::FindTriggerContacts()
         }
     }
 
-    for (std::size_t i = 0; i < s.sweep.size(); ++i)
+    // A solid meets only triggers: from a solid the walk jumps from trigger to trigger.
+    const std::size_t count = s.sweep.size();
+    s.nextTrigger.resize(count + 1);
+    s.nextTrigger[count] = static_cast<std::uint32_t>(count);
+    for (std::size_t i = count; i > 0; --i)
+    {
+        s.nextTrigger[i - 1] = s.sweep[i - 1].trigger ? static_cast<std::uint32_t>(i - 1) : s.nextTrigger[i];
+    }
+    for (std::size_t i = 0; i < count; ++i)
     {
         const SweepEntry& a = s.sweep[i];
         float hi = axis == 0 ? a.box.upperBound.x : a.box.upperBound.y;
         float lo2 = axis == 0 ? a.box.lowerBound.y : a.box.lowerBound.x;
         float hi2 = axis == 0 ? a.box.upperBound.y : a.box.upperBound.x;
-        for (std::size_t j = i + 1; j < s.sweep.size() && s.sweep[j].lo <= hi; ++j)
+        for (std::size_t j = a.trigger ? i + 1 : s.nextTrigger[i + 1]; j < count && s.sweep[j].lo <= hi;
+             j = a.trigger ? j + 1 : s.nextTrigger[j + 1])
         {
             const SweepEntry& b = s.sweep[j];
-            if ((!a.trigger && !b.trigger) || !LayersCollide(a.layer, b.layer))
+            if (!LayersCollide(a.layer, b.layer))
             {
                 continue;
             }

@@ -71,6 +71,10 @@ public:
     RaycastHit BoxCast(Vec2 center, Vec2 size, float angle, Vec2 direction, float distance,
                        std::uint32_t layerMask);
 
+    // Sizes the world's lists for that many colliders and bodies in play at once, so that building and
+    // moving them allocates nothing (the Box2D world keeps its own block allocator).
+    void Reserve(std::size_t colliders, std::size_t bodies);
+
     // Every collider currently in the world (enabled, on an active object), with its shape in
     // world space: the designers' debug view.
     template <class F> void ForEachCollider(F&& callback)

@@ -26,6 +26,8 @@ class DrawList
 public:
     void Add(Drawable* d);
     void Remove(Drawable* d);
+    // Sizes the list for that many drawables active at once.
+    void Reserve(std::size_t drawables) { m_items.reserve(drawables); }
     const std::vector<Drawable*>& items() const { return m_items; }
 
 private:

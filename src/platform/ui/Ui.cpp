@@ -47,6 +47,17 @@ bool UiSystem::LoadDefaultFont(Assets& assets, std::string& error)
     return true;
 }
 
+void UiSystem::Reserve(std::size_t components)
+{
+    // Objects without a UI component of their own sit between the ones that have: room for as many again.
+    m_nodes.reserve(2 * components);
+    m_elements.reserve(components);
+    m_focusables.reserve(components);
+    m_panelButtons.reserve(components);
+    m_canvasStates.reserve(components);
+    m_sortedCanvases.reserve(components);
+}
+
 void UiSystem::RegisterCanvas(Canvas* canvas)
 {
     for (const Handle<Canvas>& h : m_canvases)
@@ -57,6 +68,7 @@ void UiSystem::RegisterCanvas(Canvas* canvas)
         }
     }
     m_canvases.push_back(Handle<Canvas>(canvas));
+    m_layoutDirty = true;
 }
 
 void UiSystem::UnregisterCanvas(Canvas* canvas)
@@ -64,6 +76,7 @@ void UiSystem::UnregisterCanvas(Canvas* canvas)
     m_canvases.erase(std::remove_if(m_canvases.begin(), m_canvases.end(),
                                     [canvas](const Handle<Canvas>& h) { return h.Get() == canvas || !h; }),
                      m_canvases.end());
+    m_layoutDirty = true;
 }
 
 Vec2 UiSystem::ScreenToCanvas(Vec2 windowPixels, int windowWidth, int windowHeight, ScaleMode mode)
@@ -83,17 +96,110 @@ Vec2 UiSystem::ScreenToCanvas(Vec2 windowPixels) const
 
 // ---- Layout ---------------------------------------------------------------------
 
+UiSystem::RectInputs UiSystem::InputsOf(const RectTransform* rt)
+{
+    if (rt == nullptr)
+    {
+        return {};
+    }
+    const GameObject* o = rt->gameObject();
+    Vec2 scale = o != nullptr ? o->transform().localScale() : Vec2{1.0f, 1.0f};
+    return {rt->anchorMin, rt->anchorMax, rt->anchoredPosition, rt->sizeDelta, rt->pivot, scale};
+}
+
+bool UiSystem::StructureChanged() const
+{
+    if (m_layoutDirty || m_uiVersion != m_world.scene().uiVersion() || m_canvasStates.size() != m_canvases.size())
+    {
+        return true;
+    }
+    // A canvas switched on or off through an ancestor outside the UI, or moved in the drawing order.
+    for (std::size_t i = 0; i < m_canvases.size(); ++i)
+    {
+        const Canvas* c = m_canvases[i].Get();
+        const CanvasState& was = m_canvasStates[i];
+        if (c != was.canvas || (c != nullptr && (c->isActiveAndEnabled() != was.active || c->sortingOrder != was.sortingOrder)))
+        {
+            return true;
+        }
+    }
+    // Buttons that became (un)interactable join or leave the focus order.
+    for (const Element& e : m_elements)
+    {
+        if (e.button != nullptr && e.button->interactable != e.interactable)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void UiSystem::EnsureLayout()
+{
+    if (StructureChanged())
+    {
+        BuildLayout();
+        return;
+    }
+    RefreshRects();
+}
+
+void UiSystem::RefreshRects()
+{
+    bool moved = false;
+    for (Node& n : m_nodes)
+    {
+        if (n.rt == nullptr)
+        {
+            continue;
+        }
+        RectInputs now = InputsOf(n.rt);
+        if (!(now == n.inputs))
+        {
+            n.inputs = now;
+            moved = true;
+        }
+    }
+    for (Element& e : m_elements)
+    {
+        e.raycastTarget =
+            (e.image != nullptr && e.image->raycastTarget) || (e.text != nullptr && e.text->raycastTarget);
+    }
+    if (!moved)
+    {
+        return;
+    }
+    // Parents come before their children, so one pass in order lays every frame out again.
+    for (Node& n : m_nodes)
+    {
+        const UiFrame parentFrame = n.parent >= 0 ? m_nodes[static_cast<std::size_t>(n.parent)].frame : UiFrame::Canvas();
+        n.frame = n.isCanvas ? UiFrame::Canvas() : n.rt != nullptr ? n.rt->Layout(parentFrame) : parentFrame;
+    }
+    for (Element& e : m_elements)
+    {
+        e.rect = m_nodes[static_cast<std::size_t>(e.node)].frame.rect();
+    }
+    for (FocusEntry& f : m_focusables)
+    {
+        f.rect = m_nodes[static_cast<std::size_t>(f.node)].frame.rect();
+    }
+}
+
 void UiSystem::BuildLayout()
 {
     m_layoutDirty = false;
+    m_uiVersion = m_world.scene().uiVersion();
+    m_nodes.clear();
     m_elements.clear();
     m_focusables.clear();
     m_topPanel = nullptr;
 
+    m_canvasStates.clear();
     m_sortedCanvases.clear();
     for (const Handle<Canvas>& h : m_canvases)
     {
         Canvas* c = h.Get();
+        m_canvasStates.push_back({c, c != nullptr && c->isActiveAndEnabled(), c != nullptr ? c->sortingOrder : 0});
         if (c == nullptr || !c->isActiveAndEnabled())
         {
             continue;
@@ -117,11 +223,11 @@ void UiSystem::BuildLayout()
     }
     for (Canvas* c : m_sortedCanvases)
     {
-        Collect(c->gameObject(), UiFrame::Canvas(), nullptr);
+        Collect(c->gameObject(), -1, nullptr);
     }
 }
 
-void UiSystem::Collect(GameObject* object, const UiFrame& parentFrame, UiPanel* panel)
+void UiSystem::Collect(GameObject* object, int parentNode, UiPanel* panel)
 {
     if (!object->activeInHierarchy())
     {
@@ -177,31 +283,35 @@ void UiSystem::Collect(GameObject* object, const UiFrame& parentFrame, UiPanel* 
             break;
         }
     }
-    UiFrame frame = parentFrame;
-    if (isCanvas)
-    {
-        frame = UiFrame::Canvas();
-    }
-    else if (rt != nullptr)
-    {
-        frame = rt->Layout(parentFrame);
-    }
-    e.rect = frame.rect();
+    Node n;
+    n.rt = isCanvas ? nullptr : rt;
+    n.parent = parentNode;
+    n.isCanvas = isCanvas;
+    n.inputs = InputsOf(n.rt);
+    const UiFrame parentFrame =
+        parentNode >= 0 ? m_nodes[static_cast<std::size_t>(parentNode)].frame : UiFrame::Canvas();
+    n.frame = isCanvas ? UiFrame::Canvas() : rt != nullptr ? rt->Layout(parentFrame) : parentFrame;
+    const int self = static_cast<int>(m_nodes.size());
+    m_nodes.push_back(n);
+
+    e.node = self;
+    e.rect = n.frame.rect();
     e.raycastTarget =
         (e.image != nullptr && e.image->raycastTarget) || (e.text != nullptr && e.text->raycastTarget);
+    e.interactable = e.button != nullptr && e.button->interactable;
     if (e.image != nullptr || e.text != nullptr || e.button != nullptr)
     {
         m_elements.push_back(e);
     }
     if (e.button != nullptr && e.button->interactable)
     {
-        m_focusables.push_back({e.button, panel, e.rect});
+        m_focusables.push_back({e.button, panel, e.rect, self});
     }
     // By index: the children vector is never changed while we walk, but stay safe against it.
     const std::vector<GameObject*>& children = object->children();
     for (std::size_t i = 0; i < children.size(); ++i)
     {
-        Collect(children[i], frame, panel);
+        Collect(children[i], self, panel);
     }
 }
 
@@ -209,7 +319,6 @@ void UiSystem::Collect(GameObject* object, const UiFrame& parentFrame, UiPanel* 
 
 GameObject* UiSystem::RaycastAt(Vec2 canvasPoint)
 {
-    BuildLayout();
     return HitAt(canvasPoint);
 }
 
@@ -370,7 +479,7 @@ void UiSystem::ReleasePointer(Pointer& p, bool click)
 
 void UiSystem::ProcessPointer(Input& input)
 {
-    BuildLayout();
+    EnsureLayout();
     for (Pointer& p : m_pointers)
     {
         p.seen = false;
@@ -575,7 +684,7 @@ void UiSystem::UpdateFocus(Input& input)
 
 void UiSystem::Draw(DrawTarget& target)
 {
-    BuildLayout();
+    EnsureLayout();
     const float canvasH = static_cast<float>(kCanvasHeight);
     for (const Element& e : m_elements)
     {

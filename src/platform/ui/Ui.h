@@ -128,11 +128,34 @@ public:
     UiPanel* focusedPanel() const { return m_focusPanel.Get(); }
     void SetFocus(UiButton* button);
 
+    // Sizes the layout's lists for that many UI components.
+    void Reserve(std::size_t components);
+
     // Bookkeeping called by Canvas.
     void RegisterCanvas(Canvas* canvas);
     void UnregisterCanvas(Canvas* canvas);
 
 private:
+    // What a RectTransform's layout reads: when none of these changed, neither did the rectangles.
+    struct RectInputs
+    {
+        Vec2 anchorMin;
+        Vec2 anchorMax;
+        Vec2 anchoredPosition;
+        Vec2 sizeDelta;
+        Vec2 pivot;
+        Vec2 scale;
+        bool operator==(const RectInputs&) const = default;
+    };
+    // Every active object under the canvases, parents before children, as last laid out.
+    struct Node
+    {
+        const RectTransform* rt = nullptr;
+        int parent = -1;
+        bool isCanvas = false;
+        UiFrame frame;
+        RectInputs inputs;
+    };
     struct Element
     {
         GameObject* object = nullptr;
@@ -141,12 +164,21 @@ private:
         UiText* text = nullptr;
         UiButton* button = nullptr;
         bool raycastTarget = false;
+        bool interactable = false;
+        int node = -1;
     };
     struct FocusEntry
     {
         UiButton* button = nullptr;
         UiPanel* panel = nullptr;
         UiRect rect;
+        int node = -1;
+    };
+    struct CanvasState
+    {
+        const Canvas* canvas = nullptr;
+        bool active = false;
+        int sortingOrder = 0;
     };
     struct Pointer
     {
@@ -168,15 +200,14 @@ private:
         Click
     };
 
+    // Lays out again only when something changed: the hierarchy (the scene's UI version, the canvases'
+    // states, an event handler) means a new walk; moved rectangles mean new rectangles only.
+    void EnsureLayout();
     void BuildLayout();
-    void EnsureLayout()
-    {
-        if (m_layoutDirty)
-        {
-            BuildLayout();
-        }
-    }
-    void Collect(GameObject* object, const UiFrame& parentFrame, UiPanel* panel);
+    bool StructureChanged() const;
+    void RefreshRects();
+    static RectInputs InputsOf(const RectTransform* rt);
+    void Collect(GameObject* object, int parentNode, UiPanel* panel);
     GameObject* HitAt(Vec2 canvasPoint); // against the layout as last built, unless a handler changed it
     GameObject* HandlerAt(Vec2 canvasPoint);
     GameObject* HandlerFor(GameObject* hit) const;
@@ -192,6 +223,9 @@ private:
     std::unique_ptr<PixelFont> m_ownFont;
     std::vector<Handle<Canvas>> m_canvases;
     std::vector<Canvas*> m_sortedCanvases;
+    std::vector<Node> m_nodes;
+    std::vector<CanvasState> m_canvasStates;
+    std::uint64_t m_uiVersion = 0;
     std::vector<Element> m_elements;
     std::vector<FocusEntry> m_focusables;
     std::vector<FocusEntry> m_panelButtons;

@@ -9,6 +9,8 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 
+#include <algorithm>
+
 namespace game
 {
 
@@ -17,6 +19,7 @@ void HoldScreen::OnEnable()
     active = false;
     elapsed = 0.0f;
     wave.clear();
+    wave.reserve(static_cast<std::size_t>(std::max(Wave, 0))); // no growth once the wave runs
 }
 
 void HoldScreen::OnTriggerEnter(pf::Collider& other)

@@ -200,9 +200,10 @@ TEST(Limiter, OverlapsStayUnderFullScaleAndQuietSoundPassesUntouched)
     {
         const AudioClip* clip = bank.Find(name);
         ASSERT_NE(clip, nullptr) << name;
+        const std::vector<float> samples = clip->CopySamples();
         for (std::size_t i = 0; i < std::min(mix.size(), clip->frames()); ++i)
         {
-            mix[i] += times * clip->samples()[i];
+            mix[i] += times * samples[i];
         }
     };
     for (const auto& clip : bank.clips())
@@ -257,7 +258,8 @@ TEST(SoundFiles, EverySoundOfTheGameLoadsAtItsLevelAndLength)
         SCOPED_TRACE(e.name);
         const AudioClip* clip = bank.Find(e.name);
         ASSERT_NE(clip, nullptr);
-        EXPECT_NEAR(Peak(clip->samples()), DbToLevel(e.peakDb), 1e-3f);
+        EXPECT_NEAR(Peak(clip->CopySamples()), DbToLevel(e.peakDb), 1e-3f);
+        EXPECT_EQ(clip->streamed(), clip->length() > AudioClip::kStreamSeconds); // the tunes as 16-bit
         EXPECT_GE(clip->length(), e.minSeconds);
         EXPECT_LE(clip->length(), e.maxSeconds);
         ASSERT_NE(lengths.Find(e.name), nullptr);

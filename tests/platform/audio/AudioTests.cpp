@@ -184,6 +184,96 @@ TEST_F(DummyDevice, ManyLoudSourcesTogetherNeverReachFullScale)
     EXPECT_LE(device->outputPeak(), 0.98f + 1e-6f);
 }
 
+TEST_F(DummyDevice, ALongClipStreamsAsSixteenBitSamplesAndPausesStopsAndLoops)
+{
+    // Longer than the stream limit: kept as 16-bit samples, mixed from the stream with the channels.
+    const float seconds = AudioClip::kStreamSeconds + 0.5f;
+    auto music = MakeTone("music", seconds, device->sampleRate(), 0.8f);
+    ASSERT_TRUE(music->streamed());
+    EXPECT_TRUE(music->samples().empty());
+    EXPECT_EQ(music->pcm().size(), music->frames());
+    EXPECT_NEAR(music->CopySamples()[100], 0.8f * std::sin(6.2831853f * 440.0f * 100.0f / device->sampleRate()),
+                1e-4f);
+    auto* source = manager->AddComponent<AudioSource>();
+    source->SetClip(music.get());
+    source->SetVolume(0.5f);
+    device->ResetPeaks();
+    source->Play();
+    EXPECT_EQ(source->channel(), -1) << "the stream takes no mixer channel";
+    SDL_Delay(150);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(device->inputPeak(), 0.4f, 0.02f);
+
+    source->Pause();
+    EXPECT_FALSE(source->isPlaying());
+    SDL_Delay(60); // a buffer or two still mixed from before the pause
+    device->ResetPeaks();
+    SDL_Delay(100);
+    EXPECT_EQ(device->inputPeak(), 0.0f);
+    source->UnPause();
+    SDL_Delay(100);
+    EXPECT_GT(device->inputPeak(), 0.3f);
+
+    // A short effect plays over it on a channel of its own.
+    auto shot = MakeTone("shot", 0.3f, device->sampleRate(), 0.5f);
+    auto* effect = manager->AddComponent<AudioSource>();
+    effect->SetClip(shot.get());
+    effect->Play();
+    EXPECT_GE(effect->channel(), 0);
+
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+
+    // Short enough to end within the wait: once, it ends; looping, it goes on.
+    auto tune = MakeTone("tune", AudioClip::kStreamSeconds + 0.05f, device->sampleRate(), 0.5f);
+    source->SetClip(tune.get());
+    source->Play();
+    EXPECT_TRUE(WaitFor([&] { return !source->isPlaying(); }, 8000));
+    source->SetLoop(true);
+    source->Play();
+    SDL_Delay(static_cast<Uint32>(1000.0f * AudioClip::kStreamSeconds) + 300);
+    EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(DummyDevice, ATuneStillBeingMadePlaysSilenceThenSoundsOnceFilled)
+{
+    auto made = MakeTone("made", AudioClip::kStreamSeconds + 1.0f, device->sampleRate(), 0.6f);
+    auto tune = AudioClip::Pending("tune", device->sampleRate(), made->frames());
+    EXPECT_TRUE(tune->streamed());
+    EXPECT_FALSE(tune->ready());
+    auto* source = manager->AddComponent<AudioSource>();
+    source->SetClip(tune.get());
+    source->SetLoop(true);
+    device->ResetPeaks();
+    source->Play();
+    SDL_Delay(100);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(device->inputPeak(), 0.0f);
+    tune->Fill(made->CopySamples());
+    EXPECT_TRUE(tune->ready());
+    EXPECT_TRUE(WaitFor([&] { return device->inputPeak() > 0.5f; }));
+}
+
+TEST(SoundBank, TheMusicMadeLaterIsMadeAsItWouldBeAtOnce)
+{
+    std::vector<std::string> errors;
+    AudioBank now;
+    ASSERT_TRUE(now.Load(std::string(EF_ASSETS_DIR) + "/sounds", AudioBankOptions{}, errors));
+    AudioBankOptions options;
+    options.musicLater = true;
+    AudioBank later;
+    ASSERT_TRUE(later.Load(std::string(EF_ASSETS_DIR) + "/sounds", options, errors));
+    later.Finish();
+    ASSERT_EQ(later.clips().size(), now.clips().size());
+    for (std::size_t i = 0; i < now.clips().size(); ++i)
+    {
+        SCOPED_TRACE(now.clips()[i]->name());
+        EXPECT_TRUE(later.clips()[i]->ready());
+        EXPECT_EQ(later.clips()[i]->pcm(), now.clips()[i]->pcm());
+        EXPECT_EQ(later.clips()[i]->samples(), now.clips()[i]->samples());
+    }
+}
+
 TEST_F(DummyDevice, VolumeAndClipChangesApplyToTheChannel)
 {
     auto clip = MakeTone("quiet", 0.4f, device->sampleRate(), 0.8f);
