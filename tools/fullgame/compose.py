@@ -1,0 +1,297 @@
+#!/usr/bin/env python3
+"""Writes tests/replays/full-game.txt: one game from the home screen through all eight stages to the
+closing screen and back home, put together from the stages' own win replays (tests/replays/stageN-win.txt).
+
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF
+    cmake --build build/release -j 6
+    python3 tools/fullgame/compose.py build/release/eightfronts            # writes tests/replays/full-game.txt
+
+Run it from the repository root after anything changes how a stage plays (and after re-recording a
+stage's win replay); it takes a minute or two. Stage by stage, the route of stageN-win.txt is moved to the
+frame where stage N begins in the whole game (the next button of the last win panel), cut at the frame the
+stage is won, and the game is replayed headless to check that the stage is won there too. Each stage
+draws its random numbers from the game's seed afresh, but lives, score and the weapon carry over, so a
+route can still fail: a death the stage's own replay could afford, or a weapon that changes the fight.
+Where it fails, the stage is searched again: short waits and hops are tried before the deaths the game
+cannot afford, each candidate replayed, and the first that wins with a life to spare is kept. Between
+stages the interstitial of the win panel is closed with Return and the next button pressed; after stage
+8 the next button opens the closing screen and its home button leads home.
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+EXE = sys.argv[1] if len(sys.argv) > 1 else "build/release/eightfronts"
+ASSETS = "assets"
+REPLAYS = "tests/replays"
+OUT = sys.argv[2] if len(sys.argv) > 2 else os.path.join(REPLAYS, "full-game.txt")
+SEED = 1
+WORK = tempfile.mkdtemp()
+MAX_TRIES = 400  # candidates tried per stage
+# The changes each stage's route needed in the last run, tried first in the next: tools/fullgame/changes.json.
+CHANGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "changes.json")
+STEP = 10  # frames between the snapshots that follow a stage
+ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+HEADER = ["# eightfronts input 1",
+          "# The whole game from the home screen: stages 1 to 8 won in order, each win panel's advert closed",
+          "# and its next button pressed, the closing screen, and its home button back to the home screen.",
+          "# Written by tools/fullgame/compose.py from the stages' own win replays; run it again, do not edit."]
+
+
+def log(*a):
+    print(*a, file=sys.stderr, flush=True)
+
+
+def load(path):
+    """An input script's seed and its key events as (frame, "down"|"up", key)."""
+    seed, events = 1, []
+    for line in open(path):
+        line = line.split("#", 1)[0].split()
+        if not line:
+            continue
+        if line[0] == "seed":
+            seed = int(line[1])
+        elif line[0].isdigit() and line[1] in ("down", "up"):
+            events.append((int(line[0]), line[1], line[2]))
+    return seed, events
+
+
+def render(events, end, level=None, seed=SEED, header=HEADER):
+    # At one frame keys go up before others go down; nothing may come after the end line.
+    ev = sorted((e for e in events if e[0] < end), key=lambda e: (e[0], e[1] == "down"))
+    lines = header + ["seed %d" % seed] + (["level %d" % level] if level else [])
+    lines += ["%d %s %s" % e for e in ev] + ["%d end" % end]
+    return "\n".join(lines) + "\n"
+
+
+def run(events, end, frames, level=None, seed=SEED):
+    """Replays the events headless and returns the snapshots at the given frames (below end)."""
+    path = os.path.join(WORK, "candidate.txt")
+    with open(path, "w") as f:
+        f.write(render(events, end, level, seed))
+    frames = sorted(set(f for f in frames if 0 <= f < end))
+    out = subprocess.run([EXE, "--headless", "--assets", ASSETS, "--replay", path,
+                          "--snapshot-at", ",".join(map(str, frames))],
+                         capture_output=True, text=True, env=ENV)
+    if out.returncode != 0:
+        log(out.stderr)
+        sys.exit("the game refused a candidate script (kept in %s)" % path)
+    return [json.loads(l) for l in out.stdout.splitlines() if l.startswith("{")]
+
+
+def first(snaps, cond):
+    return next((s for s in snaps if cond(s)), None)
+
+
+def playing(level):
+    return lambda s: s["state"] == "playing" and s["level"] == level
+
+
+def won(level):
+    return lambda s: s["level"] == level + 1 and s["state"] in ("won", "closing", "home")
+
+
+def find_frame(events, end, lo, hi, cond, level=None, seed=SEED, step=10):
+    """The first frame in [lo, hi) whose snapshot meets cond, or None: coarse, then frame by frame."""
+    coarse = first(run(events, end, range(lo, hi, step), level, seed), cond)
+    if coarse is None:
+        return None
+    f0 = max(lo, coarse["frame"] - step + 1)
+    fine = first(run(events, end, range(f0, coarse["frame"] + 1), level, seed), cond)
+    return fine["frame"]
+
+
+def held_at(events, frame):
+    """Keys down at frame (pressed before it and not yet released)."""
+    down = {}
+    for f, kind, key in sorted(events):
+        if f >= frame:
+            break
+        down[key] = kind == "down"
+    return [k for k, d in down.items() if d]
+
+
+def press(events, frame, key="Return"):
+    events.append((frame, "down", key))
+    events.append((frame + 1, "up", key))
+
+
+class Stage:
+    """One stage's own win replay: where its play begins, where it is won, and the route in between."""
+
+    def __init__(self, n):
+        self.n = n
+        path = os.path.join(REPLAYS, "stage%d-win.txt" % n)
+        self.seed, self.events = load(path)
+        end = max(f for f, _, _ in self.events) + 600
+        level = n if n > 1 else None
+        self.start = find_frame(self.events, end, 0, 600, playing(n), level, self.seed, step=5)
+        self.win = find_frame(self.events, end, self.start, end, won(n), level, self.seed)
+        home_up = min(f for f, kind, key in self.events if key == "Return" and kind == "up")
+        self.route = [e for e in self.events if home_up < e[0] < self.win]
+        if self.seed != SEED:
+            log("stage %d: its replay has seed %d, the whole game %d; its route may not hold" % (n, self.seed, SEED))
+
+
+def place(events, stage, start, route):
+    """The events of the whole game with a route of stage (in its own frames) moved to begin at start."""
+    shift = start - stage.start
+    return events + [(f + shift, k, key) for f, k, key in route]
+
+
+def play(events, start, until, n):
+    """Replays the whole game to frame until; returns (the snapshot at which stage n is won or None, the
+    frames at which a life went in it, the frame the game was lost or None)."""
+    snaps = run(events, until + 1, range(start, until + 1, STEP))
+    w = first(snaps, won(n))
+    lost = first(snaps, lambda s: s["state"] in ("losing", "lost"))
+    gone, prev = [], None
+    for s in snaps:
+        if w is not None and s["frame"] > w["frame"]:
+            break
+        if prev is not None and s["Mang"] < prev["Mang"]:
+            gone.append(s["frame"])
+        prev = s
+    if w is not None and lost is not None and lost["frame"] < w["frame"]:
+        w = None
+    return w, gone, (lost["frame"] if lost else None)
+
+
+def apply(route, change):
+    """A change (kind, frame, n) to a route in its stage's own frames: a hop, a duck, a step either way, or
+    a stand (the soldier stops for n frames and fires, then goes on as before)."""
+    kind, at, n = change
+    if kind in ("X", "Down", "Left", "Right"):
+        return sorted(route + [(at, "down", kind), (at + n, "up", kind)])
+    moving = [k for k in held_at(route, at) if k in ("Left", "Right")]
+    out = [(f + n if f >= at else f, k, key) for f, k, key in route]
+    out += [(at, "up", k) for k in moving] + [(at + n, "down", k) for k in moving]
+    out += [e for f in range(at, at + n - 3, 8) for e in ((f, "down", "Z"), (f + 3, "up", "Z"))]
+    return sorted(out)
+
+
+def variants(death):
+    """The changes tried before a death, nearest first."""
+    for back in (6, 10, 14, 20, 28, 38, 50, 65, 85, 110, 140, 180):
+        at = death - back
+        yield ("X", at, 4)
+        yield ("Down", at, back + 10)
+        yield ("Left", at, 12)
+        yield ("Right", at, 12)
+        yield ("stand", at, 30)
+    for back in (60, 120, 240):
+        yield ("stand", death - back, 90)
+
+
+def lets_go(route, frame):
+    """The route with every key still held at frame let go there."""
+    return route + [(frame, "up", key) for key in held_at(route, frame)]
+
+
+def play_stage(events, stage, start, known):
+    """The whole game's events through the win of stage, begun at start, and the changes made to its route.
+    The changes known from the last run are tried first. Else the deaths on the way are searched, depth
+    first, for a change that avoids each; of the routes that win, the first without a death (or else the
+    one left with the most lives) is kept."""
+    shift = start - stage.start
+    span = stage.win - stage.start + 600
+    budget = [MAX_TRIES]
+    best = [None]  # (lives at the win, events, win frame, changes)
+
+    def route_of(changes):
+        route = sorted(stage.route)
+        for ch in changes:
+            route = apply(route, ch)
+        return route
+
+    def search(changes, kept):
+        route = route_of(changes)
+        w, gone, lost = play(place(events, stage, start, route), start, start + span, stage.n)
+        if w is not None and (best[0] is None or w["Mang"] > best[0][0]):
+            f = w["frame"]
+            best[0] = (w["Mang"], place(events, stage, start, lets_go(route, f - shift)), f, changes)
+            log("stage %d: won with %d lives (deaths at %s) by %s" % (stage.n, w["Mang"], gone, changes))
+        if w is not None and not gone:
+            return True
+        todo = [d for d in gone if all(abs(d - k) > 30 for k in kept)]
+        if not todo:
+            return False
+        d = todo[0]
+        before = len([g for g in gone if g <= d + 60])
+        for ch in variants(d - shift):
+            if budget[0] <= 0:
+                return False
+            budget[0] -= 1
+            cand = changes + [ch]
+            _, gone2, lost2 = play(place(events, stage, start, route_of(cand)), start, d + 90, stage.n)
+            if len([g for g in gone2 if g <= d + 60]) < before and (lost2 is None or lost2 > d + 60):
+                log("stage %d: the death at %d avoided by %s" % (stage.n, d, ch))
+                if search(cand, kept):
+                    return True
+        log("stage %d: the death at %d stays" % (stage.n, d))
+        return search(changes, kept + [d])
+
+    if known is not None:
+        changes = [tuple(ch) for ch in known["changes"]]
+        route = route_of(changes)
+        w, _, _ = play(place(events, stage, start, route), start, start + span, stage.n)
+        if w is not None and w["Mang"] >= known["lives"]:
+            return place(events, stage, start, lets_go(route, w["frame"] - shift)), w["frame"], changes
+        log("stage %d: the changes of the last run no longer hold; searching again" % stage.n)
+    search([], [])
+    if best[0] is None:
+        log("stage %d: not won" % stage.n)
+        sys.exit(1)
+    return best[0][1], best[0][2], best[0][3]
+
+
+def compose():
+    known = json.load(open(CHANGES)) if os.path.exists(CHANGES) else {}
+    found = {}
+    events = []
+    press(events, 10)  # the start button of the home panel
+    start = None
+    for n in range(1, 9):
+        stage = Stage(n)
+        if start is None:
+            start = stage.start  # stage 1 begins as in its own replay: same home press, same title card
+        events, won_at, changes = play_stage(events, stage, start, known.get(str(n)))
+        snap = run(events, won_at + 2, [won_at])[0]
+        found[str(n)] = {"lives": snap["Mang"], "changes": changes}
+        with open(CHANGES, "w") as f:
+            json.dump(found | {k: v for k, v in known.items() if int(k) > n}, f, indent=1)
+        log("stage %d won at frame %d: score %d, lives %d, weapon %d" %
+            (n, won_at, snap["Score"], snap["Mang"], snap["player"]["_bulletIndex"]))
+        if n == 8:
+            press(events, won_at + 120)  # the next button: the closing screen
+            press(events, won_at + 420)  # its home button
+            return events, won_at + 480
+        # The win panel's interstitial opens once the next title has typed itself; Return closes it.
+        ad = find_frame(events, won_at + 400, won_at, won_at + 400, lambda s: s["ad"] is not None)
+        if ad is not None:
+            press(events, ad + 30)
+            nxt = ad + 60
+        else:
+            nxt = won_at + 150
+        press(events, nxt)
+        start = find_frame(events, nxt + 30, nxt, nxt + 30, playing(n + 1), step=1)
+        if start is None:
+            log("stage %d: the next button did not start stage %d" % (n, n + 1))
+            sys.exit(1)
+
+
+def main():
+    events, end = compose()
+    snaps = run(events, end, [end - 1])
+    if not snaps or snaps[-1]["state"] != "home":
+        log("the whole game does not end at home: %s" % (snaps[-1]["state"] if snaps else "no snapshot"))
+        sys.exit(1)
+    with open(OUT, "w") as f:
+        f.write(render(events, end))
+    log("wrote %s (%d frames)" % (OUT, end))
+
+
+if __name__ == "__main__":
+    main()
