@@ -22,6 +22,7 @@ import os
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 EXE = sys.argv[1] if len(sys.argv) > 1 else "build/release/eightfronts"
 ASSETS = "assets"
@@ -29,9 +30,11 @@ REPLAYS = "tests/replays"
 OUT = sys.argv[2] if len(sys.argv) > 2 else os.path.join(REPLAYS, "full-game.txt")
 SEED = 1
 WORK = tempfile.mkdtemp()
-MAX_TRIES = 400  # candidates tried per stage
+MAX_TRIES = 500  # candidates tried per stage
 # The changes each stage's route needed in the last run, tried first in the next: tools/fullgame/changes.json.
 CHANGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "changes.json")
+TAIL = 240  # frames of a route's last fire repeated past its end
+JOBS = 5  # candidates replayed at once
 STEP = 10  # frames between the snapshots that follow a stage
 ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 HEADER = ["# eightfronts input 1",
@@ -68,8 +71,8 @@ def render(events, end, level=None, seed=SEED, header=HEADER):
 
 def run(events, end, frames, level=None, seed=SEED):
     """Replays the events headless and returns the snapshots at the given frames (below end)."""
-    path = os.path.join(WORK, "candidate.txt")
-    with open(path, "w") as f:
+    fd, path = tempfile.mkstemp(suffix=".txt", dir=WORK)
+    with os.fdopen(fd, "w") as f:
         f.write(render(events, end, level, seed))
     frames = sorted(set(f for f in frames if 0 <= f < end))
     out = subprocess.run([EXE, "--headless", "--assets", ASSETS, "--replay", path,
@@ -78,6 +81,7 @@ def run(events, end, frames, level=None, seed=SEED):
     if out.returncode != 0:
         log(out.stderr)
         sys.exit("the game refused a candidate script (kept in %s)" % path)
+    os.unlink(path)
     return [json.loads(l) for l in out.stdout.splitlines() if l.startswith("{")]
 
 
@@ -126,11 +130,14 @@ class Stage:
         path = os.path.join(REPLAYS, "stage%d-win.txt" % n)
         self.seed, self.events = load(path)
         end = max(f for f, _, _ in self.events) + 600
-        level = n if n > 1 else None
+        level = self.level = n if n > 1 else None
         self.start = find_frame(self.events, end, 0, 600, playing(n), level, self.seed, step=5)
         self.win = find_frame(self.events, end, self.start, end, won(n), level, self.seed)
         home_up = min(f for f, kind, key in self.events if key == "Return" and kind == "up")
         self.route = [e for e in self.events if home_up < e[0] < self.win]
+        # Should the fight take longer in the whole game, the soldier goes on firing as in its last seconds.
+        tail = [e for e in self.route if e[0] >= self.win - TAIL and e[2] == "Z"]
+        self.route += [(f + TAIL * k, kind, key) for k in range(1, 6) for f, kind, key in tail]
         if self.seed != SEED:
             log("stage %d: its replay has seed %d, the whole game %d; its route may not hold" % (n, self.seed, SEED))
 
@@ -181,13 +188,16 @@ def variants(death):
         yield ("Left", at, 12)
         yield ("Right", at, 12)
         yield ("stand", at, 30)
-    for back in (60, 120, 240):
+    for back in (30, 60, 120, 240):
+        yield ("Left", death - back, 40)
+        yield ("Right", death - back, 40)
+        yield ("Down", death - back, back + 60)
         yield ("stand", death - back, 90)
 
 
 def lets_go(route, frame):
-    """The route with every key still held at frame let go there."""
-    return route + [(frame, "up", key) for key in held_at(route, frame)]
+    """The route cut at frame, with every key still held let go there."""
+    return [e for e in route if e[0] < frame] + [(frame, "up", key) for key in held_at(route, frame)]
 
 
 def play_stage(events, stage, start, known):
@@ -196,7 +206,7 @@ def play_stage(events, stage, start, known):
     first, for a change that avoids each; of the routes that win, the first without a death (or else the
     one left with the most lives) is kept."""
     shift = start - stage.start
-    span = stage.win - stage.start + 600
+    span = stage.win - stage.start + 6 * TAIL
     budget = [MAX_TRIES]
     best = [None]  # (lives at the win, events, win frame, changes)
 
@@ -220,16 +230,22 @@ def play_stage(events, stage, start, known):
             return False
         d = todo[0]
         before = len([g for g in gone if g <= d + 60])
-        for ch in variants(d - shift):
-            if budget[0] <= 0:
-                return False
-            budget[0] -= 1
-            cand = changes + [ch]
-            _, gone2, lost2 = play(place(events, stage, start, route_of(cand)), start, d + 90, stage.n)
-            if len([g for g in gone2 if g <= d + 60]) < before and (lost2 is None or lost2 > d + 60):
-                log("stage %d: the death at %d avoided by %s" % (stage.n, d, ch))
-                if search(cand, kept):
-                    return True
+        def avoids(ch):
+            _, gone2, lost2 = play(place(events, stage, start, route_of(changes + [ch])), start, d + 90, stage.n)
+            return len([g for g in gone2 if g <= d + 60]) < before and (lost2 is None or lost2 > d + 60)
+
+        tried = list(variants(d - shift))
+        with ThreadPoolExecutor(JOBS) as jobs:
+            for i in range(0, len(tried), JOBS):
+                if budget[0] <= 0:
+                    return False
+                batch = tried[i:i + JOBS]
+                budget[0] -= len(batch)
+                for ch, ok in zip(batch, jobs.map(avoids, batch)):
+                    if ok:
+                        log("stage %d: the death at %d avoided by %s" % (stage.n, d, ch))
+                        if search(changes + [ch], kept):
+                            return True
         log("stage %d: the death at %d stays" % (stage.n, d))
         return search(changes, kept + [d])
 
@@ -238,13 +254,95 @@ def play_stage(events, stage, start, known):
         route = route_of(changes)
         w, _, _ = play(place(events, stage, start, route), start, start + span, stage.n)
         if w is not None and w["Mang"] >= known["lives"]:
-            return place(events, stage, start, lets_go(route, w["frame"] - shift)), w["frame"], changes
+            return place(events, stage, start, lets_go(route, w["frame"] - shift)), w["frame"], changes, w["Mang"]
         log("stage %d: the changes of the last run no longer hold; searching again" % stage.n)
     search([], [])
     if best[0] is None:
         log("stage %d: not won" % stage.n)
-        sys.exit(1)
-    return best[0][1], best[0][2], best[0][3]
+        return None
+    return best[0][1], best[0][2], best[0][3], best[0][0]
+
+
+def key_of(s):
+    return (s["status_map2"], s["_manboss_bool"])
+
+
+def synced(events, stage, start):
+    """The route of a stage with rooms, cut into one piece per room (and one for the boss section), each
+    piece moved to the frame its room comes in in the whole game: a stronger weapon carried over clears
+    a room sooner, and the next room's route must not begin before its room does. In the stage's own
+    frames, as the route it replaces; a stage without rooms comes back as it is."""
+    shift = start - stage.start
+    own = run(stage.events, stage.win + 1, range(stage.start, stage.win + 1, 5), stage.level, stage.seed)
+    marks, prev = [], key_of(own[0])
+    for s in own:
+        if key_of(s) != prev:
+            marks.append((s["frame"], key_of(s)))
+            prev = key_of(s)
+    if not marks:
+        return stage.route
+    route = sorted(stage.route)
+    bounds = [stage.start] + [f for f, _ in marks] + [stage.win + 6 * TAIL]
+    placed = []  # in the whole game's frames
+    at = start
+    for i in range(len(bounds) - 1):
+        lo, hi = bounds[i], bounds[i + 1]
+        piece = [(f - lo + at, k, key) for f, k, key in route if lo <= f < hi]
+        for key in held_at(route, lo):
+            piece.append((at, "down", key))
+        if i + 1 == len(bounds) - 1:
+            placed += piece
+            break
+        want = marks[i][1]
+        # The piece with its fire repeated, in case the room takes longer here.
+        tail = [e for e in piece if e[0] >= at + (hi - lo) - TAIL and e[2] == "Z"]
+        longer = piece + [(f + TAIL * k, kind, key) for k in range(1, 4) for f, kind, key in tail]
+        limit = at + (hi - lo) + 3 * TAIL
+        nxt = find_frame(events + placed + longer, limit + 1, at, limit,
+                         lambda s, want=want: key_of(s) == want)
+        if nxt is None:
+            log("stage %d: room %s does not come in; its route is left as it was" % (stage.n, want))
+            return stage.route
+        piece = lets_go(sorted(longer), nxt)
+        placed += piece
+        at = nxt
+    log("stage %d: its route follows the rooms in at %s (its own replay: %s)" %
+        (stage.n, [f - shift for f in []] or "", [f for f, _ in marks]))
+    return sorted((f - shift, k, key) for f, k, key in placed)
+
+
+def m_proof(events, stage, start, route):
+    """Weapon M fires only while fire is held (its first shot a quarter second after the press), so the
+    quick presses a route fires the other weapons with do nothing with it. Wherever the whole game has
+    the soldier carrying M, the route's presses are merged into one long hold; the plain gun and the
+    others keep their presses."""
+    shift = start - stage.start
+    span = stage.win - stage.start + 6 * TAIL
+    for _ in range(3):
+        snaps = run(place(events, stage, start, route), start + span + 1, range(start, start + span + 1, 5))
+        spans, open_at = [], None
+        for sn in snaps:
+            if sn["state"] != "playing":
+                break
+            m = sn["player"]["_bulletIndex"] == 1
+            if m and open_at is None:
+                open_at = sn["frame"] - shift
+            if not m and open_at is not None:
+                spans.append((open_at, sn["frame"] - shift))
+                open_at = None
+        if open_at is not None:
+            spans.append((open_at, snaps[-1]["frame"] - shift))
+        spans = [(a, b) for a, b in spans if any(a <= f < b and key == "Z" for f, _, key in route)]
+        if not spans:
+            return route
+        out = [e for e in route if not (e[2] == "Z" and any(a <= e[0] < b for a, b in spans))]
+        for a, b in spans:
+            presses = [f for f, k, key in route if key == "Z" and k == "down" and a <= f < b]
+            if presses:
+                out += [(presses[0], "down", "Z"), (b, "up", "Z")]
+        log("stage %d: fire held through weapon M's stretches %s" % (stage.n, spans))
+        route = sorted(out)
+    return route
 
 
 def compose():
@@ -257,9 +355,25 @@ def compose():
         stage = Stage(n)
         if start is None:
             start = stage.start  # stage 1 begins as in its own replay: same home press, same title card
-        events, won_at, changes = play_stage(events, stage, start, known.get(str(n)))
+        # The route as it is (rooms followed), and with fire held where weapon M is carried: the one that
+        # wins with more lives is kept.
+        route = synced(events, stage, start)
+        lives0 = run(events, start + 2, [start])[0]["Mang"]
+        result = None
+        for base in ("held", "as recorded"):
+            stage.route = m_proof(events, stage, start, route) if base == "held" else route
+            k = known.get(str(n))
+            got = play_stage(events, stage, start, k if k and k.get("base") == base else None)
+            if got is not None and (result is None or got[3] > result[3]):
+                result = got + (base,)
+            if result is not None and result[3] >= lives0:
+                break
+        if result is None:
+            log("stage %d: not won" % n)
+            sys.exit(1)
+        events, won_at, changes, _, base = result
         snap = run(events, won_at + 2, [won_at])[0]
-        found[str(n)] = {"lives": snap["Mang"], "changes": changes}
+        found[str(n)] = {"lives": snap["Mang"], "base": base, "changes": changes}
         with open(CHANGES, "w") as f:
             json.dump(found | {k: v for k, v in known.items() if int(k) > n}, f, indent=1)
         log("stage %d won at frame %d: score %d, lives %d, weapon %d" %
