@@ -30,7 +30,7 @@ REPLAYS = "tests/replays"
 OUT = sys.argv[2] if len(sys.argv) > 2 else os.path.join(REPLAYS, "full-game.txt")
 SEED = 1
 WORK = tempfile.mkdtemp()
-MAX_TRIES = 500  # candidates tried per stage
+MAX_TRIES = 1200  # candidates tried per stage
 # The changes each stage's route needed in the last run, tried first in the next: tools/fullgame/changes.json.
 CHANGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "changes.json")
 TAIL = 240  # frames of a route's last fire repeated past its end
@@ -188,11 +188,12 @@ def variants(death):
         yield ("Left", at, 12)
         yield ("Right", at, 12)
         yield ("stand", at, 30)
-    for back in (30, 60, 120, 240):
+    for back in (30, 60, 120, 240, 360):
         yield ("Left", death - back, 40)
         yield ("Right", death - back, 40)
         yield ("Down", death - back, back + 60)
         yield ("stand", death - back, 90)
+        yield ("stand", death - back, 180)
 
 
 def lets_go(route, frame):
@@ -218,7 +219,8 @@ def play_stage(events, stage, start, known):
 
     def search(changes, kept):
         route = route_of(changes)
-        w, gone, lost = play(place(events, stage, start, route), start, start + span, stage.n)
+        stood = sum(n for kind, _, n in changes if kind == "stand")
+        w, gone, lost = play(place(events, stage, start, route), start, start + span + stood, stage.n)
         if w is not None and (best[0] is None or w["Mang"] > best[0][0]):
             f = w["frame"]
             best[0] = (w["Mang"], place(events, stage, start, lets_go(route, f - shift)), f, changes)
@@ -252,7 +254,8 @@ def play_stage(events, stage, start, known):
     if known is not None:
         changes = [tuple(ch) for ch in known["changes"]]
         route = route_of(changes)
-        w, _, _ = play(place(events, stage, start, route), start, start + span, stage.n)
+        stood = sum(n for kind, _, n in changes if kind == "stand")
+        w, _, _ = play(place(events, stage, start, route), start, start + span + stood, stage.n)
         if w is not None and w["Mang"] >= known["lives"]:
             return place(events, stage, start, lets_go(route, w["frame"] - shift)), w["frame"], changes, w["Mang"]
         log("stage %d: the changes of the last run no longer hold; searching again" % stage.n)
@@ -360,14 +363,17 @@ def compose():
         route = synced(events, stage, start)
         lives0 = run(events, start + 2, [start])[0]["Mang"]
         result = None
-        for base in ("held", "as recorded"):
+        k = known.get(str(n))
+        bases = ("held", "as recorded")
+        if k is not None and k.get("base") == "as recorded":
+            bases = bases[::-1]  # the last run's first
+        for base in bases:
             stage.route = m_proof(events, stage, start, route) if base == "held" else route
-            k = known.get(str(n))
             got = play_stage(events, stage, start, k if k and k.get("base") == base else None)
             if got is not None and (result is None or got[3] > result[3]):
                 result = got + (base,)
-            if result is not None and result[3] >= lives0:
-                break
+            if result is not None and (result[3] >= lives0 or (k is not None and k.get("base") == base)):
+                break  # no life lost, or the last run's route still holds
         if result is None:
             log("stage %d: not won" % n)
             sys.exit(1)
