@@ -7,15 +7,25 @@ closing screen and back home, put together from the stages' own win replays (tes
     python3 tools/fullgame/compose.py build/release/eightfronts            # writes tests/replays/full-game.txt
 
 Run it from the repository root after anything changes how a stage plays (and after re-recording a
-stage's win replay); it takes a minute or two. Stage by stage, the route of stageN-win.txt is moved to the
-frame where stage N begins in the whole game (the next button of the last win panel), cut at the frame the
-stage is won, and the game is replayed headless to check that the stage is won there too. Each stage
-draws its random numbers from the game's seed afresh, but lives, score and the weapon carry over, so a
-route can still fail: a death the stage's own replay could afford, or a weapon that changes the fight.
-Where it fails, the stage is searched again: short waits and hops are tried before the deaths the game
-cannot afford, each candidate replayed, and the first that wins with a life to spare is kept. Between
-stages the interstitial of the win panel is closed with Return and the next button pressed; after stage
-8 the next button opens the closing screen and its home button leads home.
+stage's win replay). With tools/fullgame/changes.json from the last run it takes two or three minutes;
+a stage whose route has to be searched again adds a few minutes each (5 replays run at once).
+
+Stage by stage, the route of stageN-win.txt is moved to the frame where stage N begins in the whole game
+(the next button of the last win panel), cut at the frame the stage is won, and the game is replayed
+headless (snapshots) to check that the stage is won there too. Each stage draws its random numbers from
+the game's seed afresh, but lives, score and the weapon carry over, and the game has only three lives
+for eight stages, so the routes are mended:
+  - in the base stages each room's piece of the route starts when that room comes in, since a stronger
+    weapon clears a room sooner;
+  - where the soldier carries weapon M (it fires only while fire is held) the route's presses become a
+    hold; the route is tried with and without this, and the one that wins with more lives is kept;
+  - the deaths on the way are searched depth first for a small change before each (a hop, a duck, a step,
+    a stand firing), each candidate replayed; the first route that wins without a death is kept, or else
+    the one left with the most lives;
+  - the changes made are written to tools/fullgame/changes.json and tried first in the next run.
+Between stages the interstitial of the win panel is closed with Return and the next button pressed; after
+stage 8 the next button opens the closing screen and its home button leads home. The script stops with a
+message naming the stage when a stage cannot be won; it then writes no replay.
 """
 import json
 import os
@@ -309,8 +319,8 @@ def synced(events, stage, start):
         piece = lets_go(sorted(longer), nxt)
         placed += piece
         at = nxt
-    log("stage %d: its route follows the rooms in at %s (its own replay: %s)" %
-        (stage.n, [f - shift for f in []] or "", [f for f, _ in marks]))
+    log("stage %d: its route follows its rooms (in its own replay they come in at %s)" %
+        (stage.n, [f for f, _ in marks]))
     return sorted((f - shift, k, key) for f, k, key in placed)
 
 
