@@ -175,6 +175,7 @@ pf::Routine IGameController::StartGame()
         co_return;
     }
     SoundManagerController::PlayMusic(&SoundManagerController::SoundState1, true);
+    SeedStage();
     Show(Entry(State, 0), true);
     if (CameraObj != nullptr)
     {
@@ -207,10 +208,18 @@ void IGameController::PlacePlayerAtTopLeft(float unitsFromLeftEdge)
     Player->transform().SetLocalZ(transform().localZ());
 }
 
+void IGameController::SeedStage()
+{
+    // Every stage draws from the game's seed afresh, so it plays the same whether it was reached by
+    // winning the stages before it or begun on its own: what the last stage drew does not carry over.
+    random().Seed(world().seed());
+}
+
 void IGameController::btnNextLv()
 {
     world().ReserveForPlay(); // the pool's spares and the engine's lists, before the stage starts
     ResetData();
+    SeedStage();
     Show(Entry(State, level - 1), true);
     Show(PanelWin, false);
     if (pf::Camera* cam = world().mainCamera())

@@ -164,6 +164,8 @@ private:
     pf::Routine RecyCle(pf::ObjectHandle obj, pf::ObjectHandle obj2);
     void MarkReached(int stage);
     void PlacePlayerAtTopLeft(float unitsFromLeftEdge);
+    // Starts the random stream of the stage about to begin from the game's seed.
+    void SeedStage();
 };
 
 } // namespace game

@@ -13,7 +13,7 @@ namespace pf
 {
 
 World::World(std::uint64_t seed)
-    : m_random(seed), m_scheduler(m_time), m_physics(std::make_unique<PhysicsWorld>(*this)),
+    : m_seed(seed), m_random(seed), m_scheduler(m_time), m_physics(std::make_unique<PhysicsWorld>(*this)),
       m_tweens(std::make_unique<TweenManager>(*this)), m_animations(std::make_unique<AnimationSystem>(*this)),
       m_ui(std::make_unique<UiSystem>(*this)), m_drawList(std::make_unique<DrawList>()), m_scene(*this), m_pool(m_scene)
 {

@@ -34,6 +34,8 @@ public:
     Scene& scene() { return m_scene; }
     Time& time() { return m_time; }
     Random& random() { return m_random; }
+    // The seed the game was started with (--seed, or a replay's "seed N" line).
+    std::uint64_t seed() const { return m_seed; }
     Scheduler& scheduler() { return m_scheduler; }
     ObjectPool& pool() { return m_pool; }
     Settings& settings() { return m_settings; }
@@ -69,6 +71,7 @@ public:
 
 private:
     bool m_quitRequested = false;
+    std::uint64_t m_seed = 1;
     Time m_time;
     Random m_random;
     Input m_input;
