@@ -3,6 +3,7 @@
 #   bash tools/dev.sh play [game options]   install, build, start the game
 #   bash tools/dev.sh test                  install, build with sanitizers, run every test
 #   bash tools/dev.sh bench                 install, build optimised, run the benchmarks
+#   bash tools/dev.sh fuzz [SECONDS]        install clang, fuzz every loader for SECONDS each (tools/fuzz.sh)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -13,6 +14,7 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libbox2d-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth tiled python3
+    clang libclang-rt-14-dev
 )
 
 install_packages() {
@@ -60,8 +62,11 @@ bench)
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF
     exec build/release/bench/eightfronts_bench "$@"
     ;;
+fuzz)
+    exec bash tools/fuzz.sh "$@"
+    ;;
 *)
-    echo "usage: bash tools/dev.sh play|test|bench" >&2
+    echo "usage: bash tools/dev.sh play|test|bench|fuzz" >&2
     exit 2
     ;;
 esac

@@ -4,6 +4,7 @@
 #include "platform/anim/TweenPlayer.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Registry.h"
+#include "platform/core/InputText.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -207,7 +208,7 @@ std::shared_ptr<const AnimatorController> ReadController(const nlohmann::json& j
     {
         if (key != "states" && key != "parameters" && key != "rules" && key != "defaultState")
         {
-            error = "unknown animator controller key " + key;
+            error = "unknown animator controller key " + Quote(key);
             return nullptr;
         }
     }

@@ -156,6 +156,9 @@ struct ContentData
     }
 };
 
+// Maps, templates and the scene are a few hundred kilobytes; a file past this is refused with one line.
+constexpr std::size_t kMaxContentFileBytes = 16u << 20;
+
 // Reads a JSON file; on failure records an error naming the file and returns false.
 bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out);
 // An object and its children from JSON (structure, classes and field names; values come later).

@@ -1,5 +1,6 @@
 // Stage maps written by the Tiled editor (JSON map format, .tmj) turned into staged scene objects.
 #include "platform/content/ContentStaging.h"
+#include "platform/core/InputText.h"
 
 #include <filesystem>
 #include <set>
@@ -506,7 +507,7 @@ struct MapReader
         }
         else
         {
-            Error(path, "type", "a layer of type \"" + type + "\" is not supported");
+            Error(path, "type", "a layer of type " + Quote(type) + " is not supported");
         }
         Json components = out.contains("components") ? out["components"] : Json::array();
         AddBehaviours(props, components, path);

@@ -249,7 +249,7 @@ TEST(Content, EachKindOfBadFileGivesOneLineNamingFileObjectAndField)
         const char* line;
     };
     const Case cases[] = {
-        {"unknown field", R"("nope": 1)", "templates/T.json: T: Gun.nope: unknown field of Gun"},
+        {"unknown field", R"("nope": 1)", "templates/T.json: T: Gun.nope: unknown field of \"Gun\""},
         {"wrong type", R"("ammo": "lots")",
          "templates/T.json: T: Gun.ammo: expected a whole number, got \"lots\""},
         {"fraction for a whole number", R"("ammo": 1.5)",
@@ -273,7 +273,7 @@ TEST(Content, EachKindOfBadFileGivesOneLineNamingFileObjectAndField)
         {"list of the wrong size", R"("pictures": ["test/dot"])",
          "templates/T.json: T: Gun.pictures: expected a list of 2, got 1"},
         {"operation that is not there", R"("onEmpty": "$:Reload")",
-         "templates/T.json: T: Gun.onEmpty: T has no behaviour with the operation Reload"},
+         "templates/T.json: T: Gun.onEmpty: T has no behaviour with the operation \"Reload\""},
     };
     for (const Case& c : cases)
     {
@@ -303,7 +303,7 @@ TEST(Content, BadFilesOfEveryOtherKindGiveOneLineEach)
         {"malformed JSON", "templates/T.json", R"({"name": "T",})",
          "templates/T.json: malformed JSON: parse error at line 1"},
         {"unknown class", "templates/T.json", R"({"components": [{"class": "Laser"}]})",
-         "templates/T.json: T: Laser: unknown class Laser"},
+         "templates/T.json: T: Laser: unknown class \"Laser\""},
         {"unknown object key", "templates/T.json", R"({"colour": 1})",
          "templates/T.json: T: colour: unknown object key"},
         {"bad layer name", "templates/T.json", R"({"layer": "Sky"})",
