@@ -27,8 +27,12 @@ std::size_t AppendEscaped(std::string& out, unsigned char c, bool inQuotes)
         out += "\\t";
         return 2;
     case '\\':
-        out += "\\\\";
-        return 2;
+        if (inQuotes)
+        {
+            out += "\\\\";
+            return 2;
+        }
+        break;
     case '"':
         if (inQuotes)
         {
