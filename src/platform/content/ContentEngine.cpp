@@ -3,6 +3,7 @@
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/TweenPlayer.h"
 #include "platform/audio/Audio.h"
+#include "platform/content/ContentStaging.h"
 #include "platform/content/Registry.h"
 #include "platform/core/InputText.h"
 #include "platform/physics/Collider.h"
@@ -36,8 +37,8 @@ std::shared_ptr<const TileGrid> ReadTileGrid(const nlohmann::json& j, ContentLoo
         return nullptr;
     }
     auto grid = std::make_shared<TileGrid>();
-    grid->width = j.value("width", 0);
-    grid->height = j.value("height", 0);
+    grid->width = IntOr(j, "width", 0);
+    grid->height = IntOr(j, "height", 0);
     grid->tileWidth = j.value("tileWidth", 27.0f);
     grid->tileHeight = j.value("tileHeight", 27.0f);
     grid->mapPixelsPerUnit = j.value("pixelsPerUnit", 27.0f);
