@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 
 std::string ContentError::Line() const
 {
-    // The object's path and the field are names read from the file: kept short and printable.
-    std::string line = file;
+    // The file (a map names its tilesets and templates), the object's path and the field are read from
+    // files: kept short and printable.
+    std::string line = Excerpt(file, 2 * kQuoteLength);
     if (!object.empty())
     {
         line += ": " + Excerpt(object, 2 * kQuoteLength);
