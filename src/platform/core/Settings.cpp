@@ -155,8 +155,14 @@ void Settings::Open(const std::string& dir)
     }
     if (read == ReadResult::Failed)
     {
-        // Saving cannot put a file in place of a folder either: this is the one line about it.
-        SayFault(m_path + ": " + problem);
+        std::error_code folder;
+        if (std::filesystem::is_directory(m_path, folder))
+        {
+            // Saving cannot put a file in place of a folder either: this is the one line about it.
+            SayFault(m_path + ": " + problem);
+            return;
+        }
+        Log("settings: %s: %s; using the defaults", m_path.c_str(), problem.c_str());
         return;
     }
     std::map<std::string, int> parsed;

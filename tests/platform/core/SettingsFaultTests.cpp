@@ -128,3 +128,24 @@ TEST_F(SettingsFaultFixture, AFullDiskIsSaidOnceAndLeavesTheOldFileAndNoTemporar
     }
     EXPECT_EQ(lines.size(), 1u);
 }
+
+// A file far larger than any settings file is not read whole: the defaults, one line, and the next save
+// replaces it.
+TEST_F(SettingsFaultFixture, AHugeFileIsRefusedBeforeItIsReadAndThenReplaced)
+{
+    fs::create_directories(dir);
+    {
+        std::ofstream out(fs::path(dir) / Settings::kFileName, std::ios::binary);
+        out << "# eightfronts settings 1\n" << std::string(4 << 20, '9');
+    }
+    Settings s;
+    s.Open(dir);
+    EXPECT_EQ(s.GetInt("MaxScore", 7), 7);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("larger than the 65536 bytes allowed; using the defaults"), std::string::npos)
+        << lines[0];
+    s.SetInt("MaxScore", 10);
+    s.Sync();
+    EXPECT_LT(fs::file_size(s.path()), 100u);
+    EXPECT_EQ(lines.size(), 1u);
+}
