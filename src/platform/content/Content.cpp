@@ -83,7 +83,7 @@ bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out)
     ReadResult read = ReadWholeFile(full.string(), kMaxContentFileBytes, text, problem);
     if (read == ReadResult::Missing)
     {
-        data.Error(relPath, "", "", "file not found (" + full.string() + ")");
+        data.Error(relPath, "", "", "file not found (" + Excerpt(full.string(), 2 * kQuoteLength) + ")");
         return false;
     }
     if (read != ReadResult::Ok)

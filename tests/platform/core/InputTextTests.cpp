@@ -96,3 +96,24 @@ TEST(InputText, AJsonSyntaxErrorQuotesAShortExcerpt)
     EXPECT_NE(line.find("(28009 bytes)"), std::string::npos) << line;
     fs::remove_all(dir);
 }
+
+// A file names others (the scene its maps, a map its tilesets and templates): a name of any length makes
+// a short line.
+TEST(InputText, AMissingFileWithALongNameGivesAShortLine)
+{
+    fs::path dir = fs::temp_directory_path() / "ef-inputtext-names";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "templates");
+    fs::create_directories(dir / "sounds");
+    std::ofstream(dir / "scene.json") << "{\"stages\": [\"" << std::string(3000, 'm') << ".tmj\"]}";
+    Registry registry;
+    RegisterEngineComponents(registry);
+    Content content(registry);
+    EXPECT_FALSE(content.Load(dir.string()));
+    ASSERT_EQ(content.ErrorLines().size(), 1u);
+    const std::string line = content.ErrorLines()[0];
+    EXPECT_LT(line.size(), 400u) << line;
+    EXPECT_EQ(line.rfind("stages/mmmm", 0), 0u) << line;
+    EXPECT_NE(line.find(": file not found ("), std::string::npos) << line;
+    fs::remove_all(dir);
+}
