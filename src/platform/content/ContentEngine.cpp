@@ -219,13 +219,13 @@ std::shared_ptr<const AnimatorController> ReadController(const nlohmann::json& j
             !s["clip"].is_string() || (s.contains("speed") && !s["speed"].is_number()))
         {
             error =
-                "states: expected {\"name\": ..., \"clip\": \"sheet/clip\", \"speed\": 1}, got " + s.dump();
+                "states: expected {\"name\": ..., \"clip\": \"sheet/clip\", \"speed\": 1}, got " + Excerpt(s.dump());
             return nullptr;
         }
         const AnimationClip* clip = lookup.FindClip(s["clip"].get<std::string>(), error);
         if (clip == nullptr)
         {
-            error = "states: " + s["name"].get<std::string>() + ": " + error;
+            error = "states: " + Quote(s["name"].get<std::string>()) + ": " + error;
             return nullptr;
         }
         controller->AddState(s["name"].get<std::string>(), clip, s.value("speed", 1.0f));
@@ -238,7 +238,7 @@ std::shared_ptr<const AnimatorController> ReadController(const nlohmann::json& j
         {
             error = "parameters: expected {\"name\": ..., \"kind\": \"Integer\" or \"Float\", \"default\": "
                     "0}, got " +
-                    p.dump();
+                    Excerpt(p.dump());
             return nullptr;
         }
         controller->AddParameter(p["name"].get<std::string>(),
@@ -283,14 +283,14 @@ std::shared_ptr<const AnimatorController> ReadController(const nlohmann::json& j
             error =
                 "rules: expected {\"state\": name, \"when\": [[\"parameter\", \"==\", 1], ...]} naming known "
                 "states and parameters, got " +
-                rule.dump();
+                Excerpt(rule.dump());
             return nullptr;
         }
     }
     if (j.contains("defaultState") && (!j["defaultState"].is_string() ||
                                        !controller->SetDefaultState(j["defaultState"].get<std::string>())))
     {
-        error = "defaultState: no state named " + j["defaultState"].dump();
+        error = "defaultState: no state named " + Excerpt(j["defaultState"].dump());
         return nullptr;
     }
     return controller;
