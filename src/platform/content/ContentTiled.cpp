@@ -118,7 +118,7 @@ struct MapReader
         fs::path imageFull = fs::path(data.assetsDir) / imageRel;
         if (!fs::exists(imageFull))
         {
-            data.Error(tsFile, "", "image", "tileset image not found: " + imageRel.generic_string());
+            data.Error(tsFile, "", "image", "tileset image not found: " + Excerpt(imageRel.generic_string(), 2 * kQuoteLength));
             return nullptr;
         }
         auto set = std::make_unique<TilesetData>();
