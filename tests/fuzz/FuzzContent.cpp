@@ -27,7 +27,8 @@ FuzzContent::FuzzContent() : m_images(ShippedAssets())
     std::vector<std::string> errors;
     if (!m_sounds.Load(ShippedAssets() + "/sounds", options, errors))
     {
-        std::fprintf(stderr, "fuzz: the shipped sounds do not load: %s\n", errors.empty() ? "" : errors[0].c_str());
+        std::fprintf(stderr, "fuzz: the shipped sounds do not load: %s\n",
+                     errors.empty() ? "" : errors[0].c_str());
         std::abort();
     }
     m_lookups = std::make_unique<pf::StandardContentAssets>(m_images, &m_sounds);

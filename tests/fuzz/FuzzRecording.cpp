@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <sstream>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -38,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!pf::ParseRecording(std::string_view(written), "again.txt", again, againError) ||
         pf::FormatRecording(again) != written)
     {
-        std::fprintf(stderr, "fuzz: a recording does not read back as written (%s):\n%s\n", againError.c_str(),
-                     written.c_str());
+        std::fprintf(stderr, "fuzz: a recording does not read back as written (%s):\n%s\n",
+                     againError.c_str(), written.c_str());
         std::abort();
     }
     return 0;

@@ -97,8 +97,8 @@ void CheckErrorLine(std::string_view line)
         return;
     }
     std::fprintf(stderr, "fuzz: an error line of %zu characters%s:\n%.*s\n", line.size(),
-                 control ? " with control characters" : "", static_cast<int>(std::min<std::size_t>(line.size(), 2000)),
-                 line.data());
+                 control ? " with control characters" : "",
+                 static_cast<int>(std::min<std::size_t>(line.size(), 2000)), line.data());
     std::abort();
 }
 

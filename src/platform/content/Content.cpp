@@ -165,7 +165,8 @@ void ParseComponent(ContentData& data, FileScope& scope, ObjectDesc& object, con
         const FieldInfo* field = cls->FindField(key);
         if (field == nullptr)
         {
-            data.Error(scope.file, object.path, className + "." + key, "unknown field of " + Quote(className));
+            data.Error(scope.file, object.path, className + "." + key,
+                       "unknown field of " + Quote(className));
             continue;
         }
         c.fields.push_back({field, value, fromMap, {}});

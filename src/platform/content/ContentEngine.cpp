@@ -218,8 +218,8 @@ std::shared_ptr<const AnimatorController> ReadController(const nlohmann::json& j
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("clip") ||
             !s["clip"].is_string() || (s.contains("speed") && !s["speed"].is_number()))
         {
-            error =
-                "states: expected {\"name\": ..., \"clip\": \"sheet/clip\", \"speed\": 1}, got " + Excerpt(s.dump());
+            error = "states: expected {\"name\": ..., \"clip\": \"sheet/clip\", \"speed\": 1}, got " +
+                    Excerpt(s.dump());
             return nullptr;
         }
         const AnimationClip* clip = lookup.FindClip(s["clip"].get<std::string>(), error);

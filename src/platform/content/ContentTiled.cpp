@@ -118,7 +118,8 @@ struct MapReader
         fs::path imageFull = fs::path(data.assetsDir) / imageRel;
         if (!fs::exists(imageFull))
         {
-            data.Error(tsFile, "", "image", "tileset image not found: " + Excerpt(imageRel.generic_string(), 2 * kQuoteLength));
+            data.Error(tsFile, "", "image",
+                       "tileset image not found: " + Excerpt(imageRel.generic_string(), 2 * kQuoteLength));
             return nullptr;
         }
         auto set = std::make_unique<TilesetData>();
@@ -251,14 +252,21 @@ struct MapReader
                 merged[k] = v;
             }
         }
-        // Property values set on the placed object win over the template's, by name.
+        // Property values set on the placed object win over the template's, by name. A property without
+        // a name replaces nothing (the property reader reports it).
+        auto nameOf = [](const Json& p)
+        {
+            auto it = p.is_object() ? p.find("name") : p.end();
+            return it != p.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
         Json props = merged.contains("properties") ? merged["properties"] : Json::array();
         for (const Json& p : ownProps)
         {
             bool replaced = false;
+            const std::string name = nameOf(p);
             for (Json& q : props)
             {
-                if (q["name"] == p["name"])
+                if (!name.empty() && nameOf(q) == name)
                 {
                     q = p;
                     replaced = true;
@@ -416,7 +424,8 @@ struct MapReader
         for (std::size_t i = 0; i < cells.size(); ++i)
         {
             const Json& cell = cells[i];
-            if (!cell.is_number_integer() || cell.get<std::int64_t>() < 0 || cell.get<std::uint64_t>() > UINT32_MAX)
+            if (!cell.is_number_integer() || cell.get<std::int64_t>() < 0 ||
+                cell.get<std::uint64_t>() > UINT32_MAX)
             {
                 Error(path, "data", "tile " + std::to_string(i) + " is not a tile number");
                 break;

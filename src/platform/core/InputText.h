@@ -13,8 +13,8 @@ constexpr std::size_t kQuoteLength = 80;
 // At most max characters of text, with control characters and bytes past ASCII written as escapes
 // (\n, \t, \x1b), and "..." when it was cut: safe to put in a line a player reads.
 std::string Excerpt(std::string_view text, std::size_t max = kQuoteLength);
-// The excerpt between double quotes (a quote or a backslash inside is escaped too): "Retrun", "aaaa..." (100000 bytes).
-// A text that was cut says how long it was.
+// The excerpt between double quotes (a quote or a backslash inside is escaped too): "Retrun", "aaaa..."
+// (100000 bytes). A text that was cut says how long it was.
 std::string Quote(std::string_view text, std::size_t max = kQuoteLength);
 
 // A JSON parser's message made fit for an error line: without the library's "[json.exception...] " prefix,

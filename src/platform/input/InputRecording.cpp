@@ -233,8 +233,8 @@ bool RecordingLines::Take(std::string_view line)
     {
         if (Trim(line) != kRecordingHeader)
         {
-            return Fail(std::string("not an input recording (the first line must read \"") + kRecordingHeader +
-                        "\")");
+            return Fail(std::string("not an input recording (the first line must read \"") +
+                        kRecordingHeader + "\")");
         }
         return true;
     }

@@ -147,7 +147,8 @@ bool SpriteAtlas::Load(const std::string& jsonPath, SDL_Renderer* renderer, std:
     ReadResult read = ReadWholeFile(jsonPath, kMaxSheetBytes, text, readError);
     if (read != ReadResult::Ok)
     {
-        error = jsonPath + ": " + (read == ReadResult::Missing ? std::string("cannot read the file") : readError);
+        error =
+            jsonPath + ": " + (read == ReadResult::Missing ? std::string("cannot read the file") : readError);
         return false;
     }
     Json doc = Json::parse(text, nullptr, false);

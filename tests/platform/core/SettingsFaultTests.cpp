@@ -25,11 +25,12 @@ struct SettingsFaultFixture : ::testing::Test
     void SetUp() override
     {
         dir = (fs::temp_directory_path() /
-               ("ef-settings-fault-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+               ("ef-settings-fault-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                   .string();
         fs::remove_all(dir);
-        SetLogSink([](const char* line, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+        SetLogSink([](const char* line, void* user)
+                   { static_cast<std::vector<std::string>*>(user)->push_back(line); },
                    &lines);
     }
     void TearDown() override
