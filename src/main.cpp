@@ -1,5 +1,6 @@
 // Eight Fronts: the command line, then the window or the headless runner (pf::RunApp).
 #include "ads/AdSdk.h"
+#include "game/ControlsCard.h"
 #include "game/GameContent.h"
 #include "game/GameInfo.h"
 #include "game/IGameController.h"
@@ -8,7 +9,6 @@
 #include "platform/core/World.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #ifndef EF_DEFAULT_ASSETS
@@ -18,10 +18,14 @@
 int main(int argc, char** argv)
 {
     pf::AppOptions options;
-    std::error_code ec;
-    options.assetsDir = std::filesystem::is_directory(EF_DEFAULT_ASSETS, ec) ? EF_DEFAULT_ASSETS : "assets";
-    options.gameOptions.push_back(
-        {"--ads", {"fill", "fail", "random"}, "how the local advertising SDK answers", "fill"});
+    options.assetsDir = pf::DefaultAssetsFolder(EF_DEFAULT_ASSETS);
+    // A desktop build has no ad network: the local one answers "no fill" unless asked to fill. Recorded,
+    // so a replay sees the ads its player saw.
+    options.gameOptions.push_back({"--ads",
+                                   {"fail", "fill", "random"},
+                                   "how the local ad network answers (default fail: no fill, no ads)",
+                                   "fail",
+                                   true});
     options.gameOptions.push_back(
         {"--level", {"1", "2", "3", "4", "5", "6", "7", "8"}, "the stage the start button begins", "1", true});
     std::string title = std::string(game::kGameTitle) + " " + game::kGameVersion;
@@ -46,6 +50,8 @@ int main(int argc, char** argv)
         ads::AdFillFromName(o.GameOption("--ads"), adOptions.fill);
         ads::MobileAds::Configure(adOptions);
         game::IGameController::StartLevel = std::stoi(o.GameOption("--level"));
+        // A player's own game: a replay or a recording starts on the home screen like every other run.
+        game::ControlsCard::ShowOnFirstStart = !o.headless && o.replayPath.empty() && o.recordPath.empty();
         return game.Build(world, assets, !o.headless, e);
     };
     hooks.checkContent = [](const pf::AppOptions& o) { return game::CheckContent(o.assetsDir); };

@@ -3,6 +3,7 @@
 #   bash tools/dev.sh play [game options]   install, build, start the game
 #   bash tools/dev.sh test                  install, build with sanitizers, run every test
 #   bash tools/dev.sh bench                 install, build optimised, run the benchmarks
+#   bash tools/dev.sh package               install, build optimised, make the .deb (build/release/*.deb)
 #   bash tools/dev.sh fuzz [SECONDS]        install clang, fuzz every loader for SECONDS each (tools/fuzz.sh)
 set -euo pipefail
 
@@ -14,6 +15,7 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libbox2d-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth tiled python3
+    dpkg-dev file desktop-file-utils
     clang libclang-rt-14-dev
 )
 
@@ -62,11 +64,15 @@ bench)
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF
     exec build/release/bench/eightfronts_bench "$@"
     ;;
+package)
+    build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF -DEF_BUILD_BENCH=OFF
+    (cd build/release && cpack)
+    ;;
 fuzz)
     exec bash tools/fuzz.sh "$@"
     ;;
 *)
-    echo "usage: bash tools/dev.sh play|test|bench|fuzz" >&2
+    echo "usage: bash tools/dev.sh play|test|bench|package|fuzz" >&2
     exit 2
     ;;
 esac

@@ -19,11 +19,16 @@
 #include "game/LoadMapControll.h"
 #include "game/Parallax.h"
 #include "game/PauseKeys.h"
+#include "game/OptionsPanel.h"
+#include "game/ControlsCard.h"
 #include "game/ReCycleObj.h"
 #include "game/RemoveEffect.h"
 #include "game/ShowName.h"
 #include "game/Tags.h"
+#include "game/QuitPrompt.h"
+#include "game/ScoreOverlay.h"
 #include "game/SoundSettingPicture.h"
+#include "game/StageSelect.h"
 #include "platform/content/Registry.h"
 #include "player/Bullet4.h"
 #include "player/Bullet5.h"
@@ -33,6 +38,7 @@
 #include "player/JoytickControl.h"
 #include "player/JoytickListener.h"
 #include "player/TouchControls.h"
+#include "player/TouchLayout.h"
 #include "stages/stage1/BedaMove.h"
 #include "stages/stage1/Boss1Controll.h"
 #include "stages/stage1/Boss_Gun1.h"
@@ -119,8 +125,14 @@ void RegisterGameBehaviours(pf::Registry& r)
     JoytickListener::Register(r);
     ButtonControl::Register(r);
     TouchControls::Register(r);
+    TouchLayout::Register(r);
     PauseKeys::Register(r);
+    OptionsPanel::Register(r);
+    ControlsCard::Register(r);
+    QuitPrompt::Register(r);
+    ScoreOverlay::Register(r);
     SoundSettingPicture::Register(r);
+    StageSelect::Register(r);
     SoundManagerController::Register(r);
     API::Register(r);
     BedaMove::Register(r);

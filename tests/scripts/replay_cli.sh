@@ -56,6 +56,16 @@ grep -q '^level 2$' "$tmp/l2again.txt" || { echo "the re-recording lost the leve
 printf '# eightfronts input 1\nseed 7\n10 down Return\n11 up Return\n300 end\n' >"$tmp/plain.txt"
 run --level 4 --replay "$tmp/plain.txt" --snapshot-at 299 | grep -q '"level":4' ||
     { echo "--level did not choose the stage" >&2; exit 1; }
+# --ads is recorded like --level: a game recorded with ads filling replays with them, whatever the
+# command line says; without the line the local network answers no fill.
+run --ads fill --replay "$tmp/plain.txt" --record "$tmp/ads.txt" >/dev/null
+grep -q '^ads fill$' "$tmp/ads.txt" || { echo "the recording lost the ads line" >&2; exit 1; }
+run --replay "$tmp/plain.txt" --record "$tmp/noads.txt" >/dev/null
+! grep -q '^ads' "$tmp/noads.txt" || { echo "a recording without ads has an ads line" >&2; exit 1; }
+# Escape on the home screen asks to quit; its quit button ends the game there and then.
+printf '# eightfronts input 1\nseed 1\n10 down Escape\n11 up Escape\n20 down Right\n21 up Right\n30 down Return\n31 up Return\n500 end\n' >"$tmp/quit.txt"
+[ "$(run --replay "$tmp/quit.txt" --snapshot-at 25,100 | grep -c '^{')" -eq 1 ] ||
+    { echo "the quit button did not end the game" >&2; exit 1; }
 printf '# eightfronts input 1\nlevl 2\n' >"$tmp/typo.txt"
 status=0
 run --replay "$tmp/typo.txt" 2>"$tmp/err2.txt" || status=$?
@@ -73,4 +83,30 @@ cmp -s "$tmp/user.json" "$tmp/fresh.json" || { echo "a replay saw the user's set
 cmp -s "$user/settings.txt" "$tmp/user-before.txt" || { echo "a replay changed the user's settings" >&2; exit 1; }
 XDG_DATA_HOME="$tmp/xdg" HOME="$tmp" "$exe" --headless --frames 30 --snapshot-at 29 | grep -q '"MaxScore":0' ||
     { echo "a headless run saw the user's high score" >&2; exit 1; }
+
+# Key bindings: a replay maps its keys through the bindings it was recorded with (its "key-ACTION" and
+# "pad-ACTION" lines, else the defaults), never through the settings it is given; so a replay made with
+# the default keys plays the same on a machine whose settings bind jump to C and right to A.
+printf '# eightfronts input 1\nseed 42\n10 down Return\n11 up Return\n200 down X\n201 up X\n230 down Right\n300 up Right\n330 end\n' >"$tmp/jump.txt"
+mkdir -p "$tmp/remap"
+printf '# eightfronts settings 1\nkey.jump 17\nkey.right 15\nend 2\n' >"$tmp/remap/settings.txt"
+cp "$tmp/remap/settings.txt" "$tmp/remap-before.txt"
+"$exe" --headless --replay "$tmp/jump.txt" --snapshot-at 210,329 >"$tmp/default-keys.json"
+"$exe" --headless --settings "$tmp/remap" --replay "$tmp/jump.txt" --snapshot-at 210,329 >"$tmp/remap.json"
+cmp -s "$tmp/default-keys.json" "$tmp/remap.json" || { echo "the settings' key bindings changed a replay" >&2; exit 1; }
+cmp -s "$tmp/remap/settings.txt" "$tmp/remap-before.txt" || { echo "a replay changed the stored bindings" >&2; exit 1; }
+# The same game recorded with jump on C and right on A carries its bindings and plays the same...
+printf '# eightfronts input 1\nseed 42\nkey-jump C\nkey-right A\n10 down Return\n11 up Return\n200 down C\n201 up C\n230 down A\n300 up A\n330 end\n' >"$tmp/cjump.txt"
+"$exe" --headless --replay "$tmp/cjump.txt" --snapshot-at 210,329 >"$tmp/c-keys.json"
+cmp -s "$tmp/default-keys.json" "$tmp/c-keys.json" || { echo "a replay with its own bindings played differently" >&2; exit 1; }
+# ...keeps them when recorded again, and without them its keys do nothing.
+run --replay "$tmp/cjump.txt" --record "$tmp/cagain.txt"
+grep -q '^key-jump C$' "$tmp/cagain.txt" && grep -q '^key-right A$' "$tmp/cagain.txt" ||
+    { echo "the re-recording lost the bindings" >&2; cat "$tmp/cagain.txt" >&2; exit 1; }
+grep -v '^key-' "$tmp/cjump.txt" >"$tmp/cplain.txt"
+"$exe" --headless --replay "$tmp/cplain.txt" --snapshot-at 210,329 >"$tmp/c-plain.json"
+if cmp -s "$tmp/default-keys.json" "$tmp/c-plain.json"; then
+    echo "C and A acted without bindings" >&2
+    exit 1
+fi
 echo "replay_cli: ok"

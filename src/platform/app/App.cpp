@@ -10,6 +10,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Ui.h"
 
 #include <SDL.h>
 
@@ -17,6 +18,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 namespace pf
@@ -81,6 +83,7 @@ std::string* PathOption(AppOptions& o, const char* name)
     static const Entry kPaths[] = {{"--settings", &AppOptions::settingsDir},
                                    {"--assets", &AppOptions::assetsDir},
                                    {"--screenshot", &AppOptions::screenshotPath},
+                                   {"--window-shot", &AppOptions::windowShotPath},
                                    {"--record", &AppOptions::recordPath},
                                    {"--replay", &AppOptions::replayPath}};
     for (const Entry& e : kPaths)
@@ -108,6 +111,31 @@ const std::string& AppOptions::GameOption(std::string_view name) const
     return kNone;
 }
 
+std::string DefaultAssetsFolder(const char* fallback)
+{
+    std::vector<std::string> candidates;
+    if (char* base = SDL_GetBasePath())
+    {
+        const std::string dir(base);
+        SDL_free(base);
+        candidates.push_back(dir + "assets");
+        candidates.push_back(dir + "../share/eightfronts/assets");
+    }
+    if (fallback != nullptr && fallback[0] != '\0')
+    {
+        candidates.push_back(fallback);
+    }
+    for (const std::string& c : candidates)
+    {
+        std::error_code ec;
+        if (std::filesystem::is_directory(c, ec))
+        {
+            return std::filesystem::path(c).lexically_normal().string();
+        }
+    }
+    return "assets";
+}
+
 std::string AppHelpText(const char* titleLine, const AppOptions& options)
 {
     std::string s = std::string(titleLine) + "\n\n";
@@ -119,6 +147,7 @@ std::string AppHelpText(const char* titleLine, const AppOptions& options)
          "                          and replays start from fresh settings kept in memory)\n"
          "  --assets DIR            read the game's assets from DIR\n"
          "  --screenshot FILE       write the last frame drawn to FILE (PNG, 480x270)\n"
+         "  --window-shot FILE      write the window's last picture to FILE (PNG, the window's size)\n"
          "  --record FILE           write every frame's input to FILE\n"
          "  --replay FILE           play the input of FILE back (with --headless: exit at its end)\n"
          "  --snapshot-at F[,F...]  print the game's state after the given frames, one JSON line each\n"
@@ -136,7 +165,15 @@ std::string AppHelpText(const char* titleLine, const AppOptions& options)
     s += "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles it)\n"
          "  --no-vsync              do not wait for the display\n"
          "  --help                  show this text\n\n"
-         "keys: arrows move, X jumps, Z fires, Return presses, F3 shows colliders, F11 fullscreen\n";
+         "keys:\n"
+         "  arrows                  move and aim; on a menu, move between its buttons\n"
+         "  X                       jump\n"
+         "  Z                       fire\n"
+         "  Return                  press the highlighted button\n"
+         "  Escape                  pause and continue; close an ad; on the home screen, ask to quit\n"
+         "  Alt+Enter, F11          fullscreen or window\n"
+         "  F3                      show the colliders\n"
+         "gamepad: d-pad or left stick move, A jumps, X fires, Start pauses, B goes back\n";
     return s;
 }
 
@@ -273,6 +310,8 @@ private:
     void StepOnce();
     void HandleEvent(const SDL_Event& ev);
     void Draw();
+    void ApplyDisplaySettings();
+    void UpdatePointer();
     bool WriteScreenshot();
     bool replaying() const { return m_replayer && !m_replayer->Finished(m_world->time().frameCount); }
 
@@ -294,6 +333,12 @@ private:
     std::uint64_t m_endFrame = std::numeric_limits<std::uint64_t>::max();
     bool m_running = true;
     bool m_sdlEvents = false;
+    // The mouse pointer: shown over menus and for a moment after it moves, hidden while playing.
+    bool m_mouseInWindow = false;
+    Vec2 m_mousePixels;
+    double m_mouseMovedAt = -1.0e9;
+    double m_now = 0.0;
+    int m_cursorShown = -1; // as last told to SDL (-1: not yet)
 };
 
 bool App::Start()
@@ -314,6 +359,10 @@ bool App::Start()
         }
         for (const auto& [name, value] : recording.settings)
         {
+            if (KeyBindings::IsRecordingLine(name))
+            {
+                continue; // applied to the world's bindings below
+            }
             AppGameOption* g = FindGameOption(m_options, ("--" + name).c_str());
             if (g == nullptr || !g->recorded)
             {
@@ -341,6 +390,25 @@ bool App::Start()
         settingsDir = UserDataFolder();
     }
     m_world->settings().Open(settingsDir);
+    // Live input goes through the player's bindings; a replay through those it was recorded with (the
+    // defaults unless its "key-ACTION" and "pad-ACTION" lines say otherwise), whatever the settings hold.
+    m_mapper.SetBindings(&m_world->bindings());
+    if (m_replayer)
+    {
+        for (const auto& [name, value] : m_replayer->recording().settings)
+        {
+            std::string error;
+            if (KeyBindings::IsRecordingLine(name) && !m_world->bindings().ApplyRecordingLine(name, value, error))
+            {
+                std::fprintf(stderr, "eightfronts: %s: %s\n", m_options.replayPath.c_str(), error.c_str());
+                return false;
+            }
+        }
+    }
+    else
+    {
+        m_world->bindings().Load(m_world->settings());
+    }
     m_assets = std::make_unique<Assets>(m_options.assetsDir);
     m_renderer = std::make_unique<Renderer>(*m_world);
     m_renderer->drawColliders = [this](DrawTarget& target, const CanvasView& view)
@@ -356,12 +424,20 @@ bool App::Start()
         }
         m_sdlEvents = true;
         Window::Options wo;
-        wo.fullscreen = m_options.fullscreen;
+        if (m_options.fullscreen)
+        {
+            m_world->settings().SetInt(kFullscreenKey, 1);
+        }
+        wo.fullscreen = m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0;
         wo.vsync = m_options.vsync;
         if (!m_window.Open(wo, error))
         {
             std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
             return false;
+        }
+        if (!m_options.windowShotPath.empty())
+        {
+            m_window.KeepWindowShot();
         }
         int w = 0, h = 0;
         m_window.GetSize(w, h);
@@ -395,6 +471,10 @@ bool App::Start()
         {
             recordedSettings.emplace_back(g.name.substr(2), g.value);
         }
+    }
+    for (const auto& line : m_world->bindings().RecordingLines())
+    {
+        recordedSettings.push_back(line);
     }
     if (!m_options.recordPath.empty() && !m_recorder.Open(m_options.recordPath, seed, recordedSettings, error))
     {
@@ -470,6 +550,10 @@ void App::HandleEvent(const SDL_Event& ev)
             m_window.GetSize(w, h);
             m_world->input().SetScreenSize(w, h);
         }
+        else if (ev.window.event == SDL_WINDOWEVENT_LEAVE)
+        {
+            m_mouseInWindow = false;
+        }
         else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         {
             m_world->settings().Flush(); // the player may not come back
@@ -482,14 +566,28 @@ void App::HandleEvent(const SDL_Event& ev)
             m_live.push_back(lost);
         }
         return;
+    case SDL_MOUSEMOTION:
+        if (ev.motion.which != SDL_TOUCH_MOUSEID)
+        {
+            m_mouseInWindow = true;
+            m_mousePixels = {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)};
+            m_mouseMovedAt = m_now;
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        m_mouseMovedAt = -1.0e9;
+        break;
     case SDL_KEYDOWN:
+        m_mouseMovedAt = -1.0e9; // the keys took over: the pointer hides during play
         if (ev.key.repeat == 0)
         {
             SDL_Keycode k = ev.key.keysym.sym;
             bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
             if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))
             {
-                m_window.ToggleFullscreen();
+                // Through the setting, which the options panel shows and the next frame applies.
+                m_world->settings().SetInt(kFullscreenKey, m_window.fullscreen() ? 0 : 1);
+                ApplyDisplaySettings();
             }
             else if (k == SDLK_F3)
             {
@@ -511,23 +609,51 @@ void App::HandleEvent(const SDL_Event& ev)
     }
 }
 
+void App::ApplyDisplaySettings()
+{
+    const Settings& settings = m_world->settings();
+    m_window.SetScaleMode(static_cast<ScaleMode>(settings.GetIntInRange(kScalingKey, 0, 0, 1)));
+    m_window.SetFullscreen(settings.GetIntInRange(kFullscreenKey, 0, 0, 1) != 0);
+}
+
+// Shown over a menu, or while the mouse has moved in the last moment and no key was pressed since;
+// hidden during play. The button under a shown pointer is highlighted (drawing only).
+void App::UpdatePointer()
+{
+    constexpr double kPointerRestSeconds = 1.5;
+    const bool recent = m_now - m_mouseMovedAt < kPointerRestSeconds;
+    const bool show = m_world->ui().menuOpen() || recent;
+    if (m_window.hasWindow() && static_cast<int>(show) != m_cursorShown)
+    {
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+        m_cursorShown = show ? 1 : 0;
+    }
+    m_world->ui().SetHover(show && m_mouseInWindow, m_world->ui().ScreenToCanvas(m_mousePixels));
+}
+
 void App::Draw()
 {
     if (!m_window.isOpen())
     {
         return;
     }
+    ApplyDisplaySettings();
     m_window.BeginFrame();
     m_renderer->DrawFrame(m_window.canvas());
 }
 
 bool App::WriteScreenshot()
 {
+    std::string error;
+    if (!m_options.windowShotPath.empty() && !m_window.SaveWindowShot(m_options.windowShotPath, error))
+    {
+        std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
+        return false;
+    }
     if (m_options.screenshotPath.empty())
     {
         return true;
     }
-    std::string error;
     if (!m_window.SaveScreenshot(m_options.screenshotPath, error))
     {
         std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
@@ -556,7 +682,7 @@ int App::Run()
 
     if (m_options.headless)
     {
-        while (world.time().frameCount < m_endFrame)
+        while (world.time().frameCount < m_endFrame && !world.quitRequested())
         {
             StepOnce();
         }
@@ -579,6 +705,7 @@ int App::Run()
         {
             Uint64 frameStart = SDL_GetPerformanceCounter();
             SDL_Event ev;
+            m_now = static_cast<double>(frameStart) / freq;
             while (SDL_PollEvent(&ev))
             {
                 HandleEvent(ev);
@@ -593,6 +720,11 @@ int App::Run()
                 StepOnce();
                 accumulator -= Time::kFixedStep;
                 steps += 1;
+                if (world.quitRequested())
+                {
+                    m_running = false;
+                    break;
+                }
             }
             if (steps == kMaxCatchUpSteps && accumulator >= Time::kFixedStep)
             {
@@ -605,17 +737,19 @@ int App::Run()
                              static_cast<unsigned long long>(world.time().frameCount));
                 replayEndSaid = true;
             }
+            UpdatePointer();
             Draw();
+            m_window.Present();
             bool done = world.time().frameCount >= m_endFrame;
             if (done)
             {
+                // After Present, so that the window's picture is this frame's too.
                 if (!WriteScreenshot())
                 {
                     status = 1;
                 }
                 m_running = false;
             }
-            m_window.Present();
             // Without vsync (or where it does not block) do not spin the processor.
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
             if (spent < 0.002)
@@ -623,7 +757,8 @@ int App::Run()
                 SDL_Delay(1);
             }
         }
-        if (!m_options.screenshotPath.empty() && world.time().frameCount < m_endFrame)
+        if ((!m_options.screenshotPath.empty() || !m_options.windowShotPath.empty()) &&
+            world.time().frameCount < m_endFrame)
         {
             // Closed early: the screenshot is of the last frame drawn.
             if (!WriteScreenshot())

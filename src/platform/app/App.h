@@ -35,6 +35,7 @@ struct AppOptions
     std::string settingsDir;                   // --settings DIR ("" = the user's folder; in memory headless or replaying)
     std::string assetsDir;                     // --assets DIR ("" = the build's folder, else ./assets)
     std::string screenshotPath;                // --screenshot FILE: the canvas of the last frame, as PNG
+    std::string windowShotPath;                // --window-shot FILE: the window's last picture, as PNG
     std::string recordPath;                    // --record FILE
     std::string replayPath;                    // --replay FILE
     bool checkContent = false;                 // --check-content: load every asset, report every error, exit
@@ -70,6 +71,11 @@ struct AppHooks
     // --snapshot-at: called after the step of each requested frame (frames count from 0).
     std::function<void(World&, std::uint64_t frame)> snapshot;
 };
+
+// The folder of the game's assets when --assets names none: "assets" beside the program, else the
+// installed "share/eightfronts/assets" above it (SDL's base path), else the source tree's folder the build
+// was made from (fallback, may be empty), else "assets" in the working folder.
+std::string DefaultAssetsFolder(const char* fallback);
 
 // Runs the game as the options say: the window with the real-time loop (fixed 60 Hz steps, drawing once
 // per display frame) or headless; records and replays input. Returns the process's exit status.

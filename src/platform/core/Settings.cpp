@@ -120,6 +120,7 @@ void Settings::Open(const std::string& dir)
 {
     StopWriter();
     m_values.clear();
+    m_reported.clear();
     m_path.clear();
     m_unpublished = false;
     {
@@ -199,6 +200,10 @@ bool Settings::Parse(const std::string& text, std::map<std::string, int>& out, s
             }
             continue;
         }
+        if (line.empty() || line[0] == '#')
+        {
+            continue; // a note for the reader
+        }
         if (ended)
         {
             error = "text after the end line at line " + std::to_string(lineNo);
@@ -257,6 +262,13 @@ void Settings::SerializeInto(std::string& out) const
     out += '\n';
     for (const auto& [k, v] : m_values)
     {
+        auto note = m_notes.find(k);
+        if (note != m_notes.end())
+        {
+            out += "# ";
+            out += note->second;
+            out += '\n';
+        }
         out += k;
         out += ' ';
         auto r = std::to_chars(number, number + sizeof(number), v);
@@ -273,6 +285,23 @@ int Settings::GetInt(const std::string& key, int defaultValue) const
 {
     auto it = m_values.find(key);
     return it != m_values.end() ? it->second : defaultValue;
+}
+
+int Settings::GetIntInRange(const std::string& key, int defaultValue, int lo, int hi) const
+{
+    int value = GetInt(key, defaultValue);
+    if (value >= lo && value <= hi)
+    {
+        return value;
+    }
+    auto it = m_reported.find(key);
+    if (it == m_reported.end() || it->second != value)
+    {
+        m_reported[key] = value;
+        Log("settings: %s: %s is %d, not from %d to %d; using %d", m_path.empty() ? "(in memory)" : m_path.c_str(),
+            key.c_str(), value, lo, hi, defaultValue);
+    }
+    return defaultValue;
 }
 
 bool Settings::HasKey(const std::string& key) const { return m_values.count(key) != 0; }
@@ -297,6 +326,15 @@ void Settings::SetInt(const std::string& key, int value)
     }
     m_values[key] = value;
     Changed();
+}
+
+void Settings::SetNote(const std::string& key, const std::string& text)
+{
+    if (text.find('\n') != std::string::npos)
+    {
+        return;
+    }
+    m_notes[key] = text;
 }
 
 void Settings::DeleteKey(const std::string& key)

@@ -6,6 +6,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/input/Input.h"
+#include "platform/render/Viewport.h"
 #include "platform/ui/RectTransform.h"
 
 #include <array>
@@ -73,6 +74,8 @@ class UiPanel : public Behaviour
 public:
     UiPanel() { m_kindTag = kUiPanel; }
     bool navigable = true;
+    // While set, the keys neither move the focus nor press a button: a control is waiting for a key.
+    bool holdKeys = false;
 
     void OnEnable() override { m_openCount += 1; }
     // Grows each time the panel opens, so the UI can give the focus back to the main button.
@@ -101,12 +104,24 @@ public:
     bool LoadDefaultFont(Assets& assets, std::string& error);
     const PixelFont* defaultFont() const { return m_defaultFont; }
 
-    // A window pixel in canvas pixels (y up from the lower-left corner), for the window size Input knows.
+    // A window pixel in canvas pixels (y up from the lower-left corner), for the window size Input knows
+    // and the scaling the settings hold.
     Vec2 ScreenToCanvas(Vec2 windowPixels) const;
-    static Vec2 ScreenToCanvas(Vec2 windowPixels, int windowWidth, int windowHeight);
+    static Vec2 ScreenToCanvas(Vec2 windowPixels, int windowWidth, int windowHeight,
+                               ScaleMode mode = ScaleMode::Fill);
 
     // The topmost active element with a raycast target at a canvas point (y up), or nullptr.
     GameObject* RaycastAt(Vec2 canvasPoint);
+
+    // Where the mouse rests (canvas pixels, y up), for the highlight of the button under it; the window
+    // sets it outside the simulation, so it changes only what is drawn.
+    void SetHover(bool over, Vec2 canvasPoint)
+    {
+        m_hoverOn = over;
+        m_hoverPoint = canvasPoint;
+    }
+    // A menu panel is open (as last laid out): the mouse pointer shows over it.
+    bool menuOpen() const { return m_topPanel != nullptr; }
 
     // The focused button of the panel on top (nullptr when no navigable panel is open).
     UiButton* focusedButton() const { return m_focused.Get(); }
@@ -186,6 +201,8 @@ private:
     Handle<UiPanel> m_focusPanel;
     std::uint32_t m_focusPanelOpenCount = 0;
     Handle<UiButton> m_focused;
+    bool m_hoverOn = false;
+    Vec2 m_hoverPoint;
 };
 
 } // namespace pf

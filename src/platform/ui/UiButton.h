@@ -56,6 +56,7 @@ public:
     Color pressedColor = {0.7f, 0.7f, 0.7f, 1.0f};
     Color disabledColor = {0.5f, 0.5f, 0.5f, 0.6f};
     Color focusColor = {1.0f, 0.85f, 0.25f, 1.0f}; // the outline of the focused button
+    Color hoverColor = {1.0f, 1.0f, 1.0f, 0.75f};  // the outline of the button under the mouse
     // The image that shows the look; empty: the image on the button's own object, else the first
     // one among its children.
     Handle<UiImage> targetImage;
@@ -69,6 +70,13 @@ public:
 
     // Clicks the button as a pointer would (keyboard, gamepad): calls the click listeners.
     void Press();
+    // Left (-1) or Right (+1) while the button has the focus; true when the button took it (a slider),
+    // false to let it move the focus.
+    virtual bool Nudge(int direction)
+    {
+        (void)direction;
+        return false;
+    }
     bool isPressed() const { return m_pressCount > 0 && m_hoverCount > 0; }
 
     void OnEnable() override;

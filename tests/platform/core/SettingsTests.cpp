@@ -197,3 +197,41 @@ TEST_F(SettingsFixture, AStoreInMemoryWritesNothing)
     s.Open("");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir) / Settings::kFileName));
 }
+
+TEST_F(SettingsFixture, AValueOutOfItsRangeGivesTheDefaultAndOneLineNamingTheFile)
+{
+    WriteRaw("# eightfronts settings 1\nmusicVolume 250\nscaling 1\nend 2\n");
+    Settings s;
+    s.Open(dir);
+    EXPECT_EQ(s.GetIntInRange("scaling", 0, 0, 1), 1);
+    EXPECT_EQ(s.GetIntInRange("musicVolume", 100, 0, 100), 100);
+    EXPECT_EQ(s.GetIntInRange("musicVolume", 100, 0, 100), 100);
+    ASSERT_EQ(lines.size(), 1u) << "one line, however often the value is read";
+    EXPECT_NE(lines[0].find(s.path()), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("musicVolume is 250, not from 0 to 100"), std::string::npos) << lines[0];
+    s.SetInt("musicVolume", 40);
+    EXPECT_EQ(s.GetIntInRange("musicVolume", 100, 0, 100), 40);
+}
+
+TEST_F(SettingsFixture, TheFileExplainsItsKeysAndOlderFilesWithoutNotesReadTheSame)
+{
+    WriteRaw("# eightfronts settings 1\nMaxScore 1800\nsound 1\nend 2\n"); // as older builds wrote it
+    {
+        Settings s;
+        s.SetNote("sound", "sound 0: music and effects play; sound 1: muted");
+        s.SetNote("bad", "two\nlines"); // not a note a line can hold: ignored
+        s.Open(dir);
+        EXPECT_EQ(s.GetInt("MaxScore", 0), 1800);
+        EXPECT_EQ(s.GetInt("sound", 0), 1);
+        s.SetInt("bad", 3);
+    }
+    std::ifstream in(std::filesystem::path(dir) / Settings::kFileName);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "# eightfronts settings 1\nMaxScore 1800\nbad 3\n"
+                    "# sound 0: music and effects play; sound 1: muted\nsound 1\nend 3\n");
+    Settings again;
+    again.Open(dir);
+    EXPECT_EQ(again.GetInt("sound", 0), 1);
+    EXPECT_EQ(again.GetInt("bad", 0), 3);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}
