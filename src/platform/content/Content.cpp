@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -571,11 +572,16 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
             v.i = j.get<long long>();
             return true;
         }
-        if (j.is_number_float() &&
-            j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
+        if (j.is_number_float())
         {
-            v.i = static_cast<long long>(j.get<double>());
-            return true;
+            // 3.0 is a whole number; 1e111 is one too, but no integer holds it (and converting it would
+            // be undefined).
+            const double d = j.get<double>();
+            if (d > -9.2e18 && d < 9.2e18 && d == std::trunc(d))
+            {
+                v.i = static_cast<long long>(d);
+                return true;
+            }
         }
         return expected();
     case FieldKind::Float:

@@ -254,6 +254,8 @@ TEST(Content, EachKindOfBadFileGivesOneLineNamingFileObjectAndField)
          "templates/T.json: T: Gun.ammo: expected a whole number, got \"lots\""},
         {"fraction for a whole number", R"("ammo": 1.5)",
          "templates/T.json: T: Gun.ammo: expected a whole number"},
+        {"whole number no integer holds", R"("ammo": 1.6e111)",
+         "templates/T.json: T: Gun.ammo: expected a whole number"},
         {"bad vector", R"("aim": [1])", "templates/T.json: T: Gun.aim: expected a vector"},
         {"bad colour", R"("tint": "#12")", "templates/T.json: T: Gun.tint: expected a colour"},
         {"unknown enum name", R"("mood": "Sleepy")",
