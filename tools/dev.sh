@@ -5,6 +5,7 @@
 #   bash tools/dev.sh bench                 install, build optimised, run the benchmarks
 #   bash tools/dev.sh package               install, build optimised, make the .deb (build/release/*.deb)
 #   bash tools/dev.sh web [build]           install, build the web page into build/web, serve it on localhost
+#   bash tools/dev.sh fuzz [SECONDS]        install clang, fuzz every loader for SECONDS each (tools/fuzz.sh)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,6 +17,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth tiled python3
     dpkg-dev file desktop-file-utils
+    clang libclang-rt-14-dev
 )
 # The web build and its tests: Debian's emscripten, the sources it builds the libraries from, chromium.
 web_packages=(emscripten node-acorn dpkg-dev chromium)
@@ -128,8 +130,11 @@ web)
     echo "== Eight Fronts at http://localhost:${EF_WEB_PORT:-8080}/ (Ctrl+C stops)"
     exec python3 -m http.server "${EF_WEB_PORT:-8080}" --bind 127.0.0.1 --directory build/web
     ;;
+fuzz)
+    exec bash tools/fuzz.sh "$@"
+    ;;
 *)
-    echo "usage: bash tools/dev.sh play|test|bench|package|web [build]" >&2
+    echo "usage: bash tools/dev.sh play|test|bench|package|web [build]|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,7 @@
 #include "platform/app/App.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/core/InputText.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -382,14 +383,14 @@ bool App::Start()
             AppGameOption* g = FindGameOption(m_options, ("--" + name).c_str());
             if (g == nullptr || !g->recorded)
             {
-                std::fprintf(stderr, "eightfronts: %s: unknown setting \"%s\"\n", m_options.replayPath.c_str(),
-                             name.c_str());
+                std::fprintf(stderr, "eightfronts: %s: unknown setting %s\n", m_options.replayPath.c_str(),
+                             Quote(name).c_str());
                 return false;
             }
             if (std::find(g->values.begin(), g->values.end(), value) == g->values.end())
             {
-                std::fprintf(stderr, "eightfronts: %s: \"%s %s\" is not a value the game knows\n",
-                             m_options.replayPath.c_str(), name.c_str(), value.c_str());
+                std::fprintf(stderr, "eightfronts: %s: %s is not a value the game knows\n",
+                             m_options.replayPath.c_str(), Quote(name + " " + value).c_str());
                 return false;
             }
             g->value = value;

@@ -1,10 +1,10 @@
 #include "platform/audio/AudioBank.h"
 
+#include "platform/core/InputText.h"
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -14,6 +14,8 @@ namespace pf
 namespace
 {
 constexpr unsigned kMaxLoadThreads = 6;
+// A sound file is a page of parameters and notes.
+constexpr std::size_t kMaxSoundFileBytes = 1u << 20;
 } // namespace
 
 AudioBank::~AudioBank()
@@ -39,17 +41,17 @@ bool AudioBank::LoadFile(const std::string& path, const AudioBankOptions& option
 bool AudioBank::LoadOne(const std::string& path, const AudioBankOptions& options, std::unique_ptr<AudioClip>& out,
                         std::string& error, Later* later)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text;
+    std::string problem;
+    ReadResult read = ReadWholeFile(path, kMaxSoundFileBytes, text, problem);
+    if (read != ReadResult::Ok)
     {
-        error = path + ": cannot be read";
+        error = path + ": " + (read == ReadResult::Missing ? std::string("cannot be read") : problem);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     SoundDesc sound;
     std::string what;
-    if (!ParseSound(text.str(), sound, what))
+    if (!ParseSound(text, sound, what))
     {
         error = path + ": " + what;
         return false;

@@ -1,5 +1,7 @@
 #include "platform/audio/Synth.h"
 
+#include "platform/core/InputText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -37,21 +39,10 @@ bool ParseJson(const std::string& text, json& out, std::string& error)
     const bool ok = json::sax_parse(text, &parser, json::input_format_t::json, true, true);
     if (!ok || out.is_discarded())
     {
-        error = parser.message.empty() ? "not valid JSON" : parser.message;
-        // nlohmann's messages start with "[json.exception.parse_error.101] ": keep what follows.
-        const auto bracket = error.find("] ");
-        if (error.rfind("[json.exception", 0) == 0 && bracket != std::string::npos)
-        {
-            error = error.substr(bracket + 2);
-        }
+        error = parser.message.empty() ? "not valid JSON" : ParseErrorLine(parser.message);
         return false;
     }
     return true;
-}
-
-std::string Quote(const std::string& s)
-{
-    return "\"" + s + "\"";
 }
 
 // Reads the fields of one JSON object, failing on a wrong type, a value out of range or a key it
@@ -69,7 +60,7 @@ public:
         if (m_error.empty())
         {
             const std::string at = m_where.empty() ? key : (key.empty() ? m_where : m_where + "." + key);
-            m_error = at.empty() ? what : at + ": " + what;
+            m_error = at.empty() ? what : Excerpt(at) + ": " + what;
         }
         return false;
     }

@@ -2,11 +2,13 @@
 
 #include "platform/content/ContentStaging.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InputText.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,14 +20,16 @@ namespace fs = std::filesystem;
 
 std::string ContentError::Line() const
 {
-    std::string line = file;
+    // The file (a map names its tilesets and templates), the object's path and the field are read from
+    // files: kept short and printable.
+    std::string line = Excerpt(file, 2 * kQuoteLength);
     if (!object.empty())
     {
-        line += ": " + object;
+        line += ": " + Excerpt(object, 2 * kQuoteLength);
     }
     if (!field.empty())
     {
-        line += ": " + field;
+        line += ": " + Excerpt(field);
     }
     line += ": " + message;
     return line;
@@ -55,13 +59,7 @@ public:
     bool end_array() override { return true; }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override
     {
-        message = ex.what();
-        // "[json.exception.parse_error.101] parse error at line 3, ..." reads better without the prefix.
-        std::size_t cut = message.find("] ");
-        if (cut != std::string::npos)
-        {
-            message = message.substr(cut + 2);
-        }
+        message = ParseErrorLine(ex.what());
         return false;
     }
 };
@@ -81,15 +79,19 @@ std::string Describe(const Json& j)
 bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out)
 {
     fs::path full = fs::path(data.assetsDir) / relPath;
-    std::ifstream in(full, std::ios::binary);
-    if (!in)
+    std::string text;
+    std::string problem;
+    ReadResult read = ReadWholeFile(full.string(), kMaxContentFileBytes, text, problem);
+    if (read == ReadResult::Missing)
     {
-        data.Error(relPath, "", "", "file not found (" + full.string() + ")");
+        data.Error(relPath, "", "", "file not found (" + Excerpt(full.string(), 2 * kQuoteLength) + ")");
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+    if (read != ReadResult::Ok)
+    {
+        data.Error(relPath, "", "", problem);
+        return false;
+    }
     out = Json::parse(text, nullptr, false);
     if (out.is_discarded())
     {
@@ -139,7 +141,7 @@ void ParseComponent(ContentData& data, FileScope& scope, ObjectDesc& object, con
     const ClassInfo* cls = data.registry.Find(className);
     if (cls == nullptr)
     {
-        data.Error(scope.file, object.path, className, "unknown class " + className);
+        data.Error(scope.file, object.path, className, "unknown class " + Quote(className));
         return;
     }
     ComponentDesc c;
@@ -164,7 +166,8 @@ void ParseComponent(ContentData& data, FileScope& scope, ObjectDesc& object, con
         const FieldInfo* field = cls->FindField(key);
         if (field == nullptr)
         {
-            data.Error(scope.file, object.path, className + "." + key, "unknown field of " + className);
+            data.Error(scope.file, object.path, className + "." + key,
+                       "unknown field of " + Quote(className));
             continue;
         }
         c.fields.push_back({field, value, fromMap, {}});
@@ -301,7 +304,7 @@ std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, con
         }
         else
         {
-            data.Error(scope.file, o->path, key, "unknown object key " + key);
+            data.Error(scope.file, o->path, key, "unknown object key " + Quote(key));
         }
     }
     if (o->instanceOf != nullptr)
@@ -346,14 +349,14 @@ const ObjectDesc* ResolvePath(const ContentData& data, const FileScope& scope, c
         auto it = scope.tiledIds.find(id);
         if (it == scope.tiledIds.end())
         {
-            error = "no object with id " + ref.substr(1) + " in this map";
+            error = "no object with id " + Quote(ref.substr(1)) + " in this map";
             return nullptr;
         }
         return it->second;
     }
     if (ref.empty() || ref[0] != '$')
     {
-        error = "expected an object path starting with $, got \"" + ref + "\"";
+        error = "expected an object path starting with $, got " + Quote(ref);
         return nullptr;
     }
     std::vector<std::string> parts;
@@ -398,14 +401,14 @@ const ObjectDesc* ResolvePath(const ContentData& data, const FileScope& scope, c
     {
         if (cur->instanceOf != nullptr)
         {
-            error = "\"" + ref + "\" reaches inside the placed template " + cur->path;
+            error = Quote(ref) + " reaches inside the placed template " + Excerpt(cur->path);
             return nullptr;
         }
         cur = Child(*cur, parts[i]);
     }
     if (cur == nullptr)
     {
-        error = "no object at \"" + ref + "\"";
+        error = "no object at " + Quote(ref);
     }
     return cur;
 }
@@ -488,7 +491,7 @@ bool FindSprite(ContentData& data, const std::string& ref, const Sprite*& out, s
         int id = slash == std::string::npos ? -1 : std::atoi(ref.c_str() + slash + 1);
         if (it == data.tilesets.end() || id < 0 || id >= static_cast<int>(it->second->tiles.size()))
         {
-            error = "no tile \"" + ref + "\"";
+            error = "no tile " + Quote(ref);
             return false;
         }
         out = it->second->tiles[static_cast<std::size_t>(id)].get();
@@ -497,7 +500,7 @@ bool FindSprite(ContentData& data, const std::string& ref, const Sprite*& out, s
     std::size_t slash = ref.find('/');
     if (slash == std::string::npos)
     {
-        error = "expected \"sheet/frame\", got \"" + ref + "\"";
+        error = "expected \"sheet/frame\", got " + Quote(ref);
         return false;
     }
     out = data.assets->FindSprite(std::string_view(ref).substr(0, slash),
@@ -520,7 +523,7 @@ public:
         std::size_t slash = ref.find('/');
         if (slash == std::string_view::npos)
         {
-            error = "expected an animation clip (\"sheet/clip\"), got \"" + std::string(ref) + "\"";
+            error = "expected an animation clip (\"sheet/clip\"), got " + Quote(ref);
             return nullptr;
         }
         return m_data.assets->FindClip(ref.substr(0, slash), ref.substr(slash + 1), error);
@@ -569,11 +572,16 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
             v.i = j.get<long long>();
             return true;
         }
-        if (j.is_number_float() &&
-            j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
+        if (j.is_number_float())
         {
-            v.i = static_cast<long long>(j.get<double>());
-            return true;
+            // 3.0 is a whole number; 1e111 is one too, but no integer holds it (and converting it would
+            // be undefined).
+            const double d = j.get<double>();
+            if (d > -9.2e18 && d < 9.2e18 && d == std::trunc(d))
+            {
+                v.i = static_cast<long long>(d);
+                return true;
+            }
         }
         return expected();
     case FieldKind::Float:
@@ -651,7 +659,7 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
         }
         if (type.kind == FieldKind::Component && !HasComponent(*out.object, type))
         {
-            error = out.object->path + " has no " + type.componentName;
+            error = Excerpt(out.object->path) + " has no " + type.componentName;
             return false;
         }
         return true;
@@ -672,7 +680,7 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
         }
         if (FindOperationHolder(*out.object, v.s) == nullptr)
         {
-            error = out.object->path + " has no behaviour with the operation " + v.s;
+            error = Excerpt(out.object->path) + " has no behaviour with the operation " + Quote(v.s);
             return false;
         }
         return true;
@@ -1108,7 +1116,7 @@ void CollectSceneRoots(ContentData& data)
             if (data.sceneScope.roots[k]->name == r->name)
             {
                 data.Error(r->scope->file, r->path, "name",
-                           "a second scene root named " + r->name + " (the first is in " +
+                           "a second scene root named " + Quote(r->name) + " (the first is in " +
                                data.sceneScope.roots[k]->scope->file + ")");
                 break;
             }
@@ -1172,7 +1180,7 @@ void ReadScene(ContentData& data, const std::string& sceneFile)
         }
         else
         {
-            data.Error(sceneFile, "", key, "unknown scene key " + key);
+            data.Error(sceneFile, "", key, "unknown scene key " + Quote(key));
         }
     }
 }

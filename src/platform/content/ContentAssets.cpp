@@ -1,5 +1,6 @@
 #include "platform/audio/AudioBank.h"
 #include "platform/content/ContentStaging.h"
+#include "platform/core/InputText.h"
 #include "platform/render/SpriteAtlas.h"
 
 namespace pf
@@ -22,7 +23,7 @@ const AudioClip* StandardContentAssets::FindAudioClip(std::string_view name, std
     const AudioClip* clip = m_sounds != nullptr ? m_sounds->Find(std::string(name)) : nullptr;
     if (clip == nullptr)
     {
-        error = "no sound clip named \"" + std::string(name) + "\" in sounds/";
+        error = "no sound clip named " + Quote(name) + " in sounds/";
     }
     return clip;
 }

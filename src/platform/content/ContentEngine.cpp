@@ -3,7 +3,9 @@
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/TweenPlayer.h"
 #include "platform/audio/Audio.h"
+#include "platform/content/ContentStaging.h"
 #include "platform/content/Registry.h"
+#include "platform/core/InputText.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -36,8 +38,8 @@ std::shared_ptr<const TileGrid> ReadTileGrid(const nlohmann::json& j, ContentLoo
         return nullptr;
     }
     auto grid = std::make_shared<TileGrid>();
-    grid->width = j.value("width", 0);
-    grid->height = j.value("height", 0);
+    grid->width = IntOr(j, "width", 0);
+    grid->height = IntOr(j, "height", 0);
     grid->tileWidth = j.value("tileWidth", 27.0f);
     grid->tileHeight = j.value("tileHeight", 27.0f);
     grid->mapPixelsPerUnit = j.value("pixelsPerUnit", 27.0f);
@@ -218,7 +220,7 @@ std::shared_ptr<const AnimatorController> ReadController(const nlohmann::json& j
     {
         if (key != "states" && key != "parameters" && key != "rules" && key != "defaultState")
         {
-            error = "unknown animator controller key " + key;
+            error = "unknown animator controller key " + Quote(key);
             return nullptr;
         }
     }
@@ -227,14 +229,14 @@ std::shared_ptr<const AnimatorController> ReadController(const nlohmann::json& j
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("clip") ||
             !s["clip"].is_string() || (s.contains("speed") && !s["speed"].is_number()))
         {
-            error =
-                "states: expected {\"name\": ..., \"clip\": \"sheet/clip\", \"speed\": 1}, got " + s.dump();
+            error = "states: expected {\"name\": ..., \"clip\": \"sheet/clip\", \"speed\": 1}, got " +
+                    Excerpt(s.dump());
             return nullptr;
         }
         const AnimationClip* clip = lookup.FindClip(s["clip"].get<std::string>(), error);
         if (clip == nullptr)
         {
-            error = "states: " + s["name"].get<std::string>() + ": " + error;
+            error = "states: " + Quote(s["name"].get<std::string>()) + ": " + error;
             return nullptr;
         }
         controller->AddState(s["name"].get<std::string>(), clip, s.value("speed", 1.0f));
@@ -247,7 +249,7 @@ std::shared_ptr<const AnimatorController> ReadController(const nlohmann::json& j
         {
             error = "parameters: expected {\"name\": ..., \"kind\": \"Integer\" or \"Float\", \"default\": "
                     "0}, got " +
-                    p.dump();
+                    Excerpt(p.dump());
             return nullptr;
         }
         controller->AddParameter(p["name"].get<std::string>(),
@@ -292,14 +294,14 @@ std::shared_ptr<const AnimatorController> ReadController(const nlohmann::json& j
             error =
                 "rules: expected {\"state\": name, \"when\": [[\"parameter\", \"==\", 1], ...]} naming known "
                 "states and parameters, got " +
-                rule.dump();
+                Excerpt(rule.dump());
             return nullptr;
         }
     }
     if (j.contains("defaultState") && (!j["defaultState"].is_string() ||
                                        !controller->SetDefaultState(j["defaultState"].get<std::string>())))
     {
-        error = "defaultState: no state named " + j["defaultState"].dump();
+        error = "defaultState: no state named " + Excerpt(j["defaultState"].dump());
         return nullptr;
     }
     return controller;

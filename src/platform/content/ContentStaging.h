@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -156,6 +157,35 @@ struct ContentData
         errors.push_back({file, object, field, std::move(message)});
     }
 };
+
+// object[key] when it is a whole number that fits an int, fallback when it is missing or another number.
+// Unlike Json::value, a number such as 1e42 never reaches a conversion to int (undefined for 1e42);
+// a value that is no number at all throws the type error the map reader reports.
+inline int IntOr(const Json& object, const char* key, int fallback)
+{
+    auto it = object.find(key);
+    if (it == object.end())
+    {
+        return fallback;
+    }
+    if (!it->is_number())
+    {
+        return it->get<int>();
+    }
+    if (!it->is_number_integer())
+    {
+        return fallback;
+    }
+    if (it->is_number_unsigned())
+    {
+        return it->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX) ? it->get<int>() : fallback;
+    }
+    std::int64_t v = it->get<std::int64_t>();
+    return v >= INT32_MIN && v <= INT32_MAX ? static_cast<int>(v) : fallback;
+}
+
+// Maps, templates and the scene are a few hundred kilobytes; a file past this is refused with one line.
+constexpr std::size_t kMaxContentFileBytes = 16u << 20;
 
 // Reads a JSON file; on failure records an error naming the file and returns false.
 bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out);

@@ -1,5 +1,6 @@
 // Stage maps written by the Tiled editor (JSON map format, .tmj) turned into staged scene objects.
 #include "platform/content/ContentStaging.h"
+#include "platform/core/InputText.h"
 
 #include <filesystem>
 #include <set>
@@ -100,12 +101,12 @@ struct MapReader
             return nullptr;
         }
         std::string tsFile = rel.generic_string();
-        int tw = ts.value("tilewidth", 0);
-        int th = ts.value("tileheight", 0);
-        int columns = ts.value("columns", 0);
-        int count = ts.value("tilecount", 0);
-        int margin = ts.value("margin", 0);
-        int spacing = ts.value("spacing", 0);
+        int tw = IntOr(ts, "tilewidth", 0);
+        int th = IntOr(ts, "tileheight", 0);
+        int columns = IntOr(ts, "columns", 0);
+        int count = IntOr(ts, "tilecount", 0);
+        int margin = IntOr(ts, "margin", 0);
+        int spacing = IntOr(ts, "spacing", 0);
         std::string image = ts.value("image", "");
         if (tw <= 0 || th <= 0 || columns <= 0 || count <= 0 || image.empty())
         {
@@ -117,7 +118,8 @@ struct MapReader
         fs::path imageFull = fs::path(data.assetsDir) / imageRel;
         if (!fs::exists(imageFull))
         {
-            data.Error(tsFile, "", "image", "tileset image not found: " + imageRel.generic_string());
+            data.Error(tsFile, "", "image",
+                       "tileset image not found: " + Excerpt(imageRel.generic_string(), 2 * kQuoteLength));
             return nullptr;
         }
         auto set = std::make_unique<TilesetData>();
@@ -250,14 +252,21 @@ struct MapReader
                 merged[k] = v;
             }
         }
-        // Property values set on the placed object win over the template's, by name.
+        // Property values set on the placed object win over the template's, by name. A property without
+        // a name replaces nothing (the property reader reports it).
+        auto nameOf = [](const Json& p)
+        {
+            auto it = p.is_object() ? p.find("name") : p.end();
+            return it != p.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
         Json props = merged.contains("properties") ? merged["properties"] : Json::array();
         for (const Json& p : ownProps)
         {
             bool replaced = false;
+            const std::string name = nameOf(p);
             for (Json& q : props)
             {
-                if (q["name"] == p["name"])
+                if (!name.empty() && nameOf(q) == name)
                 {
                     q = p;
                     replaced = true;
@@ -276,7 +285,7 @@ struct MapReader
 
     Json ReadObject(Json object, const std::string& layerPath)
     {
-        int id = object.value("id", 0);
+        int id = IntOr(object, "id", 0);
         std::string given = object.value("name", "");
         std::string label = given.empty() ? "object#" + std::to_string(id) : given;
         std::string path = layerPath + "/" + label;
@@ -401,7 +410,7 @@ struct MapReader
             sortingOrder = props["sortingOrder"].is_number_integer() ? props["sortingOrder"].get<int>() : 0;
             props.erase("sortingOrder");
         }
-        int width = layer.value("width", 0);
+        int width = IntOr(layer, "width", 0);
         if (width <= 0)
         {
             Error(path, "width", "a tile layer needs a width");
@@ -414,7 +423,14 @@ struct MapReader
         Json grid = Json::array();
         for (std::size_t i = 0; i < cells.size(); ++i)
         {
-            unsigned gid = cells[i].get<unsigned>();
+            const Json& cell = cells[i];
+            if (!cell.is_number_integer() || cell.get<std::int64_t>() < 0 ||
+                cell.get<std::uint64_t>() > UINT32_MAX)
+            {
+                Error(path, "data", "tile " + std::to_string(i) + " is not a tile number");
+                break;
+            }
+            unsigned gid = cell.get<unsigned>();
             if (gid == 0)
             {
                 grid.push_back(0);
@@ -506,7 +522,7 @@ struct MapReader
         }
         else
         {
-            Error(path, "type", "a layer of type \"" + type + "\" is not supported");
+            Error(path, "type", "a layer of type " + Quote(type) + " is not supported");
         }
         Json components = out.contains("components") ? out["components"] : Json::array();
         AddBehaviours(props, components, path);
@@ -550,8 +566,8 @@ bool ReadTiledMap(ContentData& data, const std::string& relPath, FileScope& scop
         data.Error(relPath, "", "infinite", "infinite maps are not supported; give the map a fixed size");
         return false;
     }
-    reader.tileWidth = map.value("tilewidth", 0);
-    reader.tileHeight = map.value("tileheight", 0);
+    reader.tileWidth = IntOr(map, "tilewidth", 0);
+    reader.tileHeight = IntOr(map, "tileheight", 0);
     if (reader.tileWidth != 27 || reader.tileHeight != 27)
     {
         data.Error(relPath, "", "tilewidth", "stage tiles are 27 by 27 pixels (one world unit)");

@@ -1,5 +1,6 @@
 #include "platform/core/Settings.h"
 
+#include "platform/core/InputText.h"
 #include "platform/core/Log.h"
 #include "platform/host/Host.h"
 
@@ -21,40 +22,26 @@ namespace
 {
 constexpr const char* kHeader = "# eightfronts settings 1";
 
-bool ReadFile(const std::string& path, std::string& out)
-{
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-    {
-        return false;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
-    {
-        out.append(buffer, n);
-    }
-    std::fclose(f);
-    return true;
-}
-
 bool IsKeyChar(char c) { return c > ' ' && c != '#' && c <= '~'; }
 
 constexpr std::size_t kTextCapacity = 4096;
+// The store holds a handful of keys; a file much larger than that is not one of ours.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
 constexpr int kWriterPeriodMs = 50;
 
-bool WriteTemporaryFile(const std::string& path, const std::string& data)
+// On failure error says why, and no partial temporary file is left behind.
+bool WriteTemporaryFile(const std::string& path, const std::string& data, std::string& error)
 {
     std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
     {
-        Log("settings: %s: cannot write (%s)", tmp.c_str(), std::strerror(errno));
+        error = tmp + ": cannot write (" + std::strerror(errno) + ")";
         return false;
     }
     const char* p = data.data();
     std::size_t left = data.size();
-    bool ok = true;
+    int failure = 0;
     while (left > 0)
     {
         ssize_t n = ::write(fd, p, left);
@@ -64,32 +51,41 @@ bool WriteTemporaryFile(const std::string& path, const std::string& data)
             {
                 continue;
             }
-            ok = false;
+            failure = errno;
             break;
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok)
+    if (failure == 0 && ::fsync(fd) != 0)
     {
-        Log("settings: %s: write failed (%s)", tmp.c_str(), std::strerror(errno));
+        failure = errno;
     }
-    return ok;
+    if (::close(fd) != 0 && failure == 0)
+    {
+        failure = errno;
+    }
+    if (failure != 0)
+    {
+        ::unlink(tmp.c_str());
+        error = tmp + ": cannot write (" + std::strerror(failure) + ")";
+        return false;
+    }
+    return true;
 }
 
 // Temporary file, fsync, rename over the old file, fsync of the folder (so the rename itself is durable).
-bool SaveFile(const std::string& path, const std::string& data)
+bool SaveFile(const std::string& path, const std::string& data, std::string& error)
 {
-    if (!WriteTemporaryFile(path, data))
+    if (!WriteTemporaryFile(path, data, error))
     {
         return false;
     }
     std::string tmp = path + ".tmp";
     if (std::rename(tmp.c_str(), path.c_str()) != 0)
     {
-        Log("settings: %s: cannot replace (%s)", path.c_str(), std::strerror(errno));
+        error = path + ": cannot replace (" + std::strerror(errno) + ")";
+        ::unlink(tmp.c_str());
         return false;
     }
     std::string dir = std::filesystem::path(path).parent_path().string();
@@ -123,6 +119,7 @@ void Settings::Open(const std::string& dir)
         m_textVersion = 0;
         m_savedVersion = 0;
         m_saveCount = 0;
+        m_faultSaid = false;
     }
     if (dir.empty())
     {
@@ -132,11 +129,31 @@ void Settings::Open(const std::string& dir)
     std::filesystem::create_directories(dir, ec);
     m_path = (std::filesystem::path(dir) / kFileName).string();
     StartWriter();
+    if (ec)
+    {
+        // A file in the folder's place, no permission: the values live in memory for this session.
+        SayFault(dir + ": cannot make the settings folder (" + ec.message() + ")");
+        return;
+    }
 
     std::string text;
-    if (!ReadFile(m_path, text))
+    std::string problem;
+    ReadResult read = ReadWholeFile(m_path, kMaxFileBytes, text, problem);
+    if (read == ReadResult::Missing)
     {
         return; // first run: defaults
+    }
+    if (read == ReadResult::Failed)
+    {
+        std::error_code folder;
+        if (std::filesystem::is_directory(m_path, folder))
+        {
+            // Saving cannot put a file in place of a folder either: this is the one line about it.
+            SayFault(m_path + ": " + problem);
+            return;
+        }
+        Log("settings: %s: %s; using the defaults", m_path.c_str(), problem.c_str());
+        return;
     }
     std::map<std::string, int> parsed;
     std::string error;
@@ -326,13 +343,26 @@ bool Settings::WriteTemporary() const
     std::string data;
     SerializeInto(data);
     std::lock_guard<std::mutex> file(m_fileMutex);
-    return WriteTemporaryFile(m_path, data);
+    std::string error;
+    return WriteTemporaryFile(m_path, data, error);
 }
 
 std::uint64_t Settings::saveCount() const
 {
     std::lock_guard<std::mutex> file(m_fileMutex);
     return m_saveCount;
+}
+
+// The first fault of the store since it last saved: one line, and none for the saves that fail after it.
+void Settings::SayFault(const std::string& what)
+{
+    std::lock_guard<std::mutex> file(m_fileMutex);
+    if (m_faultSaid)
+    {
+        return;
+    }
+    m_faultSaid = true;
+    Log("settings: %s; the settings are kept in memory for this session", what.c_str());
 }
 
 void Settings::Changed()
@@ -399,12 +429,19 @@ void Settings::SaveLatest(bool wait)
         m_saving.assign(m_text);
         version = m_textVersion;
     }
-    if (SaveFile(m_path, m_saving))
+    std::string error;
+    if (SaveFile(m_path, m_saving, error))
     {
         m_saveCount += 1;
         host::PersistSettings();
+        m_faultSaid = false;
     }
-    m_savedVersion = version; // a failed save was logged; it is not retried until the values change
+    else if (!m_faultSaid)
+    {
+        m_faultSaid = true;
+        Log("settings: %s; the settings are kept in memory for this session", error.c_str());
+    }
+    m_savedVersion = version; // a failed save is not retried until the values change
 }
 
 void Settings::Flush()

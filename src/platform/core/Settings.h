@@ -31,6 +31,9 @@ public:
     // Uses dir as the folder of the file (created when missing). An empty dir keeps the values in memory
     // only (a fresh store: nothing is read, nothing is written). A missing file gives the defaults
     // quietly; an empty, truncated or garbled one gives the defaults and one warning line naming the file.
+    // A folder that cannot be made or a settings file that is a folder gives one line; so does the first
+    // save that fails (a full disk, no permission), and not the ones after it until a save succeeds.
+    // Either way the values are kept in memory and the game goes on.
     void Open(const std::string& dir);
 
     int GetInt(const std::string& key, int defaultValue) const;
@@ -62,6 +65,7 @@ private:
     bool Parse(const std::string& text, std::map<std::string, int>& out, std::string& error) const;
     void SerializeInto(std::string& out) const;
     void Changed();
+    void SayFault(const std::string& what);
     bool Publish(bool wait);
     void SaveLatest(bool wait);
     void StartWriter();
@@ -85,6 +89,7 @@ private:
     std::string m_saving;
     std::uint64_t m_savedVersion = 0;
     std::uint64_t m_saveCount = 0;
+    bool m_faultSaid = false; // a save fault was logged and no save has succeeded since
 
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;

@@ -1,9 +1,12 @@
 #include "platform/input/InputRecording.h"
 
+#include "platform/core/InputText.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -117,7 +120,7 @@ std::string ParseEvent(std::string_view rest, InputEvent& e, bool& isEnd)
     {
         if (!args.empty())
         {
-            return "\"" + std::string(kind) + "\" takes nothing after it";
+            return Quote(kind) + " takes nothing after it";
         }
         isEnd = kind == "end";
         e = {};
@@ -130,7 +133,7 @@ std::string ParseEvent(std::string_view rest, InputEvent& e, bool& isEnd)
         std::string name = NormalizeName(args);
         if (!KeyFromName(name, key))
         {
-            return "\"" + name + "\" is not a key the game knows";
+            return Quote(name) + " is not a key the game knows";
         }
         e = {};
         e.kind = kind == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
@@ -143,7 +146,7 @@ std::string ParseEvent(std::string_view rest, InputEvent& e, bool& isEnd)
         std::string name(Trim(args));
         if (!PadButtonFromName(name, b))
         {
-            return "\"" + name + "\" is not a gamepad button the game knows";
+            return Quote(name) + " is not a gamepad button the game knows";
         }
         e = {};
         e.kind = kind == "pad-down" ? InputEvent::Kind::PadDown : InputEvent::Kind::PadUp;
@@ -189,7 +192,7 @@ std::string ParseEvent(std::string_view rest, InputEvent& e, bool& isEnd)
         e.fingerId = id;
         return {};
     }
-    return "\"" + std::string(kind) + "\" is not an input event";
+    return Quote(kind) + " is not an input event";
 }
 
 } // namespace
@@ -206,92 +209,184 @@ float QuantizeAxis(float axis)
     return std::round(c * 100.0f) / 100.0f;
 }
 
+namespace
+{
+
+// Reads a recording one line at a time, so that a file is never held whole.
+class RecordingLines
+{
+public:
+    RecordingLines(std::string_view fileName, Recording& out, std::string& error)
+        : m_fileName(fileName), m_out(out), m_error(error)
+    {
+        m_out = Recording();
+    }
+
+    // False once a line is wrong; error then holds "FILE:LINE: what is wrong".
+    bool Take(std::string_view line);
+    bool Fail(const std::string& what)
+    {
+        m_error = std::string(m_fileName) + ":" + std::to_string(m_lineNo) + ": " + what;
+        return false;
+    }
+    // Counts a line that is refused before it is read.
+    void Skip() { m_lineNo += 1; }
+
+private:
+    std::string_view m_fileName;
+    Recording& m_out;
+    std::string& m_error;
+    int m_lineNo = 0;
+    std::uint64_t m_lastFrame = 0;
+};
+
+bool RecordingLines::Take(std::string_view line)
+{
+    m_lineNo += 1;
+    if (m_lineNo == 1)
+    {
+        if (Trim(line) != kRecordingHeader)
+        {
+            return Fail(std::string("not an input recording (the first line must read \"") +
+                        kRecordingHeader + "\")");
+        }
+        return true;
+    }
+    line = Trim(line.substr(0, line.find('#')));
+    if (line.empty())
+    {
+        return true;
+    }
+    if (m_out.hasEnd)
+    {
+        return Fail("nothing may follow the \"end\" line");
+    }
+    std::string_view t[2];
+    Split(line, t, 2);
+    if (t[0] == "seed")
+    {
+        if (m_out.hasSeed || !m_out.events.empty())
+        {
+            return Fail("the seed must be given once, before the events");
+        }
+        if (!ParseUint(Trim(t[1]), m_out.seed))
+        {
+            return Fail("the seed must be a whole number");
+        }
+        m_out.hasSeed = true;
+        return true;
+    }
+    std::uint64_t frame = 0;
+    const bool settingLine = !t[0].empty() && t[0][0] >= 'a' && t[0][0] <= 'z' && !t[1].empty() &&
+                             Trim(t[1]).find(' ') == std::string_view::npos;
+    if (settingLine)
+    {
+        if (!m_out.events.empty())
+        {
+            return Fail("a setting such as " + Quote(t[0]) + " must come before the events");
+        }
+        m_out.settings.emplace_back(std::string(t[0]), std::string(Trim(t[1])));
+        return true;
+    }
+    if (!ParseUint(t[0], frame))
+    {
+        return Fail("a line must start with a frame number (or read \"seed N\")");
+    }
+    if (frame < m_lastFrame)
+    {
+        return Fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(m_lastFrame) +
+                    "; frames must not go back");
+    }
+    m_lastFrame = frame;
+    RecordedEvent r;
+    r.frame = frame;
+    bool isEnd = false;
+    std::string problem = ParseEvent(t[1], r.event, isEnd);
+    if (!problem.empty())
+    {
+        return Fail(problem);
+    }
+    if (isEnd)
+    {
+        m_out.hasEnd = true;
+        m_out.endFrame = frame;
+        return true;
+    }
+    m_out.events.push_back(r);
+    return true;
+}
+
+std::string LineTooLong()
+{
+    return "the line is longer than " + std::to_string(kMaxRecordingLine) + " characters";
+}
+
+} // namespace
+
 bool ParseRecording(std::string_view text, std::string_view fileName, Recording& out, std::string& error)
 {
-    out = Recording();
-    auto fail = [&](int line, const std::string& what)
-    {
-        error = std::string(fileName) + ":" + std::to_string(line) + ": " + what;
-        return false;
-    };
-    int lineNo = 0;
-    std::uint64_t lastFrame = 0;
-    while (!text.empty() || lineNo == 0)
+    RecordingLines lines(fileName, out, error);
+    do
     {
         std::size_t nl = text.find('\n');
         std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-        lineNo += 1;
-        if (lineNo == 1)
+        if (line.size() > kMaxRecordingLine)
         {
-            if (Trim(line) != kRecordingHeader)
+            lines.Skip();
+            return lines.Fail(LineTooLong());
+        }
+        if (!lines.Take(line))
+        {
+            return false;
+        }
+    } while (!text.empty());
+    return true;
+}
+
+bool ParseRecording(std::istream& in, std::string_view fileName, Recording& out, std::string& error)
+{
+    RecordingLines lines(fileName, out, error);
+    // One line at a time into a buffer of the longest line allowed, and one byte to see a longer one.
+    std::string line;
+    line.reserve(kMaxRecordingLine + 1);
+    bool any = false;
+    for (;;)
+    {
+        line.clear();
+        bool newline = false;
+        int c;
+        while ((c = in.get()) != std::char_traits<char>::eof())
+        {
+            if (c == '\n')
             {
-                return fail(1, std::string("not an input recording (the first line must read \"") +
-                                   kRecordingHeader + "\")");
+                newline = true;
+                break;
             }
-            continue;
-        }
-        line = Trim(line.substr(0, line.find('#')));
-        if (line.empty())
-        {
-            continue;
-        }
-        if (out.hasEnd)
-        {
-            return fail(lineNo, "nothing may follow the \"end\" line");
-        }
-        std::string_view t[2];
-        Split(line, t, 2);
-        if (t[0] == "seed")
-        {
-            if (out.hasSeed || !out.events.empty())
+            if (line.size() == kMaxRecordingLine)
             {
-                return fail(lineNo, "the seed must be given once, before the events");
+                lines.Skip();
+                return lines.Fail(LineTooLong());
             }
-            if (!ParseUint(Trim(t[1]), out.seed))
-            {
-                return fail(lineNo, "the seed must be a whole number");
-            }
-            out.hasSeed = true;
-            continue;
+            line += static_cast<char>(c);
         }
-        std::uint64_t frame = 0;
-        const bool settingLine = !t[0].empty() && t[0][0] >= 'a' && t[0][0] <= 'z' && !t[1].empty() &&
-                                 Trim(t[1]).find(' ') == std::string_view::npos;
-        if (settingLine)
+        if (!newline && line.empty() && any)
         {
-            if (!out.events.empty())
-            {
-                return fail(lineNo, "a setting such as \"" + std::string(t[0]) + "\" must come before the events");
-            }
-            out.settings.emplace_back(std::string(t[0]), std::string(Trim(t[1])));
-            continue;
+            break; // the file ended with a newline
         }
-        if (!ParseUint(t[0], frame))
+        any = true;
+        if (!lines.Take(line))
         {
-            return fail(lineNo, "a line must start with a frame number (or read \"seed N\")");
+            return false;
         }
-        if (frame < lastFrame)
+        if (!newline)
         {
-            return fail(lineNo, "frame " + std::to_string(frame) + " comes after frame " +
-                                    std::to_string(lastFrame) + "; frames must not go back");
+            break;
         }
-        lastFrame = frame;
-        RecordedEvent r;
-        r.frame = frame;
-        bool isEnd = false;
-        std::string problem = ParseEvent(t[1], r.event, isEnd);
-        if (!problem.empty())
-        {
-            return fail(lineNo, problem);
-        }
-        if (isEnd)
-        {
-            out.hasEnd = true;
-            out.endFrame = frame;
-            continue;
-        }
-        out.events.push_back(r);
+    }
+    if (in.bad())
+    {
+        return lines.Fail("the file cannot be read to its end");
     }
     return true;
 }
@@ -299,14 +394,13 @@ bool ParseRecording(std::string_view text, std::string_view fileName, Recording&
 bool LoadRecording(const std::string& path, Recording& out, std::string& error)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(path, ec))
     {
         error = path + ": cannot read the file";
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return ParseRecording(s.str(), path, out, error);
+    return ParseRecording(in, path, out, error);
 }
 
 std::string FormatRecordedEvent(std::uint64_t frame, const InputEvent& e)

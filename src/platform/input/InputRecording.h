@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,12 @@ struct Recording
 
 constexpr const char* kRecordingHeader = "# eightfronts input 1";
 
+// The longest line a recording may hold; a longer one is an error, so a file is read a line at a time.
+constexpr std::size_t kMaxRecordingLine = 1024;
+
 // False with one line "FILE:LINE: what is wrong" in error for anything that is not a recording.
 bool ParseRecording(std::string_view text, std::string_view fileName, Recording& out, std::string& error);
+bool ParseRecording(std::istream& in, std::string_view fileName, Recording& out, std::string& error);
 bool LoadRecording(const std::string& path, Recording& out, std::string& error);
 
 // One event line without its newline, e.g. "120 down Return".

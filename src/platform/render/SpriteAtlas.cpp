@@ -1,5 +1,7 @@
 #include "platform/render/SpriteAtlas.h"
 
+#include "platform/core/InputText.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
@@ -18,18 +20,8 @@ namespace
 
 using Json = nlohmann::json;
 
-bool ReadFile(const std::string& path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
+// A sheet's JSON lists a few hundred frames; anything near this is not one.
+constexpr std::size_t kMaxSheetBytes = 8u << 20;
 
 std::string DirectoryOf(const std::string& path)
 {
@@ -151,9 +143,12 @@ void SpriteAtlas::DestroyTexture()
 bool SpriteAtlas::Load(const std::string& jsonPath, SDL_Renderer* renderer, std::string& error)
 {
     std::string text;
-    if (!ReadFile(jsonPath, text))
+    std::string readError;
+    ReadResult read = ReadWholeFile(jsonPath, kMaxSheetBytes, text, readError);
+    if (read != ReadResult::Ok)
     {
-        error = jsonPath + ": cannot read the file";
+        error =
+            jsonPath + ": " + (read == ReadResult::Missing ? std::string("cannot read the file") : readError);
         return false;
     }
     Json doc = Json::parse(text, nullptr, false);
@@ -209,20 +204,20 @@ bool SpriteAtlas::Load(const std::string& jsonPath, SDL_Renderer* renderer, std:
         if (!f.is_object() || !GetInt(f, "x", s.x) || !GetInt(f, "y", s.y) || !GetInt(f, "w", s.w) ||
             !GetInt(f, "h", s.h))
         {
-            problem = "frame \"" + s.name + "\" needs whole numbers x, y, w and h";
+            problem = "frame " + Quote(s.name) + " needs whole numbers x, y, w and h";
             break;
         }
         if (s.w <= 0 || s.h <= 0 || s.x < 0 || s.y < 0 || s.w > m_imageWidth - s.x ||
             s.h > m_imageHeight - s.y)
         {
-            problem = "frame \"" + s.name + "\" lies outside the " + std::to_string(m_imageWidth) + "x" +
+            problem = "frame " + Quote(s.name) + " lies outside the " + std::to_string(m_imageWidth) + "x" +
                       std::to_string(m_imageHeight) + " image";
             break;
         }
         if ((f.contains("pivotX") && !GetNumber(f, "pivotX", s.pivotX)) ||
             (f.contains("pivotY") && !GetNumber(f, "pivotY", s.pivotY)))
         {
-            problem = "frame \"" + s.name + "\": pivotX and pivotY must be numbers";
+            problem = "frame " + Quote(s.name) + ": pivotX and pivotY must be numbers";
             break;
         }
         sprites.push_back(std::move(s));
@@ -243,7 +238,7 @@ bool SpriteAtlas::Load(const std::string& jsonPath, SDL_Renderer* renderer, std:
             const Json& c = it.value();
             AnimationClip clip;
             clip.name = it.key();
-            std::string where = "clip \"" + clip.name + "\"";
+            std::string where = "clip " + Quote(clip.name);
             auto list = c.is_object() ? c.find("frames") : c.end();
             if (!c.is_object() || list == c.end() || !list->is_array())
             {
@@ -256,7 +251,7 @@ bool SpriteAtlas::Load(const std::string& jsonPath, SDL_Renderer* renderer, std:
                     name.is_string() ? spriteByName.find(name.get<std::string>()) : spriteByName.end();
                 if (found == spriteByName.end())
                 {
-                    problem = where + " names a frame the sheet does not have: " + name.dump();
+                    problem = where + " names a frame the sheet does not have: " + Excerpt(name.dump());
                     break;
                 }
                 clip.frames.push_back(found->second);
@@ -441,9 +436,14 @@ const SpriteAtlas* Assets::LoadSheet(std::string_view sheet, std::string& error)
         return it->second.get();
     }
     std::string name(sheet);
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    bool plain = !name.empty() && name.size() <= kQuoteLength;
+    for (char c : name)
     {
-        error = "\"" + name + "\" is not a sprite sheet name";
+        plain = plain && c > ' ' && c <= '~' && c != '/' && c != '\\';
+    }
+    if (!plain || name.find("..") != std::string::npos)
+    {
+        error = Quote(name) + " is not a sprite sheet name";
         return nullptr;
     }
     std::string path = Path("sprites/" + name + ".json");
@@ -472,7 +472,7 @@ const Sprite* Assets::FindSprite(std::string_view sheet, std::string_view frame,
     const Sprite* s = atlas->FindSprite(frame);
     if (s == nullptr)
     {
-        error = Path("sprites/" + std::string(sheet) + ".json") + ": no frame \"" + std::string(frame) + "\"";
+        error = Path("sprites/" + std::string(sheet) + ".json") + ": no frame " + Quote(frame);
     }
     return s;
 }
@@ -487,7 +487,7 @@ const AnimationClip* Assets::FindClip(std::string_view sheet, std::string_view c
     const AnimationClip* c = atlas->FindClip(clip);
     if (c == nullptr)
     {
-        error = Path("sprites/" + std::string(sheet) + ".json") + ": no clip \"" + std::string(clip) + "\"";
+        error = Path("sprites/" + std::string(sheet) + ".json") + ": no clip " + Quote(clip);
     }
     return c;
 }
@@ -499,7 +499,7 @@ bool SplitPath(std::string_view path, std::string_view& sheet, std::string_view&
     std::size_t slash = path.find('/');
     if (slash == std::string_view::npos || slash == 0 || slash + 1 >= path.size())
     {
-        error = "\"" + std::string(path) + "\" should read sheet/name";
+        error = Quote(path) + " should read sheet/name";
         return false;
     }
     sheet = path.substr(0, slash);

@@ -249,10 +249,12 @@ TEST(Content, EachKindOfBadFileGivesOneLineNamingFileObjectAndField)
         const char* line;
     };
     const Case cases[] = {
-        {"unknown field", R"("nope": 1)", "templates/T.json: T: Gun.nope: unknown field of Gun"},
+        {"unknown field", R"("nope": 1)", "templates/T.json: T: Gun.nope: unknown field of \"Gun\""},
         {"wrong type", R"("ammo": "lots")",
          "templates/T.json: T: Gun.ammo: expected a whole number, got \"lots\""},
         {"fraction for a whole number", R"("ammo": 1.5)",
+         "templates/T.json: T: Gun.ammo: expected a whole number"},
+        {"whole number no integer holds", R"("ammo": 1.6e111)",
          "templates/T.json: T: Gun.ammo: expected a whole number"},
         {"bad vector", R"("aim": [1])", "templates/T.json: T: Gun.aim: expected a vector"},
         {"bad colour", R"("tint": "#12")", "templates/T.json: T: Gun.tint: expected a colour"},
@@ -273,7 +275,7 @@ TEST(Content, EachKindOfBadFileGivesOneLineNamingFileObjectAndField)
         {"list of the wrong size", R"("pictures": ["test/dot"])",
          "templates/T.json: T: Gun.pictures: expected a list of 2, got 1"},
         {"operation that is not there", R"("onEmpty": "$:Reload")",
-         "templates/T.json: T: Gun.onEmpty: T has no behaviour with the operation Reload"},
+         "templates/T.json: T: Gun.onEmpty: T has no behaviour with the operation \"Reload\""},
     };
     for (const Case& c : cases)
     {
@@ -303,7 +305,7 @@ TEST(Content, BadFilesOfEveryOtherKindGiveOneLineEach)
         {"malformed JSON", "templates/T.json", R"({"name": "T",})",
          "templates/T.json: malformed JSON: parse error at line 1"},
         {"unknown class", "templates/T.json", R"({"components": [{"class": "Laser"}]})",
-         "templates/T.json: T: Laser: unknown class Laser"},
+         "templates/T.json: T: Laser: unknown class \"Laser\""},
         {"unknown object key", "templates/T.json", R"({"colour": 1})",
          "templates/T.json: T: colour: unknown object key"},
         {"bad layer name", "templates/T.json", R"({"layer": "Sky"})",
@@ -336,6 +338,11 @@ TEST(Content, BadFilesOfEveryOtherKindGiveOneLineEach)
              "tilesets": [], "layers": [{"type": "group", "name": "S",
              "layers": [{"type": "tilelayer", "name": "Tiles", "data": [1]}]}]})",
          "stages/m.tmj: S/Tiles: width: a tile layer needs a width"},
+        {"tile number that is not whole", "stages/m.tmj",
+         R"({"type": "map", "orientation": "orthogonal", "tilewidth": 27, "tileheight": 27, "width": 1, "height": 1,
+             "tilesets": [], "layers": [{"type": "group", "name": "S",
+             "layers": [{"type": "tilelayer", "name": "Tiles", "width": 1, "data": [1.1e42]}]}]})",
+         "stages/m.tmj: S/Tiles: data: tile 0 is not a tile number"},
         {"number written as text", "stages/m.tmj",
          R"({"type": "map", "orientation": "orthogonal", "tilewidth": "27", "tileheight": 27, "layers": []})",
          "stages/m.tmj: a value has the wrong type"},

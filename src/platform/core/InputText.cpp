@@ -1,0 +1,188 @@
+#include "platform/core/InputText.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace pf
+{
+
+namespace
+{
+
+// Appends one byte as it reads in an error line; returns how many characters that took.
+std::size_t AppendEscaped(std::string& out, unsigned char c, bool inQuotes)
+{
+    static const char kHex[] = "0123456789abcdef";
+    switch (c)
+    {
+    case '\n':
+        out += "\\n";
+        return 2;
+    case '\r':
+        out += "\\r";
+        return 2;
+    case '\t':
+        out += "\\t";
+        return 2;
+    case '\\':
+        if (inQuotes)
+        {
+            out += "\\\\";
+            return 2;
+        }
+        break;
+    case '"':
+        if (inQuotes)
+        {
+            out += "\\\"";
+            return 2;
+        }
+        break;
+    default:
+        break;
+    }
+    if (c < 0x20 || c >= 0x7f)
+    {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+        return 4;
+    }
+    out += static_cast<char>(c);
+    return 1;
+}
+
+std::string Escape(std::string_view text, std::size_t max, bool inQuotes, bool& cut)
+{
+    std::string out;
+    std::size_t used = 0;
+    cut = false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        std::string piece;
+        std::size_t n = AppendEscaped(piece, static_cast<unsigned char>(text[i]), inQuotes);
+        if (used + n > max)
+        {
+            cut = true;
+            break;
+        }
+        out += piece;
+        used += n;
+    }
+    if (cut)
+    {
+        out += "...";
+    }
+    return out;
+}
+
+} // namespace
+
+std::string Excerpt(std::string_view text, std::size_t max)
+{
+    bool cut = false;
+    return Escape(text, max, false, cut);
+}
+
+std::string Quote(std::string_view text, std::size_t max)
+{
+    bool cut = false;
+    std::string out = "\"" + Escape(text, max, true, cut) + "\"";
+    if (cut)
+    {
+        out += " (" + std::to_string(text.size()) + " bytes)";
+    }
+    return out;
+}
+
+std::string ParseErrorLine(std::string_view message)
+{
+    if (message.rfind("[json.exception", 0) == 0)
+    {
+        std::size_t bracket = message.find("] ");
+        if (bracket != std::string_view::npos)
+        {
+            message.remove_prefix(bracket + 2);
+        }
+    }
+    constexpr std::string_view kLastRead = "; last read: '";
+    std::size_t token = message.find(kLastRead);
+    if (token == std::string_view::npos)
+    {
+        return Excerpt(message, 4 * kQuoteLength);
+    }
+    std::string_view read = message.substr(token + kLastRead.size());
+    if (!read.empty() && read.back() == '\'')
+    {
+        read.remove_suffix(1);
+    }
+    return Excerpt(message.substr(0, token), 4 * kQuoteLength) + "; last read: " + Quote(read);
+}
+
+ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error)
+{
+    out.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+    {
+        if (errno == ENOENT || errno == ENOTDIR)
+        {
+            error = "no such file";
+            return ReadResult::Missing;
+        }
+        error = std::string("cannot be read (") + std::strerror(errno) + ")";
+        return ReadResult::Failed;
+    }
+    struct stat st;
+    if (::fstat(fileno(f), &st) != 0)
+    {
+        error = std::string("cannot be read (") + std::strerror(errno) + ")";
+        std::fclose(f);
+        return ReadResult::Failed;
+    }
+    if (S_ISDIR(st.st_mode))
+    {
+        error = "is a folder, not a file";
+        std::fclose(f);
+        return ReadResult::Failed;
+    }
+    if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > maxBytes)
+    {
+        error = "is " + std::to_string(st.st_size) + " bytes, larger than the " + std::to_string(maxBytes) +
+                " bytes allowed";
+        std::fclose(f);
+        return ReadResult::Failed;
+    }
+    if (S_ISREG(st.st_mode))
+    {
+        out.reserve(static_cast<std::size_t>(st.st_size));
+    }
+    // A pipe or a file that grows while it is read is held to the same limit.
+    char buffer[16384];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
+    {
+        if (out.size() + n > maxBytes)
+        {
+            error = "is larger than the " + std::to_string(maxBytes) + " bytes allowed";
+            out.clear();
+            std::fclose(f);
+            return ReadResult::Failed;
+        }
+        out.append(buffer, n);
+    }
+    bool failed = std::ferror(f) != 0;
+    int readErrno = errno;
+    std::fclose(f);
+    if (failed)
+    {
+        error = std::string("cannot be read (") + std::strerror(readErrno) + ")";
+        out.clear();
+        return ReadResult::Failed;
+    }
+    return ReadResult::Ok;
+}
+
+} // namespace pf
