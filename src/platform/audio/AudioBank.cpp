@@ -1,6 +1,7 @@
 #include "platform/audio/AudioBank.h"
 
 #include "platform/core/InputText.h"
+#include "platform/host/Host.h"
 
 #include <algorithm>
 #include <atomic>
@@ -146,23 +147,29 @@ bool AudioBank::Load(const std::string& folder, const AudioBankOptions& options,
             m_later.push_back(std::move(later[i]));
         }
     }
-    if (!m_later.empty())
+    if (m_later.empty())
     {
-        m_maker = std::thread(
-            [this, rate = options.sampleRate]
-            {
-                std::vector<float> samples;
-                for (Later& l : m_later)
-                {
-                    if (m_stop.load())
-                    {
-                        return;
-                    }
-                    Synth::Render(l.sound, rate, samples);
-                    l.clip->Fill(samples);
-                }
-            });
+        return ok;
     }
+    auto makeLater = [this, rate = options.sampleRate]
+    {
+        std::vector<float> samples;
+        for (Later& l : m_later)
+        {
+            if (m_stop.load())
+            {
+                return;
+            }
+            Synth::Render(l.sound, rate, samples);
+            l.clip->Fill(samples);
+        }
+    };
+    if (!host::HasThreads())
+    {
+        makeLater(); // a build without threads (the browser's) makes its tunes before the first frame
+        return ok;
+    }
+    m_maker = std::thread(makeLater);
     return ok;
 }
 
