@@ -3,6 +3,7 @@
 #include "game/GameContent.h"
 #include "game/GameInfo.h"
 #include "game/IGameController.h"
+#include "game/MonkeyReferee.h"
 #include "game/Snapshot.h"
 #include "platform/app/App.h"
 #include "platform/core/World.h"
@@ -54,5 +55,10 @@ int main(int argc, char** argv)
         std::printf("%s\n", game::Snapshot(world, frame).c_str());
         std::fflush(stdout);
     };
+    // Random play leans the way the stage goes on, and every frame of it (or of a replay) is refereed.
+    game::MonkeyReferee referee;
+    hooks.monkeyForward = [](pf::World&) { return game::MonkeyReferee::Forward(); };
+    hooks.check = [&referee](pf::World& world, std::uint64_t frame, std::string& what)
+    { return referee.Check(world, frame, what); };
     return pf::RunApp(options, hooks);
 }

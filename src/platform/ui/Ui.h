@@ -107,6 +107,9 @@ public:
 
     // The topmost active element with a raycast target at a canvas point (y up), or nullptr.
     GameObject* RaycastAt(Vec2 canvasPoint);
+    // The rectangles (canvas pixels, y up) of the elements a finger can press now: those with a
+    // pointer handler whose middle is not covered by another element. Random play aims at them.
+    void PointerTargets(std::vector<UiRect>& out);
 
     // The focused button of the panel on top (nullptr when no navigable panel is open).
     UiButton* focusedButton() const { return m_focused.Get(); }
