@@ -25,6 +25,8 @@ int main(int argc, char** argv)
         {"--ads", {"fill", "fail", "random"}, "how the local advertising SDK answers", "fill"});
     options.gameOptions.push_back(
         {"--level", {"1", "2", "3", "4", "5", "6", "7", "8"}, "the stage the start button begins", "1", true});
+    options.gameOptions.push_back({"--monkey-lives", {"normal", "endless"},
+                                   "endless tops random play's lives up, so it reaches the bosses", "normal", true});
     std::string title = std::string(game::kGameTitle) + " " + game::kGameVersion;
     std::string error;
     switch (pf::ParseAppOptions(argc, argv, title.c_str(), options, error))
@@ -41,12 +43,15 @@ int main(int argc, char** argv)
     pf::AppHooks hooks;
     // The game scene from assets/scene.json; the game keeps it until the world is gone.
     game::GameStartup game;
-    hooks.buildGame = [&game](pf::World& world, pf::Assets& assets, const pf::AppOptions& o, std::string& e)
+    // Random play leans the way the stage goes on, and every frame of it (or of a replay) is refereed.
+    game::MonkeyReferee referee;
+    hooks.buildGame = [&game, &referee](pf::World& world, pf::Assets& assets, const pf::AppOptions& o, std::string& e)
     {
         ads::AdSdkOptions adOptions; // --ads: how the local advertising SDK answers
         ads::AdFillFromName(o.GameOption("--ads"), adOptions.fill);
         ads::MobileAds::Configure(adOptions);
         game::IGameController::StartLevel = std::stoi(o.GameOption("--level"));
+        referee.endlessLives = o.GameOption("--monkey-lives") == "endless";
         return game.Build(world, assets, !o.headless, e);
     };
     hooks.checkContent = [](const pf::AppOptions& o) { return game::CheckContent(o.assetsDir); };
@@ -55,10 +60,11 @@ int main(int argc, char** argv)
         std::printf("%s\n", game::Snapshot(world, frame).c_str());
         std::fflush(stdout);
     };
-    // Random play leans the way the stage goes on, and every frame of it (or of a replay) is refereed.
-    game::MonkeyReferee referee;
     hooks.monkeyForward = [](pf::World&) { return game::MonkeyReferee::Forward(); };
     hooks.check = [&referee](pf::World& world, std::uint64_t frame, std::string& what)
-    { return referee.Check(world, frame, what); };
+    {
+        referee.KeepLives();
+        return referee.Check(world, frame, what);
+    };
     return pf::RunApp(options, hooks);
 }

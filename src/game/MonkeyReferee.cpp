@@ -53,6 +53,16 @@ pf::Key MonkeyReferee::Forward()
     return pf::Key::Right;
 }
 
+void MonkeyReferee::KeepLives()
+{
+    IGameController* gc = IGameController::Instance;
+    if (!endlessLives || gc == nullptr || gc->Mang >= 2 || gc->checklose)
+    {
+        return;
+    }
+    gc->Mang = 2;
+}
+
 bool MonkeyReferee::CheckObjects(pf::World& world, std::string& what, int& activeObjects)
 {
     activeObjects = 0;

@@ -35,6 +35,11 @@ public:
     // Right elsewhere.
     static pf::Key Forward();
 
+    // Endless lives: before the soldier's last life is gone, lives are topped up to two, so random play
+    // (which dies often) still reaches a stage's later parts and its boss. Off, the game is untouched.
+    bool endlessLives = false;
+    void KeepLives();
+
     // False, with what is wrong in what, when the game after this frame breaks a rule.
     bool Check(pf::World& world, std::uint64_t frame, std::string& what);
 

@@ -349,7 +349,7 @@ void MonkeyInput::StepMenu(const View& view, std::vector<InputEvent>& out)
     {
         return;
     }
-    m_menuWait = Frames(10, 150);
+    m_menuWait = Frames(10, 90);
     const int roll = m_random.Range(0, 100);
     if (roll < 65)
     {
@@ -390,7 +390,7 @@ void MonkeyInput::Step(const View& view, std::vector<InputEvent>& out)
         if (!m_menuBefore)
         {
             ReleaseAll(out);
-            m_menuWait = Frames(10, 150);
+            m_menuWait = Frames(10, 90);
             m_menuBefore = true;
         }
         StepMenu(view, out);
