@@ -3,6 +3,7 @@
 #   bash tools/dev.sh play [game options]   install, build, start the game
 #   bash tools/dev.sh test                  install, build with sanitizers, run every test
 #   bash tools/dev.sh bench                 install, build optimised, run the benchmarks
+#   bash tools/dev.sh soak [MINUTES]        install, build with sanitizers, random play on every core
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -56,12 +57,16 @@ test)
     # The benchmarks must keep building; they are run with 'bench'.
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF
     ;;
+soak)
+    build build/asan -DCMAKE_BUILD_TYPE=Debug -DEF_SANITIZE=ON -DEF_BUILD_BENCH=OFF
+    exec bash tools/soak.sh build/asan/eightfronts "${1:-30}"
+    ;;
 bench)
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF
     exec build/release/bench/eightfronts_bench "$@"
     ;;
 *)
-    echo "usage: bash tools/dev.sh play|test|bench" >&2
+    echo "usage: bash tools/dev.sh play|test|bench|soak" >&2
     exit 2
     ;;
 esac
