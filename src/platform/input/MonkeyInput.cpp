@@ -174,13 +174,14 @@ void MonkeyInput::ApplyMove(std::vector<InputEvent>& out)
     SetStick(stick, out);
 }
 
-void MonkeyInput::StepActions(std::vector<InputEvent>& out)
+void MonkeyInput::StepActions(Key forward, std::vector<InputEvent>& out)
 {
+    // Where the stage goes up, the way on is mostly by jumping.
     if (m_jump)
     {
         m_jump = --m_jumpLeft > 0;
     }
-    else if (Chance(40))
+    else if (Chance(forward == Key::Up ? 15 : 40))
     {
         m_jump = true;
         m_jumpLeft = Frames(1, 25);
@@ -411,7 +412,7 @@ void MonkeyInput::Step(const View& view, std::vector<InputEvent>& out)
         ChooseMove(view.forward);
     }
     ApplyMove(out);
-    StepActions(out);
+    StepActions(view.forward, out);
     StepFingers(view, out);
 }
 

@@ -67,7 +67,7 @@ private:
 
     void ChooseMove(Key forward);
     void ApplyMove(std::vector<InputEvent>& out);
-    void StepActions(std::vector<InputEvent>& out);
+    void StepActions(Key forward, std::vector<InputEvent>& out);
     void StepMenu(const View& view, std::vector<InputEvent>& out);
     void StepFingers(const View& view, std::vector<InputEvent>& out);
     void LandFinger(Finger& finger, const View& view, std::vector<InputEvent>& out);
