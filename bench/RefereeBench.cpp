@@ -33,7 +33,7 @@ struct Stage1
             return false;
         }
         game::IGameController::Instance->btnHomeStartGame();
-        world.Run(600);
+        world.Run(300);
         return true;
     }
 };
@@ -54,6 +54,7 @@ void BM_RefereeCheck(benchmark::State& state)
     {
         if (state.range(0) == 0)
         {
+            game::IGameController::Instance->Mang = 3; // the stage stays in play however often he dies
             s.world.Step();
         }
         else
