@@ -1,5 +1,6 @@
 // Eight Fronts: the command line, then the window or the headless runner (pf::RunApp).
 #include "ads/AdSdk.h"
+#include "game/ControlsCard.h"
 #include "game/GameContent.h"
 #include "game/GameInfo.h"
 #include "game/IGameController.h"
@@ -52,6 +53,10 @@ int main(int argc, char** argv)
         ads::MobileAds::Configure(adOptions);
         game::IGameController::StartLevel = std::stoi(o.GameOption("--level"));
         referee.endlessLives = o.GameOption("--monkey-lives") == "endless";
+        // A player's own game: a replay, a recording or random play starts on the home screen like every
+        // other run.
+        game::ControlsCard::ShowOnFirstStart =
+            !o.headless && o.replayPath.empty() && o.recordPath.empty() && !o.monkey;
         return game.Build(world, assets, !o.headless, e);
     };
     hooks.checkContent = [](const pf::AppOptions& o) { return game::CheckContent(o.assetsDir); };

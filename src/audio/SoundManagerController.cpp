@@ -20,6 +20,11 @@ void SoundManagerController::OnCreate()
         return;
     }
     Instance = this; // the game has one scene and never loads another: nothing more keeps it alive
+    if (BackgroundSound != nullptr)
+    {
+        BackgroundSound->SetBus(pf::AudioBus::Music);
+    }
+    ApplyVolumes();
     PlayBackgoundSound(false); // the wired music once, or kept paused with the sound off
 }
 
@@ -34,6 +39,13 @@ void SoundManagerController::OnDestroy()
 bool SoundManagerController::SoundOn() const
 {
     return settings().GetInt("sound", 0) == 0;
+}
+
+void SoundManagerController::ApplyVolumes()
+{
+    const pf::Settings& s = settings();
+    pf::AudioSource::SetBusVolume(pf::AudioBus::Music, s.GetIntInRange(kMusicVolumeKey, 100, 0, 100) / 100.0f);
+    pf::AudioSource::SetBusVolume(pf::AudioBus::Effects, s.GetIntInRange(kEffectsVolumeKey, 100, 0, 100) / 100.0f);
 }
 
 void SoundManagerController::PlaySound(const pf::AudioClip* audio, float _volume)

@@ -65,6 +65,11 @@ public:
 
     // The stored "sound" is 0 (or absent).
     bool SoundOn() const;
+    // The stored "musicVolume" and "effectsVolume" (0 to 100, 100 when absent) onto the music's and the
+    // effects' volumes, at once; the options panel calls it after each change.
+    void ApplyVolumes();
+    static constexpr const char* kMusicVolumeKey = "musicVolume";
+    static constexpr const char* kEffectsVolumeKey = "effectsVolume";
 
     // One of the sound manager's clips, named by its field.
     using Clip = const pf::AudioClip* SoundManagerController::*;

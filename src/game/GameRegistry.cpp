@@ -19,6 +19,8 @@
 #include "game/LoadMapControll.h"
 #include "game/Parallax.h"
 #include "game/PauseKeys.h"
+#include "game/OptionsPanel.h"
+#include "game/ControlsCard.h"
 #include "game/ReCycleObj.h"
 #include "game/RemoveEffect.h"
 #include "game/ShowName.h"
@@ -33,6 +35,7 @@
 #include "player/JoytickControl.h"
 #include "player/JoytickListener.h"
 #include "player/TouchControls.h"
+#include "player/TouchLayout.h"
 #include "stages/stage1/BedaMove.h"
 #include "stages/stage1/Boss1Controll.h"
 #include "stages/stage1/Boss_Gun1.h"
@@ -119,7 +122,10 @@ void RegisterGameBehaviours(pf::Registry& r)
     JoytickListener::Register(r);
     ButtonControl::Register(r);
     TouchControls::Register(r);
+    TouchLayout::Register(r);
     PauseKeys::Register(r);
+    OptionsPanel::Register(r);
+    ControlsCard::Register(r);
     SoundSettingPicture::Register(r);
     SoundManagerController::Register(r);
     API::Register(r);

@@ -3,7 +3,9 @@
 #include "ads/AdSdk.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Ui.h"
 #include "platform/ui/UiButton.h"
 #include "player/ButtonControl.h"
 
@@ -17,19 +19,32 @@ void PauseKeys::OnTick()
         return;
     }
     const pf::Input& in = input();
-    const bool back = in.GetKeyDown(pf::Key::Escape) || in.GetKeyDown(pf::Key::Back) ||
-                      in.GetPadButtonDown(pf::PadButton::Start);
+    // The pause action (Escape and the gamepad's start unless the player bound it elsewhere) and the
+    // phone's Back key pause and continue; on the pause panel Escape always continues.
+    const bool back = in.GetKeyDown(pf::Key::Pause) || in.GetKeyDown(pf::Key::Back);
+    const bool escape = in.GetKeyDown(pf::Key::Escape);
     const bool focusLost = in.focusLost();
-    if (!back && !focusLost)
+    if (!back && !escape && !focusLost)
     {
         return;
     }
     if (ContinueButton != nullptr && ContinueButton->isActiveAndEnabled())
     {
-        if (back)
+        // Only while the pause panel is the one on top: a panel opened over it (the options) takes
+        // the keys itself.
+        const pf::UiPanel* top = world().ui().focusedPanel();
+        if (top != nullptr && ContinueButton->gameObject()->GetComponentInParent<pf::UiPanel>() != top)
+        {
+            return;
+        }
+        if (back || escape)
         {
             ContinueButton->Press();
         }
+        return;
+    }
+    if (!back && !focusLost)
+    {
         return;
     }
     if (PauseButton != nullptr && PauseButton->isActiveAndEnabled())

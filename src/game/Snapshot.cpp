@@ -168,6 +168,14 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
                 panels.push_back(name);
             }
         }
+        // The screens over the menus: the options and the controls card.
+        for (const char* name : {"PanelOptions", "PanelControls"})
+        {
+            if (Active(world.scene().Find(std::string("Canvas/") + name)))
+            {
+                panels.push_back(name);
+            }
+        }
     }
     j["panels"] = panels;
 

@@ -43,6 +43,11 @@ void JoytickControl::OnStart()
     {
         MyCanvas = gameObject()->parent()->GetComponentInParent<pf::Canvas>();
     }
+    Relayout();
+}
+
+void JoytickControl::Relayout()
+{
     if (Joytick != nullptr)
     {
         _defaultPosition = Joytick->anchoredPosition;
@@ -81,7 +86,10 @@ void JoytickControl::GetPosition()
         pf::Vec2 canvasPoint;
         if (CheckPoint(in.GetTouch(i).position, canvasPoint))
         {
-            _tempPosition = canvasPoint; // canvas units from the canvas's lower-left corner
+            // Canvas units from the touch area's lower-left corner, where the base and knob are anchored
+            // (the canvas's own corner unless the player moved the controls to the other side).
+            const pf::UiRect area = _touchArea->rect();
+            _tempPosition = canvasPoint - pf::Vec2{area.x, area.y};
             return;
         }
     }

@@ -51,6 +51,9 @@ public:
     void OnDrag(const pf::PointerEvent& e) override;
     void OnPointerUp(const pf::PointerEvent& e) override;
 
+    // The base's rest position and the radius again, after the on-screen controls were resized or moved.
+    void Relayout();
+
     bool dragging() const { return _onDrag; }
     pf::Vec2 defaultPosition() const { return _defaultPosition; }
 

@@ -8,6 +8,7 @@
 #include "platform/content/Template.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputBackend.h"
 #include "platform/ui/UiButton.h"
 #include "player/ButtonControl.h"
 
@@ -201,11 +202,14 @@ TEST(Screens, EscapeBackStartAndFocusLossPressPauseAndContinue)
     keys->ContinueButton = continueButton;
     keysObject->SetActive(true);
 
-    auto press = [&f](pf::Key key)
+    // Physical keys, through the bindings as the app feeds them: Escape and start are the pause action.
+    pf::InputMapper mapper;
+    mapper.SetBindings(&f.world.bindings());
+    auto press = [&f, &mapper](pf::Key key)
     {
-        f.world.input().Queue({pf::InputEvent::Kind::KeyDown, static_cast<std::uint8_t>(key), 0, {}});
+        mapper.Feed({pf::InputEvent::Kind::KeyDown, static_cast<std::uint8_t>(key), 0, {}}, f.world.input());
         f.world.Step();
-        f.world.input().Queue({pf::InputEvent::Kind::KeyUp, static_cast<std::uint8_t>(key), 0, {}});
+        mapper.Feed({pf::InputEvent::Kind::KeyUp, static_cast<std::uint8_t>(key), 0, {}}, f.world.input());
         f.world.Step();
     };
     auto focusLost = [&f]
@@ -224,11 +228,23 @@ TEST(Screens, EscapeBackStartAndFocusLossPressPauseAndContinue)
         press(key);
         EXPECT_FALSE(f.Paused()) << pf::KeyName(key);
     }
-    f.world.input().Queue(
-        {pf::InputEvent::Kind::PadDown, static_cast<std::uint8_t>(pf::PadButton::Start), 0, {}});
+    mapper.Feed({pf::InputEvent::Kind::PadDown, static_cast<std::uint8_t>(pf::PadButton::Start), 0, {}},
+                f.world.input());
     f.world.Step();
     EXPECT_TRUE(f.Paused()) << "the gamepad's start";
     f.gc->btnContinues();
+    mapper.Feed({pf::InputEvent::Kind::PadUp, static_cast<std::uint8_t>(pf::PadButton::Start), 0, {}},
+                f.world.input());
+
+    // Bound to P, the pause action leaves Escape to the menus and ads.
+    f.world.bindings().BindKey(pf::Action::Pause, pf::Key::P);
+    press(pf::Key::Escape);
+    EXPECT_FALSE(f.Paused()) << "Escape after pause was bound to P";
+    press(pf::Key::P);
+    EXPECT_TRUE(f.Paused()) << "P";
+    press(pf::Key::Escape);
+    EXPECT_FALSE(f.Paused()) << "Escape still continues from the pause panel";
+    f.world.bindings().Reset();
 
     focusLost();
     EXPECT_TRUE(f.Paused());

@@ -73,4 +73,30 @@ cmp -s "$tmp/user.json" "$tmp/fresh.json" || { echo "a replay saw the user's set
 cmp -s "$user/settings.txt" "$tmp/user-before.txt" || { echo "a replay changed the user's settings" >&2; exit 1; }
 XDG_DATA_HOME="$tmp/xdg" HOME="$tmp" "$exe" --headless --frames 30 --snapshot-at 29 | grep -q '"MaxScore":0' ||
     { echo "a headless run saw the user's high score" >&2; exit 1; }
+
+# Key bindings: a replay maps its keys through the bindings it was recorded with (its "key-ACTION" and
+# "pad-ACTION" lines, else the defaults), never through the settings it is given; so a replay made with
+# the default keys plays the same on a machine whose settings bind jump to C and right to A.
+printf '# eightfronts input 1\nseed 42\n10 down Return\n11 up Return\n200 down X\n201 up X\n230 down Right\n300 up Right\n330 end\n' >"$tmp/jump.txt"
+mkdir -p "$tmp/remap"
+printf '# eightfronts settings 1\nkey.jump 17\nkey.right 15\nend 2\n' >"$tmp/remap/settings.txt"
+cp "$tmp/remap/settings.txt" "$tmp/remap-before.txt"
+"$exe" --headless --replay "$tmp/jump.txt" --snapshot-at 210,329 >"$tmp/default-keys.json"
+"$exe" --headless --settings "$tmp/remap" --replay "$tmp/jump.txt" --snapshot-at 210,329 >"$tmp/remap.json"
+cmp -s "$tmp/default-keys.json" "$tmp/remap.json" || { echo "the settings' key bindings changed a replay" >&2; exit 1; }
+cmp -s "$tmp/remap/settings.txt" "$tmp/remap-before.txt" || { echo "a replay changed the stored bindings" >&2; exit 1; }
+# The same game recorded with jump on C and right on A carries its bindings and plays the same...
+printf '# eightfronts input 1\nseed 42\nkey-jump C\nkey-right A\n10 down Return\n11 up Return\n200 down C\n201 up C\n230 down A\n300 up A\n330 end\n' >"$tmp/cjump.txt"
+"$exe" --headless --replay "$tmp/cjump.txt" --snapshot-at 210,329 >"$tmp/c-keys.json"
+cmp -s "$tmp/default-keys.json" "$tmp/c-keys.json" || { echo "a replay with its own bindings played differently" >&2; exit 1; }
+# ...keeps them when recorded again, and without them its keys do nothing.
+run --replay "$tmp/cjump.txt" --record "$tmp/cagain.txt"
+grep -q '^key-jump C$' "$tmp/cagain.txt" && grep -q '^key-right A$' "$tmp/cagain.txt" ||
+    { echo "the re-recording lost the bindings" >&2; cat "$tmp/cagain.txt" >&2; exit 1; }
+grep -v '^key-' "$tmp/cjump.txt" >"$tmp/cplain.txt"
+"$exe" --headless --replay "$tmp/cplain.txt" --snapshot-at 210,329 >"$tmp/c-plain.json"
+if cmp -s "$tmp/default-keys.json" "$tmp/c-plain.json"; then
+    echo "C and A acted without bindings" >&2
+    exit 1
+fi
 echo "replay_cli: ok"

@@ -40,3 +40,23 @@ if ! cmp -s "$tmp/relative.png" "$tmp/absolute.png"; then
     echo "window_smoke: stage 1 drawn from --assets assets differs from --assets $src/assets" >&2
     exit 1
 fi
+
+# The options panel in the window: Up from start reaches it, Down four times its scaling button, and
+# Return switches fill (the default) to pixel-perfect, which the settings keep.
+printf '# eightfronts input 1\nseed 1\n10 down Up\n11 up Up\n20 down Return\n21 up Return\n30 down Down\n31 up Down\n32 down Down\n33 up Down\n34 down Down\n35 up Down\n36 down Down\n37 up Down\n40 down Return\n41 up Return\n60 end\n' > "$tmp/options.txt"
+printf '# eightfronts input 1\nseed 1\n30 end\n' > "$tmp/home.txt"
+mkdir -p "$tmp/fill" "$tmp/pixel"
+in_window "$exe" --assets "$src/assets" --replay "$tmp/options.txt" --frames 60 --screenshot "$tmp/options.png" \
+    --settings "$tmp/pixel" >/dev/null
+python3 "$src/tests/scripts/pngcheck.py" "$tmp/options.png" 480 270
+grep -q '^scaling 1$' "$tmp/pixel/settings.txt" ||
+    { echo "window_smoke: the options panel did not store pixel-perfect scaling" >&2; exit 1; }
+
+# Fullscreen on a 1280x720 screen: fill covers all of it; pixel-perfect shows 960x540 with black
+# borders. (SDL's software renderer: Xvfb's GL gives back a stale picture after the resize.)
+for mode in fill pixel; do
+    SDL_RENDER_DRIVER=software in_window "$exe" --assets "$src/assets" --replay "$tmp/home.txt" \
+        --fullscreen --frames 30 --window-shot "$tmp/$mode-window.png" --settings "$tmp/$mode" >/dev/null
+done
+python3 "$src/tests/scripts/bordercheck.py" "$tmp/fill-window.png" 1280 720 0 0 1280 720
+python3 "$src/tests/scripts/bordercheck.py" "$tmp/pixel-window.png" 1280 720 160 90 960 540

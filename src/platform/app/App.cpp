@@ -83,6 +83,7 @@ std::string* PathOption(AppOptions& o, const char* name)
     static const Entry kPaths[] = {{"--settings", &AppOptions::settingsDir},
                                    {"--assets", &AppOptions::assetsDir},
                                    {"--screenshot", &AppOptions::screenshotPath},
+                                   {"--window-shot", &AppOptions::windowShotPath},
                                    {"--record", &AppOptions::recordPath},
                                    {"--replay", &AppOptions::replayPath}};
     for (const Entry& e : kPaths)
@@ -123,6 +124,7 @@ std::string AppHelpText(const char* titleLine, const AppOptions& options)
          "                          and replays start from fresh settings kept in memory)\n"
          "  --assets DIR            read the game's assets from DIR\n"
          "  --screenshot FILE       write the last frame drawn to FILE (PNG, 480x270)\n"
+         "  --window-shot FILE      write the window's last picture to FILE (PNG, the window's size)\n"
          "  --record FILE           write every frame's input to FILE\n"
          "  --replay FILE           play the input of FILE back (with --headless: exit at its end)\n"
          "  --snapshot-at F[,F...]  print the game's state after the given frames, one JSON line each\n"
@@ -294,6 +296,7 @@ private:
     void StepOnce();
     void HandleEvent(const SDL_Event& ev);
     void Draw();
+    void ApplyDisplaySettings();
     bool WriteScreenshot();
     bool replaying() const { return m_replayer && !m_replayer->Finished(m_world->time().frameCount); }
     // Live input from the window is ignored while a replay or the monkey plays.
@@ -348,6 +351,10 @@ bool App::Start()
         }
         for (const auto& [name, value] : recording.settings)
         {
+            if (KeyBindings::IsRecordingLine(name))
+            {
+                continue; // applied to the world's bindings below
+            }
             AppGameOption* g = FindGameOption(m_options, ("--" + name).c_str());
             if (g == nullptr || !g->recorded)
             {
@@ -375,6 +382,25 @@ bool App::Start()
         settingsDir = UserDataFolder();
     }
     m_world->settings().Open(settingsDir);
+    // Live input goes through the player's bindings; a replay through those it was recorded with (the
+    // defaults unless its "key-ACTION" and "pad-ACTION" lines say otherwise), whatever the settings hold.
+    m_mapper.SetBindings(&m_world->bindings());
+    if (m_replayer)
+    {
+        for (const auto& [name, value] : m_replayer->recording().settings)
+        {
+            std::string error;
+            if (KeyBindings::IsRecordingLine(name) && !m_world->bindings().ApplyRecordingLine(name, value, error))
+            {
+                std::fprintf(stderr, "eightfronts: %s: %s\n", m_options.replayPath.c_str(), error.c_str());
+                return false;
+            }
+        }
+    }
+    else
+    {
+        m_world->bindings().Load(m_world->settings());
+    }
     m_assets = std::make_unique<Assets>(m_options.assetsDir);
     m_renderer = std::make_unique<Renderer>(*m_world);
     m_renderer->drawColliders = [this](DrawTarget& target, const CanvasView& view)
@@ -390,12 +416,20 @@ bool App::Start()
         }
         m_sdlEvents = true;
         Window::Options wo;
-        wo.fullscreen = m_options.fullscreen;
+        if (m_options.fullscreen)
+        {
+            m_world->settings().SetInt(kFullscreenKey, 1);
+        }
+        wo.fullscreen = m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0;
         wo.vsync = m_options.vsync;
         if (!m_window.Open(wo, error))
         {
             std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
             return false;
+        }
+        if (!m_options.windowShotPath.empty())
+        {
+            m_window.KeepWindowShot();
         }
         int w = 0, h = 0;
         m_window.GetSize(w, h);
@@ -429,6 +463,10 @@ bool App::Start()
         {
             recordedSettings.emplace_back(g.name.substr(2), g.value);
         }
+    }
+    for (const auto& line : m_world->bindings().RecordingLines())
+    {
+        recordedSettings.push_back(line);
     }
     if (!m_options.recordPath.empty() && !m_recorder.Open(m_options.recordPath, seed, recordedSettings, error))
     {
@@ -584,7 +622,9 @@ void App::HandleEvent(const SDL_Event& ev)
             bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
             if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))
             {
-                m_window.ToggleFullscreen();
+                // Through the setting, which the options panel shows and the next frame applies.
+                m_world->settings().SetInt(kFullscreenKey, m_window.fullscreen() ? 0 : 1);
+                ApplyDisplaySettings();
             }
             else if (k == SDLK_F3)
             {
@@ -606,23 +646,36 @@ void App::HandleEvent(const SDL_Event& ev)
     }
 }
 
+void App::ApplyDisplaySettings()
+{
+    const Settings& settings = m_world->settings();
+    m_window.SetScaleMode(static_cast<ScaleMode>(settings.GetIntInRange(kScalingKey, 0, 0, 1)));
+    m_window.SetFullscreen(settings.GetIntInRange(kFullscreenKey, 0, 0, 1) != 0);
+}
+
 void App::Draw()
 {
     if (!m_window.isOpen())
     {
         return;
     }
+    ApplyDisplaySettings();
     m_window.BeginFrame();
     m_renderer->DrawFrame(m_window.canvas());
 }
 
 bool App::WriteScreenshot()
 {
+    std::string error;
+    if (!m_options.windowShotPath.empty() && !m_window.SaveWindowShot(m_options.windowShotPath, error))
+    {
+        std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
+        return false;
+    }
     if (m_options.screenshotPath.empty())
     {
         return true;
     }
-    std::string error;
     if (!m_window.SaveScreenshot(m_options.screenshotPath, error))
     {
         std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
@@ -701,16 +754,17 @@ int App::Run()
                 replayEndSaid = true;
             }
             Draw();
+            m_window.Present();
             bool done = world.time().frameCount >= m_endFrame;
             if (done)
             {
+                // After Present, so that the window's picture is this frame's too.
                 if (!WriteScreenshot())
                 {
                     status = 1;
                 }
                 m_running = false;
             }
-            m_window.Present();
             // Without vsync (or where it does not block) do not spin the processor.
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
             if (spent < 0.002)
@@ -718,7 +772,8 @@ int App::Run()
                 SDL_Delay(1);
             }
         }
-        if (!m_options.screenshotPath.empty() && world.time().frameCount < m_endFrame)
+        if ((!m_options.screenshotPath.empty() || !m_options.windowShotPath.empty()) &&
+            world.time().frameCount < m_endFrame)
         {
             // Closed early: the screenshot is of the last frame drawn.
             if (!WriteScreenshot())

@@ -39,6 +39,7 @@ struct AppOptions
     std::string settingsDir;                   // --settings DIR ("" = the user's folder; in memory headless or replaying)
     std::string assetsDir;                     // --assets DIR ("" = the build's folder, else ./assets)
     std::string screenshotPath;                // --screenshot FILE: the canvas of the last frame, as PNG
+    std::string windowShotPath;                // --window-shot FILE: the window's last picture, as PNG
     std::string recordPath;                    // --record FILE
     std::string replayPath;                    // --replay FILE
     bool checkContent = false;                 // --check-content: load every asset, report every error, exit

@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -217,11 +218,59 @@ void AudioDevice::PostMix(void* user, unsigned char* stream, int bytes)
 
 // -------------------------------------------------------------------------------------------- source
 
+namespace
+{
+std::array<float, static_cast<std::size_t>(AudioBus::Count)> s_busVolume = {1.0f, 1.0f};
+std::vector<AudioSource*> s_sources; // every living source, so that a bus change reaches the playing ones
+} // namespace
+
+AudioSource::AudioSource() { s_sources.push_back(this); }
+
 AudioSource::~AudioSource()
 {
+    s_sources.erase(std::remove(s_sources.begin(), s_sources.end(), this), s_sources.end());
     if (ChannelLive())
     {
         AudioDevice::Current()->ReleaseChannel(m_channel);
+    }
+}
+
+void AudioSource::SetBusVolume(AudioBus bus, float volume)
+{
+    if (bus == AudioBus::Count)
+    {
+        return;
+    }
+    s_busVolume[static_cast<std::size_t>(bus)] = std::clamp(volume, 0.0f, 1.0f);
+    for (AudioSource* source : s_sources)
+    {
+        if (source->m_bus == bus)
+        {
+            source->ApplyChannelVolume();
+        }
+    }
+}
+
+float AudioSource::BusVolume(AudioBus bus)
+{
+    return bus == AudioBus::Count ? 1.0f : s_busVolume[static_cast<std::size_t>(bus)];
+}
+
+void AudioSource::SetBus(AudioBus bus)
+{
+    if (bus == AudioBus::Count)
+    {
+        return;
+    }
+    m_bus = bus;
+    ApplyChannelVolume();
+}
+
+void AudioSource::ApplyChannelVolume()
+{
+    if (ChannelLive())
+    {
+        Mix_Volume(m_channel, static_cast<int>(std::lround(m_volume * BusVolume(m_bus) * MIX_MAX_VOLUME)));
     }
 }
 
@@ -249,10 +298,7 @@ void AudioSource::SetClip(const AudioClip* clip)
 void AudioSource::SetVolume(float volume)
 {
     m_volume = std::clamp(volume, 0.0f, 1.0f);
-    if (ChannelLive())
-    {
-        Mix_Volume(m_channel, static_cast<int>(std::lround(m_volume * MIX_MAX_VOLUME)));
-    }
+    ApplyChannelVolume();
 }
 
 void AudioSource::Play()
@@ -283,7 +329,7 @@ void AudioSource::Play()
         m_channel = device->AcquireChannel();
         m_channelDevice = device->serial();
     }
-    Mix_Volume(m_channel, static_cast<int>(std::lround(m_volume * MIX_MAX_VOLUME)));
+    ApplyChannelVolume();
     m_audible = Mix_PlayChannel(m_channel, chunk, m_loop ? -1 : 0) >= 0;
 }
 

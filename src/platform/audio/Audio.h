@@ -122,6 +122,14 @@ private:
     AudioDevice* m_previous = nullptr;
 };
 
+// The two volumes the player sets: every source plays on one of them.
+enum class AudioBus : std::uint8_t
+{
+    Effects,
+    Music,
+    Count
+};
+
 // An audio source on a scene object: plays one clip at a time, once or looping, at a volume.
 // Each source has its own mixer channel while the device is open. `isPlaying` is false once the
 // clip has ended, while paused and after Stop; a silent source counts its clip's length on the game's
@@ -129,15 +137,20 @@ private:
 class AudioSource : public Component
 {
 public:
-    AudioSource() = default;
+    AudioSource();
     ~AudioSource() override;
 
     const AudioClip* clip() const { return m_clip; }
     // A new clip stops what the source was playing.
     void SetClip(const AudioClip* clip);
     float volume() const { return m_volume; }
-    // 0 to 1; applies at once, also to a clip already playing.
+    // 0 to 1; applies at once, also to a clip already playing. What is heard is this times its bus's.
     void SetVolume(float volume);
+    AudioBus bus() const { return m_bus; }
+    void SetBus(AudioBus bus);
+    // 0 to 1 for every source on the bus, at once (1 at start-up).
+    static void SetBusVolume(AudioBus bus, float volume);
+    static float BusVolume(AudioBus bus);
     bool loop() const { return m_loop; }
     // Takes effect at the next Play.
     void SetLoop(bool loop) { m_loop = loop; }
@@ -168,9 +181,11 @@ private:
     };
     double Now() const;
     bool ChannelLive() const;
+    void ApplyChannelVolume();
 
     const AudioClip* m_clip = nullptr;
     float m_volume = 1.0f;
+    AudioBus m_bus = AudioBus::Effects;
     bool m_loop = false;
     State m_state = State::Stopped;
     bool m_audible = false; // the current play went to a mixer channel

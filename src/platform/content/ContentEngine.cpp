@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiSlider.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 
@@ -165,6 +166,16 @@ void RegisterUi(Registry& r)
         .Property<std::vector<OperationRef>>("onPointerUp", listeners(UiButtonEvent::PointerUp))
         .Property<std::vector<OperationRef>>("onPointerEnter", listeners(UiButtonEvent::PointerEnter))
         .Property<std::vector<OperationRef>>("onPointerExit", listeners(UiButtonEvent::PointerExit));
+    r.Class<UiSlider>("UiSlider")
+        .Field("interactable", &UiSlider::interactable)
+        .Field("mainButton", &UiSlider::mainButton)
+        .Field("normalColor", &UiSlider::normalColor)
+        .Field("pressedColor", &UiSlider::pressedColor)
+        .Field("focusColor", &UiSlider::focusColor)
+        .Field("targetImage", &UiSlider::targetImage)
+        .Field("value", &UiSlider::value)
+        .Field("step", &UiSlider::step)
+        .Field("fill", &UiSlider::fill);
 }
 
 template <class C> void ColliderFields(ClassBuilder<C>& b)

@@ -124,6 +124,7 @@ void Settings::Open(const std::string& dir)
 {
     StopWriter();
     m_values.clear();
+    m_reported.clear();
     m_path.clear();
     m_unpublished = false;
     {
@@ -256,6 +257,23 @@ int Settings::GetInt(const std::string& key, int defaultValue) const
 {
     auto it = m_values.find(key);
     return it != m_values.end() ? it->second : defaultValue;
+}
+
+int Settings::GetIntInRange(const std::string& key, int defaultValue, int lo, int hi) const
+{
+    int value = GetInt(key, defaultValue);
+    if (value >= lo && value <= hi)
+    {
+        return value;
+    }
+    auto it = m_reported.find(key);
+    if (it == m_reported.end() || it->second != value)
+    {
+        m_reported[key] = value;
+        Log("settings: %s: %s is %d, not from %d to %d; using %d", m_path.empty() ? "(in memory)" : m_path.c_str(),
+            key.c_str(), value, lo, hi, defaultValue);
+    }
+    return defaultValue;
 }
 
 bool Settings::HasKey(const std::string& key) const { return m_values.count(key) != 0; }

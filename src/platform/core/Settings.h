@@ -34,6 +34,9 @@ public:
     void Open(const std::string& dir);
 
     int GetInt(const std::string& key, int defaultValue) const;
+    // GetInt for a value that must lie in [lo, hi]: one outside it gives defaultValue, and the first
+    // time one warning line naming the file, the key and the range.
+    int GetIntInRange(const std::string& key, int defaultValue, int lo, int hi) const;
     bool HasKey(const std::string& key) const;
     void SetInt(const std::string& key, int value);
     void DeleteKey(const std::string& key);
@@ -64,6 +67,7 @@ private:
 
     std::string m_path;
     std::map<std::string, int> m_values; // the game thread's own
+    mutable std::map<std::string, int> m_reported; // out-of-range values already warned about
     bool m_unpublished = false;          // m_values changed since they were last handed over
 
     // Handed over by the game thread, taken by the writer (guarded by m_textMutex; during play both

@@ -7,6 +7,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,8 @@ public:
     ObjectPool& pool() { return m_pool; }
     Settings& settings() { return m_settings; }
     Input& input() { return m_input; }
+    // Which keys and gamepad buttons stand for the player's actions (the app maps input through them).
+    KeyBindings& bindings() { return m_bindings; }
     PhysicsWorld& physics() { return *m_physics; }
     TweenManager& tweens() { return *m_tweens; }
     AnimationSystem& animations() { return *m_animations; }
@@ -60,6 +63,7 @@ private:
     Time m_time;
     Random m_random;
     Input m_input;
+    KeyBindings m_bindings;
     Settings m_settings;
     // Declared before the scene: behaviours stop their routines while the scene tears down.
     Scheduler m_scheduler;

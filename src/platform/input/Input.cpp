@@ -5,8 +5,15 @@ namespace pf
 
 namespace
 {
-constexpr const char* kKeyNames[] = {"Left", "Right", "Up",  "Down",     "X",         "Z",       "Return",
-                                     "Escape", "Space", "F3", "F11", "Left Alt", "Right Alt", "AC Back"};
+constexpr const char* kKeyNames[] = {
+    "Left",   "Right",      "Up",          "Down",       "X",         "Z",         "Return", "Escape",
+    "Space",  "F3",         "F11",         "Left Alt",   "Right Alt", "AC Back",   "Pause",  "A",
+    "B",      "C",          "D",           "E",          "F",         "G",         "H",      "I",
+    "J",      "K",          "L",           "M",          "N",         "O",         "P",      "Q",
+    "R",      "S",          "T",           "U",          "V",         "W",         "Y",      "0",
+    "1",      "2",          "3",           "4",          "5",         "6",         "7",      "8",
+    "9",      "Tab",        "Left Shift",  "Right Shift", "Left Ctrl", "Right Ctrl", "Backspace", ",",
+    ".",      "/",          ";",           "'",          "[",         "]",         "-",      "="};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<std::size_t>(Key::Count));
 
 constexpr const char* kPadNames[] = {"a",      "b",      "x",       "y",    "start",
@@ -71,6 +78,8 @@ void Input::BeginStep()
     m_padDown.fill(false);
     m_padUp.fill(false);
     m_focusLost = false;
+    m_pressedKey = Key::Count;
+    m_pressedPad = PadButton::Count;
 
     // Fingers that lifted last step leave; the others stand still until they move.
     int w = 0;
@@ -114,7 +123,17 @@ void Input::Apply(const InputEvent& e)
             m_held[e.code] = false;
         }
         break;
+    case InputEvent::Kind::Pressed:
+        if (e.code < m_held.size() && m_pressedKey == Key::Count)
+        {
+            m_pressedKey = static_cast<Key>(e.code);
+        }
+        break;
     case InputEvent::Kind::PadDown:
+        if (e.code < m_padHeld.size() && m_pressedPad == PadButton::Count && !m_padHeld[e.code])
+        {
+            m_pressedPad = static_cast<PadButton>(e.code);
+        }
         if (e.code < m_padHeld.size())
         {
             m_padDown[e.code] = !m_padHeld[e.code] || m_padDown[e.code];

@@ -10,7 +10,9 @@
 namespace pf
 {
 
-// The keys the game reads. Names are SDL's key names, used in input recordings.
+// The keys the game knows. Names are SDL's key names, used in input recordings. Left to Z and Pause
+// are also what the player's actions come through as (see KeyBindings): the game reads them, not the
+// physical keys they are bound to.
 enum class Key : std::uint8_t
 {
     Left,
@@ -27,6 +29,12 @@ enum class Key : std::uint8_t
     LeftAlt,
     RightAlt,
     Back, // a phone's Back key
+    Pause, // the pause action (and the keyboard's Pause key)
+    // Further keys a player may bind an action to.
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, Y,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Tab, LeftShift, RightShift, LeftCtrl, RightCtrl, Backspace,
+    Comma, Period, Slash, Semicolon, Quote, LeftBracket, RightBracket, Minus, Equals,
     Count
 };
 
@@ -83,6 +91,7 @@ struct InputEvent
         PadUp,
         PadAxis,   // left stick, x and y in [-1, 1]
         FocusLost, // the window lost the focus: everything held is released next step
+        Pressed,   // a physical key went down (code: the Key), whatever it is bound to; never recorded
     };
     Kind kind = Kind::KeyDown;
     std::uint8_t code = 0; // a Key or a PadButton
@@ -110,6 +119,10 @@ public:
     bool GetPadButtonDown(PadButton b) const { return m_padDown[PadIndex(b)]; }
     bool GetPadButtonUp(PadButton b) const { return m_padUp[PadIndex(b)]; }
     Vec2 padStick() const { return m_stick; }
+    // The first physical key and gamepad button that went down this step (Key::Count, PadButton::Count
+    // when none): what the options panel binds an action to.
+    Key pressedKey() const { return m_pressedKey; }
+    PadButton pressedPadButton() const { return m_pressedPad; }
     // The last device that was used: the on-screen controls hide while it is a gamepad.
     bool lastUsedGamepad() const { return m_lastUsedGamepad; }
 
@@ -143,6 +156,8 @@ private:
     Vec2 m_stick;
     bool m_lastUsedGamepad = false;
     bool m_focusLost = false;
+    Key m_pressedKey = Key::Count;
+    PadButton m_pressedPad = PadButton::Count;
     std::array<Touch, kMaxTouches> m_touches{};
     int m_touchCount = 0;
     int m_screenWidth = 960;

@@ -15,6 +15,8 @@ namespace pf
 void InputMapper::Reset()
 {
     m_sources.fill(0);
+    m_keyHeldAs.fill(Key::Count);
+    m_padHeldAs.fill(Key::Count);
 }
 
 void InputMapper::SetSource(Key key, Source source, bool held, Input& input)
@@ -38,37 +40,66 @@ void InputMapper::Feed(const InputEvent& raw, Input& input)
     {
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::KeyUp:
-        if (raw.code < static_cast<std::uint8_t>(Key::Count))
+    {
+        if (raw.code >= static_cast<std::uint8_t>(Key::Count))
         {
-            SetSource(static_cast<Key>(raw.code), kKeyboard, raw.kind == InputEvent::Kind::KeyDown, input);
+            return;
+        }
+        const KeyBindings& b = m_bindings != nullptr ? *m_bindings : m_defaults;
+        const Key key = static_cast<Key>(raw.code);
+        const bool held = raw.kind == InputEvent::Kind::KeyDown;
+        if (held)
+        {
+            input.Queue({InputEvent::Kind::Pressed, raw.code, 0, {}});
+        }
+        Key& heldAs = m_keyHeldAs[raw.code];
+        if (held && heldAs == Key::Count)
+        {
+            Action a = b.ActionOfKey(key);
+            heldAs = a != Action::Count ? ActionKey(a) : Key::Count;
+            if (heldAs != Key::Count)
+            {
+                SetSource(heldAs, kKeyboard, true, input);
+            }
+        }
+        else if (!held && heldAs != Key::Count)
+        {
+            SetSource(heldAs, kKeyboard, false, input);
+            heldAs = Key::Count;
+        }
+        bool actionName = false;
+        for (std::size_t i = 0; i < KeyBindings::kCount; ++i)
+        {
+            actionName = actionName || ActionKey(static_cast<Action>(i)) == key;
+        }
+        if (!actionName)
+        {
+            SetSource(key, kKeyboard, held, input);
         }
         return;
+    }
     case InputEvent::Kind::PadDown:
     case InputEvent::Kind::PadUp:
     {
+        const KeyBindings& b = m_bindings != nullptr ? *m_bindings : m_defaults;
         bool held = raw.kind == InputEvent::Kind::PadDown;
-        switch (static_cast<PadButton>(raw.code))
+        if (raw.code < static_cast<std::uint8_t>(PadButton::Count))
         {
-        case PadButton::DpadLeft:
-            SetSource(Key::Left, kPadButton, held, input);
-            break;
-        case PadButton::DpadRight:
-            SetSource(Key::Right, kPadButton, held, input);
-            break;
-        case PadButton::DpadUp:
-            SetSource(Key::Up, kPadButton, held, input);
-            break;
-        case PadButton::DpadDown:
-            SetSource(Key::Down, kPadButton, held, input);
-            break;
-        case PadButton::A:
-            SetSource(Key::X, kPadButton, held, input);
-            break;
-        case PadButton::X:
-            SetSource(Key::Z, kPadButton, held, input);
-            break;
-        default:
-            break;
+            Key& heldAs = m_padHeldAs[raw.code];
+            if (held && heldAs == Key::Count)
+            {
+                Action a = b.ActionOfPad(static_cast<PadButton>(raw.code));
+                heldAs = a != Action::Count ? ActionKey(a) : Key::Count;
+                if (heldAs != Key::Count)
+                {
+                    SetSource(heldAs, kPadButton, true, input);
+                }
+            }
+            else if (!held && heldAs != Key::Count)
+            {
+                SetSource(heldAs, kPadButton, false, input);
+                heldAs = Key::Count;
+            }
         }
         input.Queue(raw); // after the keys it stands for: the gamepad stays the last device used
         return;
@@ -97,6 +128,8 @@ void InputMapper::Feed(const InputEvent& raw, Input& input)
     case InputEvent::Kind::TouchMove:
     case InputEvent::Kind::TouchUp:
         input.Queue(raw);
+        return;
+    case InputEvent::Kind::Pressed:
         return;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/input/Input.h"
+#include "platform/input/KeyBindings.h"
 
 #include <array>
 #include <cstdint>
@@ -12,17 +13,24 @@ struct _SDL_GameController;
 namespace pf
 {
 
-// The one place where the gamepad stands in for the keyboard: the d-pad and the left stick act as the
-// arrow keys, the south button (a) as X (jump) and the west button (x) as Z (fire). Raw events go through
-// unchanged as well, so recordings hold the raw events and a replay derives the same keys again.
+// The one place where physical keys and gamepad buttons become the player's actions, through the key
+// bindings (by default the arrows, X jumps, Z fires, Escape pauses; the d-pad, a, x and start on a
+// gamepad), and the left stick acts as the arrow keys. An action comes through as its key (ActionKey);
+// a key that is no action's passes through as itself, except the action keys' own names, which only an
+// action drives. Gamepad events also go through raw. Recordings hold the physical events, so a replay
+// derives the same actions again from the bindings it was recorded with.
 class InputMapper
 {
 public:
+    // nullptr (the start) maps through the default bindings.
+    void SetBindings(const KeyBindings* bindings) { m_bindings = bindings; }
+
     // The stick presses an arrow past kStickPress and lets go below kStickRelease.
     static constexpr float kStickPress = 0.5f;
     static constexpr float kStickRelease = 0.3f;
 
     // Queues the raw event and the keys it stands for into input.
+    InputMapper() { Reset(); }
     void Feed(const InputEvent& raw, Input& input);
     void Reset();
 
@@ -36,6 +44,12 @@ private:
     void SetSource(Key key, Source source, bool held, Input& input);
 
     std::array<std::uint8_t, static_cast<std::size_t>(Key::Count)> m_sources{};
+    // The action key each held physical key or button went down as: its release lets go of that one,
+    // even when the bindings changed in between.
+    std::array<Key, static_cast<std::size_t>(Key::Count)> m_keyHeldAs{};
+    std::array<Key, static_cast<std::size_t>(PadButton::Count)> m_padHeldAs{};
+    const KeyBindings* m_bindings = nullptr;
+    KeyBindings m_defaults;
 };
 
 // SDL's events as the game's raw input events: keys by name, touches and the mouse (finger -1) as

@@ -336,6 +336,8 @@ std::string FormatRecordedEvent(std::uint64_t frame, const InputEvent& e)
     case InputEvent::Kind::FocusLost:
         std::snprintf(buf, sizeof buf, "%llu focus-lost", f);
         break;
+    case InputEvent::Kind::Pressed:
+        return {}; // derived from a key event, which is what is recorded
     }
     return buf;
 }

@@ -32,7 +32,7 @@ bool Window::Open(const Options& options, std::string& error)
         return false;
     }
     m_fullscreen = options.fullscreen;
-    SDL_SetWindowMinimumSize(m_window, kCanvasWidth / 2, kCanvasHeight / 2);
+    SDL_SetWindowMinimumSize(m_window, kMinWindowWidth, kMinWindowHeight);
     Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     m_renderer = SDL_CreateRenderer(m_window, -1, rflags | SDL_RENDERER_ACCELERATED);
     if (m_renderer == nullptr)
@@ -81,6 +81,17 @@ bool Window::OpenOffscreen(std::string& error)
 void Window::Close()
 {
     m_canvas.SetRenderer(nullptr);
+    if (m_upscaled != nullptr)
+    {
+        SDL_DestroyTexture(m_upscaled);
+        m_upscaled = nullptr;
+        m_upscale = 0;
+    }
+    if (m_windowShot != nullptr)
+    {
+        SDL_FreeSurface(m_windowShot);
+        m_windowShot = nullptr;
+    }
     if (m_target != nullptr)
     {
         SDL_DestroyTexture(m_target);
@@ -125,7 +136,7 @@ ViewportRect Window::viewport() const
     {
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
     }
-    return ComputeViewport(w, h);
+    return ComputeViewport(w, h, m_scaleMode);
 }
 
 void Window::BeginFrame()
@@ -153,17 +164,72 @@ void Window::Present()
     SDL_RenderClear(m_renderer);
     ViewportRect v = viewport();
     SDL_Rect dst = {v.x, v.y, v.w, v.h};
-    SDL_RenderCopy(m_renderer, m_target, nullptr, &dst);
+    bool whole = v.w % kCanvasWidth == 0 && v.h % kCanvasHeight == 0;
+    if (whole || !PresentFill(v))
+    {
+        SDL_RenderCopy(m_renderer, m_target, nullptr, &dst);
+    }
+    if (m_keepWindowShot)
+    {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+        if (m_windowShot == nullptr || m_windowShot->w != w || m_windowShot->h != h)
+        {
+            SDL_FreeSurface(m_windowShot);
+            m_windowShot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        }
+        if (m_windowShot != nullptr)
+        {
+            SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, m_windowShot->pixels,
+                                 m_windowShot->pitch);
+        }
+    }
     SDL_RenderPresent(m_renderer);
+}
+
+bool Window::PresentFill(const ViewportRect& v)
+{
+    // Nearest-neighbour up to the next whole number keeps every pixel square; only the last step down
+    // to the viewport blends, over less than one canvas pixel.
+    int k = FillUpscale(v);
+    if (k != m_upscale)
+    {
+        if (m_upscaled != nullptr)
+        {
+            SDL_DestroyTexture(m_upscaled);
+        }
+        m_upscale = k;
+        m_upscaled = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       kCanvasWidth * k, kCanvasHeight * k);
+        if (m_upscaled == nullptr)
+        {
+            return false;
+        }
+        SDL_SetTextureScaleMode(m_upscaled, SDL_ScaleModeLinear);
+    }
+    if (m_upscaled == nullptr)
+    {
+        return false;
+    }
+    SDL_SetRenderTarget(m_renderer, m_upscaled);
+    SDL_RenderCopy(m_renderer, m_target, nullptr, nullptr);
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    SDL_Rect dst = {v.x, v.y, v.w, v.h};
+    return SDL_RenderCopy(m_renderer, m_upscaled, nullptr, &dst) == 0;
 }
 
 void Window::ToggleFullscreen()
 {
-    if (m_window == nullptr)
+    SetFullscreen(!m_fullscreen);
+}
+
+void Window::SetFullscreen(bool on)
+{
+    if (m_window == nullptr || on == m_fullscreen)
     {
         return;
     }
-    m_fullscreen = !m_fullscreen;
+    m_fullscreen = on;
     SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
@@ -195,19 +261,36 @@ bool Window::SaveScreenshot(const std::string& path, std::string& error)
         SDL_RenderFlush(m_renderer);
         ok = SDL_BlitSurface(m_surface, nullptr, shot, nullptr) == 0;
     }
-    if (ok)
-    {
-        // The canvas is opaque; a PNG without alpha reads the same in every viewer.
-        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB24, 0);
-        ok = rgb != nullptr && IMG_SavePNG(rgb, path.c_str()) == 0;
-        SDL_FreeSurface(rgb);
-    }
-    if (!ok)
+    ok = ok && SavePng(shot, path, error);
+    if (!ok && error.empty())
     {
         error = path + ": cannot write the screenshot (" + SDL_GetError() + ")";
     }
     SDL_FreeSurface(shot);
     return ok;
+}
+
+bool Window::SavePng(SDL_Surface* surface, const std::string& path, std::string& error)
+{
+    // The picture is opaque; a PNG without alpha reads the same in every viewer.
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+    bool ok = rgb != nullptr && IMG_SavePNG(rgb, path.c_str()) == 0;
+    SDL_FreeSurface(rgb);
+    if (!ok)
+    {
+        error = path + ": cannot write the screenshot (" + SDL_GetError() + ")";
+    }
+    return ok;
+}
+
+bool Window::SaveWindowShot(const std::string& path, std::string& error)
+{
+    if (m_windowShot == nullptr)
+    {
+        error = path + ": no window picture was shown";
+        return false;
+    }
+    return SavePng(m_windowShot, path, error);
 }
 
 } // namespace pf

@@ -13,11 +13,15 @@ struct SDL_Surface;
 namespace pf
 {
 
-// Where the game is shown: a resizable window whose 480x270 canvas texture is scaled up with
-// nearest-neighbour filtering and letterboxed, or (headless) a software canvas in memory.
+// Where the game is shown: a resizable window whose 480x270 canvas texture is scaled to it, by whole
+// numbers and letterboxed (pixel-perfect) or to the largest 16:9 picture (fill, drawn sharp), or
+// (headless) a software canvas in memory.
 class Window
 {
 public:
+    // Set before the first Present for SaveWindowShot to have something to write.
+    void KeepWindowShot() { m_keepWindowShot = true; }
+
     struct Options
     {
         std::string title = "Eight Fronts";
@@ -47,6 +51,8 @@ public:
     // The window's size in the units of mouse positions (what Input::SetScreenSize takes).
     void GetSize(int& width, int& height) const;
     ViewportRect viewport() const;
+    ScaleMode scaleMode() const { return m_scaleMode; }
+    void SetScaleMode(ScaleMode mode) { m_scaleMode = mode; }
 
     // Points drawing at the canvas; call before drawing a frame.
     void BeginFrame();
@@ -55,18 +61,28 @@ public:
 
     // Desktop fullscreen on and off (F11, Alt+Enter).
     void ToggleFullscreen();
+    void SetFullscreen(bool on);
     bool fullscreen() const { return m_fullscreen; }
 
     // Writes the canvas as drawn by the last frame (480x270) to a PNG file.
     bool SaveScreenshot(const std::string& path, std::string& error);
+    // Writes the window's picture as the last Present showed it (window size, borders included).
+    bool SaveWindowShot(const std::string& path, std::string& error);
 
 private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_target = nullptr;  // the canvas texture of a window
+    SDL_Texture* m_upscaled = nullptr; // fill mode: the canvas at a whole-number scale, filtered down
+    int m_upscale = 0;
+    SDL_Surface* m_windowShot = nullptr; // what the last Present showed, when a window shot was asked for
+    bool m_keepWindowShot = false;
+    ScaleMode m_scaleMode = ScaleMode::Fill;
     SDL_Surface* m_surface = nullptr; // the canvas of an offscreen renderer
     SdlDrawTarget m_canvas;
     bool m_fullscreen = false;
+    bool PresentFill(const ViewportRect& v);
+    bool SavePng(SDL_Surface* surface, const std::string& path, std::string& error);
     bool m_initedVideo = false;
 };
 

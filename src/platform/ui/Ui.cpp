@@ -66,9 +66,9 @@ void UiSystem::UnregisterCanvas(Canvas* canvas)
                      m_canvases.end());
 }
 
-Vec2 UiSystem::ScreenToCanvas(Vec2 windowPixels, int windowWidth, int windowHeight)
+Vec2 UiSystem::ScreenToCanvas(Vec2 windowPixels, int windowWidth, int windowHeight, ScaleMode mode)
 {
-    ViewportRect v = ComputeViewport(windowWidth, windowHeight);
+    ViewportRect v = ComputeViewport(windowWidth, windowHeight, mode);
     float cx = 0.0f;
     float cy = 0.0f;
     WindowToCanvas(v, windowPixels.x, windowPixels.y, cx, cy);
@@ -77,7 +77,8 @@ Vec2 UiSystem::ScreenToCanvas(Vec2 windowPixels, int windowWidth, int windowHeig
 
 Vec2 UiSystem::ScreenToCanvas(Vec2 windowPixels) const
 {
-    return ScreenToCanvas(windowPixels, m_world.input().screenWidth(), m_world.input().screenHeight());
+    ScaleMode mode = static_cast<ScaleMode>(m_world.settings().GetIntInRange(kScalingKey, 0, 0, 1));
+    return ScreenToCanvas(windowPixels, m_world.input().screenWidth(), m_world.input().screenHeight(), mode);
 }
 
 // ---- Layout ---------------------------------------------------------------------
@@ -545,14 +546,32 @@ void UiSystem::UpdateFocus(Input& input)
         index = mainIndex;
     }
 
+    if (panel->holdKeys)
+    {
+        m_focused = index >= 0 ? Handle<UiButton>(m_panelButtons[static_cast<std::size_t>(index)].button)
+                               : Handle<UiButton>();
+        return;
+    }
+    bool down = input.GetKeyDown(Key::Down) || input.GetPadButtonDown(PadButton::DpadDown);
+    bool up = input.GetKeyDown(Key::Up) || input.GetPadButtonDown(PadButton::DpadUp);
+    bool right = input.GetKeyDown(Key::Right) || input.GetPadButtonDown(PadButton::DpadRight);
+    bool left = input.GetKeyDown(Key::Left) || input.GetPadButtonDown(PadButton::DpadLeft);
+    if (index >= 0 && (left != right))
+    {
+        // A slider takes Left and Right for its value.
+        UiButton* current = m_panelButtons[static_cast<std::size_t>(index)].button;
+        if (current->Nudge(right ? 1 : -1))
+        {
+            left = right = false;
+            m_layoutDirty = true;
+        }
+    }
     int step = 0;
-    if (input.GetKeyDown(Key::Down) || input.GetKeyDown(Key::Right) ||
-        input.GetPadButtonDown(PadButton::DpadDown) || input.GetPadButtonDown(PadButton::DpadRight))
+    if (down || right)
     {
         step += 1;
     }
-    if (input.GetKeyDown(Key::Up) || input.GetKeyDown(Key::Left) ||
-        input.GetPadButtonDown(PadButton::DpadUp) || input.GetPadButtonDown(PadButton::DpadLeft))
+    if (up || left)
     {
         step -= 1;
     }

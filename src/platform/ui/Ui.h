@@ -6,6 +6,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/input/Input.h"
+#include "platform/render/Viewport.h"
 #include "platform/ui/RectTransform.h"
 
 #include <array>
@@ -73,6 +74,8 @@ class UiPanel : public Behaviour
 public:
     UiPanel() { m_kindTag = kUiPanel; }
     bool navigable = true;
+    // While set, the keys neither move the focus nor press a button: a control is waiting for a key.
+    bool holdKeys = false;
 
     void OnEnable() override { m_openCount += 1; }
     // Grows each time the panel opens, so the UI can give the focus back to the main button.
@@ -101,9 +104,11 @@ public:
     bool LoadDefaultFont(Assets& assets, std::string& error);
     const PixelFont* defaultFont() const { return m_defaultFont; }
 
-    // A window pixel in canvas pixels (y up from the lower-left corner), for the window size Input knows.
+    // A window pixel in canvas pixels (y up from the lower-left corner), for the window size Input knows
+    // and the scaling the settings hold.
     Vec2 ScreenToCanvas(Vec2 windowPixels) const;
-    static Vec2 ScreenToCanvas(Vec2 windowPixels, int windowWidth, int windowHeight);
+    static Vec2 ScreenToCanvas(Vec2 windowPixels, int windowWidth, int windowHeight,
+                               ScaleMode mode = ScaleMode::Fill);
 
     // The topmost active element with a raycast target at a canvas point (y up), or nullptr.
     GameObject* RaycastAt(Vec2 canvasPoint);

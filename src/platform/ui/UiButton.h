@@ -69,6 +69,13 @@ public:
 
     // Clicks the button as a pointer would (keyboard, gamepad): calls the click listeners.
     void Press();
+    // Left (-1) or Right (+1) while the button has the focus; true when the button took it (a slider),
+    // false to let it move the focus.
+    virtual bool Nudge(int direction)
+    {
+        (void)direction;
+        return false;
+    }
     bool isPressed() const { return m_pressCount > 0 && m_hoverCount > 0; }
 
     void OnEnable() override;

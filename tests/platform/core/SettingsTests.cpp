@@ -197,3 +197,18 @@ TEST_F(SettingsFixture, AStoreInMemoryWritesNothing)
     s.Open("");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir) / Settings::kFileName));
 }
+
+TEST_F(SettingsFixture, AValueOutOfItsRangeGivesTheDefaultAndOneLineNamingTheFile)
+{
+    WriteRaw("# eightfronts settings 1\nmusicVolume 250\nscaling 1\nend 2\n");
+    Settings s;
+    s.Open(dir);
+    EXPECT_EQ(s.GetIntInRange("scaling", 0, 0, 1), 1);
+    EXPECT_EQ(s.GetIntInRange("musicVolume", 100, 0, 100), 100);
+    EXPECT_EQ(s.GetIntInRange("musicVolume", 100, 0, 100), 100);
+    ASSERT_EQ(lines.size(), 1u) << "one line, however often the value is read";
+    EXPECT_NE(lines[0].find(s.path()), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("musicVolume is 250, not from 0 to 100"), std::string::npos) << lines[0];
+    s.SetInt("musicVolume", 40);
+    EXPECT_EQ(s.GetIntInRange("musicVolume", 100, 0, 100), 40);
+}

@@ -62,12 +62,13 @@ struct SpriteScene
 
 } // namespace
 
-TEST(Viewport, ScalesByWholeNumbersAndLetterboxes)
+TEST(Viewport, PixelPerfectScalesByWholeNumbersAndFillTakesTheLargest16By9)
 {
     struct Case
     {
         int w, h;
         ViewportRect expected;
+        ScaleMode mode = ScaleMode::PixelPerfect;
     };
     const Case cases[] = {
         {960, 540, {0, 0, 960, 540}},      // 2x exactly
@@ -77,19 +78,33 @@ TEST(Viewport, ScalesByWholeNumbersAndLetterboxes)
         {2000, 600, {520, 30, 960, 540}},  // wide window limited by its height
         {400, 300, {0, 37, 400, 225}},     // smaller than the canvas: fit, keeping 16:9
         {0, 0, {0, 0, 480, 270}},          // minimised
+        {1280, 720, {0, 0, 1280, 720}, ScaleMode::Fill},    // a 720p screen filled, no borders
+        {1366, 768, {0, 0, 1365, 768}, ScaleMode::Fill},    // 16:9 to within a pixel
+        {1000, 1000, {0, 219, 1000, 562}, ScaleMode::Fill}, // tall: bars above and below only
+        {2000, 600, {467, 0, 1066, 600}, ScaleMode::Fill},  // wide: bars at the sides only
+        {960, 540, {0, 0, 960, 540}, ScaleMode::Fill},      // a whole number is the same either way
+        {400, 300, {0, 37, 400, 225}, ScaleMode::Fill},
     };
     for (const Case& c : cases)
     {
-        ViewportRect v = ComputeViewport(c.w, c.h);
+        ViewportRect v = ComputeViewport(c.w, c.h, c.mode);
         EXPECT_EQ(v.x, c.expected.x) << c.w << "x" << c.h;
         EXPECT_EQ(v.y, c.expected.y) << c.w << "x" << c.h;
         EXPECT_EQ(v.w, c.expected.w) << c.w << "x" << c.h;
         EXPECT_EQ(v.h, c.expected.h) << c.w << "x" << c.h;
     }
     float cx = 0.0f, cy = 0.0f;
-    WindowToCanvas(ComputeViewport(1280, 720), 160.0f + 960.0f, 90.0f + 540.0f, cx, cy);
+    WindowToCanvas(ComputeViewport(1280, 720, ScaleMode::PixelPerfect), 160.0f + 960.0f, 90.0f + 540.0f, cx, cy);
     EXPECT_FLOAT_EQ(cx, 480.0f);
     EXPECT_FLOAT_EQ(cy, 270.0f);
+    WindowToCanvas(ComputeViewport(1280, 720, ScaleMode::Fill), 640.0f, 360.0f, cx, cy);
+    EXPECT_FLOAT_EQ(cx, 240.0f);
+    EXPECT_FLOAT_EQ(cy, 135.0f);
+
+    // Fill draws through a texture one whole number larger, then filters it down.
+    EXPECT_EQ(FillUpscale(ComputeViewport(1280, 720)), 3);
+    EXPECT_EQ(FillUpscale(ComputeViewport(960, 540)), 2);
+    EXPECT_EQ(FillUpscale(ComputeViewport(400, 300)), 1);
 }
 
 TEST(SpriteDrawing, SortsByOrderThenCreationAndSkipsHiddenOnes)

@@ -6,6 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiSlider.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 
@@ -212,15 +213,24 @@ TEST_F(UiFixture, ChildrenAreLaidOutInTheirParentAndScaleWithIt)
 TEST_F(UiFixture, WindowPointsMapToTheCanvasThroughTheLetterbox)
 {
     // 1000x540: the canvas at 2x with 20-pixel bars left and right.
-    Vec2 corner = UiSystem::ScreenToCanvas({20, 540}, 1000, 540);
+    const ScaleMode pixel = ScaleMode::PixelPerfect;
+    Vec2 corner = UiSystem::ScreenToCanvas({20, 540}, 1000, 540, pixel);
     EXPECT_FLOAT_EQ(corner.x, 0);
     EXPECT_FLOAT_EQ(corner.y, 0);
-    Vec2 middle = UiSystem::ScreenToCanvas({500, 270}, 1000, 540);
+    Vec2 middle = UiSystem::ScreenToCanvas({500, 270}, 1000, 540, pixel);
     EXPECT_FLOAT_EQ(middle.x, 240);
     EXPECT_FLOAT_EQ(middle.y, 135);
-    Vec2 top = UiSystem::ScreenToCanvas({980, 0}, 1000, 540);
+    Vec2 top = UiSystem::ScreenToCanvas({980, 0}, 1000, 540, pixel);
     EXPECT_FLOAT_EQ(top.x, 480);
     EXPECT_FLOAT_EQ(top.y, 270);
+
+    // 1280x720: pixel-perfect leaves 160-pixel bars at 2x; fill spans the window at 8/3.
+    Vec2 bar = UiSystem::ScreenToCanvas({160, 630}, 1280, 720, pixel);
+    EXPECT_FLOAT_EQ(bar.x, 0);
+    EXPECT_FLOAT_EQ(bar.y, 0);
+    Vec2 filled = UiSystem::ScreenToCanvas({160, 630}, 1280, 720, ScaleMode::Fill);
+    EXPECT_FLOAT_EQ(filled.x, 60);
+    EXPECT_FLOAT_EQ(filled.y, 33.75f);
 }
 
 TEST_F(UiFixture, RaycastFindsTheTopmostActiveTargetOnly)
@@ -693,4 +703,45 @@ TEST(PixelFontTests, TheGameFontHasEveryCharacterOfTheTitles)
         }
     }
     EXPECT_EQ(font->Measure("STAGE 1 JUNGLE", 2), (Vec2{168, 16}));
+}
+
+TEST_F(UiFixture, ASliderFollowsAFingerAndLeftRightStepItWhileUpDownMoveOn)
+{
+    GameObject* panel = Element("Panel", nullptr, {0, 0, 480, 270});
+    panel->AddComponent<UiPanel>();
+    GameObject* bar = Element("Bar", panel, {100, 150, 200, 10});
+    auto* slider = bar->AddComponent<UiSlider>();
+    GameObject* fillObject = Element("Fill", bar, {0, 0, 0, 0});
+    slider->fill = Handle<RectTransform>(fillObject->GetComponent<RectTransform>());
+    std::vector<float> changes;
+    slider->onChanged = [&changes](float v) { changes.push_back(v); };
+    GameObject* below = Element("Below", panel, {100, 100, 60, 20});
+    below->AddComponent<UiButton>();
+    world.Step();
+
+    // A finger lands near a third along the bar and drags on, then past its end.
+    Down(1, 158, 155);
+    world.Step();
+    EXPECT_NEAR(slider->value, 0.3f, 1e-5f) << "rounded to the step of 0.1";
+    Move(1, 262, 155);
+    world.Step();
+    EXPECT_NEAR(slider->value, 0.8f, 1e-5f);
+    Move(1, 400, 100);
+    world.Step();
+    EXPECT_FLOAT_EQ(slider->value, 1.0f) << "held to the bar's end, wherever the finger goes";
+    Up(1);
+    world.Step();
+    EXPECT_EQ(changes.size(), 3u);
+    EXPECT_FLOAT_EQ(fillObject->GetComponent<RectTransform>()->rect().w, 200.0f) << "the fill shows the value";
+
+    // Keys: the slider is the panel's first button; Left steps it, Down moves to the next button.
+    world.ui().SetFocus(slider);
+    Key(pf::Key::Left);
+    EXPECT_NEAR(slider->value, 0.9f, 1e-5f);
+    EXPECT_EQ(world.ui().focusedButton(), slider);
+    Key(pf::Key::Down);
+    EXPECT_EQ(world.ui().focusedButton(), below->GetComponent<UiButton>());
+    Key(pf::Key::Left); // an ordinary button: Left moves the focus back
+    EXPECT_EQ(world.ui().focusedButton(), slider);
+    EXPECT_NEAR(slider->value, 0.9f, 1e-5f);
 }
