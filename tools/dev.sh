@@ -59,7 +59,7 @@ test)
     ;;
 soak)
     build build/asan -DCMAKE_BUILD_TYPE=Debug -DEF_SANITIZE=ON -DEF_BUILD_BENCH=OFF
-    exec bash tools/soak.sh build/asan/eightfronts "${1:-30}"
+    exec bash tools/soak.sh build/asan/eightfronts "${1:-30}" "${@:2}"
     ;;
 bench)
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF

@@ -3,12 +3,13 @@
 # as many at a time as there are cores, until MINUTES of wall time have passed. Every frame is refereed
 # by the game; a broken rule, a crash, a sanitizer report, a leak or a run that stops answering is a
 # failure, and its recording is kept in build/soak/ for --replay.
-#   bash tools/soak.sh <eightfronts-exe> [MINUTES]
+#   bash tools/soak.sh <eightfronts-exe> [MINUTES [game options for every run, such as --ads random]]
 # SOAK_JOBS (default: every core), SOAK_SEED (first seed; default: from the clock), SOAK_RUN_MINUTES
 # (game time per run, default 10).
 set -uo pipefail
 exe=${1:?usage: soak.sh <eightfronts-exe> [MINUTES]}
 minutes=${2:-30}
+extra=("${@:3}")
 jobs=${SOAK_JOBS:-$(nproc)}
 seed=${SOAK_SEED:-$(($(date +%s) % 1000000 * 100))}
 run_frames=$((${SOAK_RUN_MINUTES:-10} * 3600))
@@ -27,7 +28,7 @@ one_run() { # seed
     [ $(($1 / 8 % 2)) -eq 1 ] && lives=endless
     local start=$SECONDS status=0
     timeout -k 10 "$wall_limit" "$exe" --headless --monkey "$s" --level "$stage" --monkey-lives "$lives" \
-        --frames "$run_frames" --record "$rec" >/dev/null 2>"$log" || status=$?
+        --frames "$run_frames" --record "$rec" "${extra[@]}" >/dev/null 2>"$log" || status=$?
     local played
     played=$(tail -n 1 "$rec" 2>/dev/null | awk '$2 == "end" { print $1 }')
     if [ "$status" -eq 0 ]; then
