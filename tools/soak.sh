@@ -5,14 +5,14 @@
 # failure, and its recording is kept in build/soak/ for --replay.
 #   bash tools/soak.sh <eightfronts-exe> [MINUTES [game options for every run, such as --ads random]]
 # SOAK_JOBS (default: every core), SOAK_SEED (first seed; default: from the clock), SOAK_RUN_MINUTES
-# (game time per run, default 10).
+# (game time per run, default 30: the referee sees 10 minutes of growth more than once a run).
 set -uo pipefail
 exe=${1:?usage: soak.sh <eightfronts-exe> [MINUTES]}
 minutes=${2:-30}
 extra=("${@:3}")
 jobs=${SOAK_JOBS:-$(nproc)}
 seed=${SOAK_SEED:-$(($(date +%s) % 1000000 * 100))}
-run_frames=$((${SOAK_RUN_MINUTES:-10} * 3600))
+run_frames=$((${SOAK_RUN_MINUTES:-30} * 3600))
 out=${SOAK_DIR:-build/soak}
 mkdir -p "$out"
 results="$out/results.txt"
@@ -20,8 +20,9 @@ results="$out/results.txt"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# A run is a few minutes even under the sanitizers on a busy machine; one that takes far longer hangs.
-wall_limit=$((run_frames / 60 * 2 + 120))
+# Random play runs many times faster than real time even under the sanitizers on a busy machine; a run
+# that takes half its game time plus five minutes hangs.
+wall_limit=$((run_frames / 120 + 300))
 
 one_run() { # seed
     local s=$1 stage=$(($1 % 8 + 1)) lives=normal rec="$out/run-$1.txt" log="$out/run-$1.log"
