@@ -10,7 +10,6 @@
 #include "platform/core/World.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #ifndef EF_DEFAULT_ASSETS
@@ -20,10 +19,14 @@
 int main(int argc, char** argv)
 {
     pf::AppOptions options;
-    std::error_code ec;
-    options.assetsDir = std::filesystem::is_directory(EF_DEFAULT_ASSETS, ec) ? EF_DEFAULT_ASSETS : "assets";
-    options.gameOptions.push_back(
-        {"--ads", {"fill", "fail", "random"}, "how the local advertising SDK answers", "fill"});
+    options.assetsDir = pf::DefaultAssetsFolder(EF_DEFAULT_ASSETS);
+    // A desktop build has no ad network: the local one answers "no fill" unless asked to fill. Recorded,
+    // so a replay sees the ads its player saw.
+    options.gameOptions.push_back({"--ads",
+                                   {"fail", "fill", "random"},
+                                   "how the local ad network answers (default fail: no fill, no ads)",
+                                   "fail",
+                                   true});
     options.gameOptions.push_back(
         {"--level", {"1", "2", "3", "4", "5", "6", "7", "8"}, "the stage the start button begins", "1", true});
     options.gameOptions.push_back({"--monkey-lives", {"normal", "endless"},

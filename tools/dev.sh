@@ -4,6 +4,7 @@
 #   bash tools/dev.sh test                  install, build with sanitizers, run every test
 #   bash tools/dev.sh bench                 install, build optimised, run the benchmarks
 #   bash tools/dev.sh soak [MINUTES]        install, build with sanitizers, random play on every core
+#   bash tools/dev.sh package               install, build optimised, make the .deb (build/release/*.deb)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,6 +15,7 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libbox2d-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth tiled python3
+    dpkg-dev file desktop-file-utils
 )
 
 install_packages() {
@@ -65,8 +67,12 @@ bench)
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF
     exec build/release/bench/eightfronts_bench "$@"
     ;;
+package)
+    build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF -DEF_BUILD_BENCH=OFF
+    (cd build/release && cpack)
+    ;;
 *)
-    echo "usage: bash tools/dev.sh play|test|bench|soak" >&2
+    echo "usage: bash tools/dev.sh play|test|bench|soak|package" >&2
     exit 2
     ;;
 esac

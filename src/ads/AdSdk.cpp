@@ -34,6 +34,20 @@ std::mt19937_64& Draws()
     return draws;
 }
 
+// The network's own clock (real seconds since the SDK started in its world) and its last interstitial
+// fill, for the frequency cap.
+struct CapClock
+{
+    double now = 0.0;
+    double lastFill = -1.0;
+};
+
+CapClock& Clock()
+{
+    static CapClock clock;
+    return clock;
+}
+
 // Every ad object alive, ticked by the host in the order they were first loaded.
 std::vector<std::weak_ptr<AdUnit>>& Units()
 {
@@ -112,6 +126,7 @@ public:
             Close();
         }
         const float dt = time().unscaledDeltaTime;
+        Clock().now += static_cast<double>(dt);
         std::vector<std::weak_ptr<AdUnit>>& units = Units();
         for (std::size_t i = 0; i < units.size();)
         {
@@ -355,8 +370,17 @@ void AdUnit::Tick(float realSeconds)
         m_loadLeft -= realSeconds;
         if (m_loadLeft <= 0.0f)
         {
-            if (m_loadWillFill)
+            if (m_loadWillFill && !rewarded() && !MobileAds::InterstitialCapOpen())
             {
+                m_state = State::Idle;
+                RaiseFailed("No fill");
+            }
+            else if (m_loadWillFill)
+            {
+                if (!rewarded())
+                {
+                    Clock().lastFill = Clock().now;
+                }
                 m_state = State::Loaded;
                 RaiseLoaded();
             }
@@ -482,6 +506,7 @@ void MobileAds::Initialize(pf::World& world)
     // Seeded from the world's generator without drawing from it: a replay sees the same fills.
     pf::Random probe = world.random();
     Draws().seed(Options().seed ^ probe.NextU32());
+    Clock() = CapClock{};
     pf::GameObject* o = world.scene().Create("AdSdk");
     o->SetLayer(5); // UI
     o->AddComponent<AdSdkHost>();
@@ -505,6 +530,16 @@ bool MobileAds::BackKeyTaken()
 bool MobileAds::CloseShownAd()
 {
     return AdSdkHost::s_current != nullptr && AdSdkHost::s_current->Close();
+}
+
+bool MobileAds::InterstitialCapOpen()
+{
+    const CapClock& clock = Clock();
+    if (Options().fill == AdFill::Fill || clock.lastFill < 0.0)
+    {
+        return true;
+    }
+    return clock.now - clock.lastFill >= static_cast<double>(Options().interstitialCapSeconds);
 }
 
 bool MobileAds::DrawFill()

@@ -61,12 +61,12 @@ private:
     int m_lastId = 0;
 };
 
-// How the local ad network answers load requests: every load fills (the default), every load fails (as
-// offline), or each load fills or fails by a seeded draw.
+// How the local ad network answers load requests: every load fails with "No fill" (the default: a desktop
+// build has no ad network), every load fills, or each load fills or fails by a seeded draw.
 enum class AdFill : std::uint8_t
 {
-    Fill,
     Fail,
+    Fill,
     Random,
 };
 
@@ -75,10 +75,13 @@ bool AdFillFromName(std::string_view name, AdFill& out);
 
 struct AdSdkOptions
 {
-    AdFill fill = AdFill::Fill;
+    AdFill fill = AdFill::Fail;
     std::uint64_t seed = 0;    // mixed with the world's seed for the draws of AdFill::Random
     float loadSeconds = 1.0f;  // how long a load takes, in real (unscaled) seconds
     float videoSeconds = 5.0f; // how long a rewarded video runs before it earns its reward
+    // The publisher's frequency cap: an interstitial fills at most once in this many real seconds.
+    // AdFill::Fill (what tests ask for) has no cap.
+    float interstitialCapSeconds = 90.0f;
 };
 
 // An ad request without targeting.
@@ -254,6 +257,8 @@ public:
 
     // Whether the next load fills, by the configured rule.
     static bool DrawFill();
+    // Whether the frequency cap lets an interstitial fill now (real time since the last one filled).
+    static bool InterstitialCapOpen();
 };
 
 } // namespace ads

@@ -25,7 +25,10 @@
 #include "game/RemoveEffect.h"
 #include "game/ShowName.h"
 #include "game/Tags.h"
+#include "game/QuitPrompt.h"
+#include "game/ScoreOverlay.h"
 #include "game/SoundSettingPicture.h"
+#include "game/StageSelect.h"
 #include "platform/content/Registry.h"
 #include "player/Bullet4.h"
 #include "player/Bullet5.h"
@@ -126,7 +129,10 @@ void RegisterGameBehaviours(pf::Registry& r)
     PauseKeys::Register(r);
     OptionsPanel::Register(r);
     ControlsCard::Register(r);
+    QuitPrompt::Register(r);
+    ScoreOverlay::Register(r);
     SoundSettingPicture::Register(r);
+    StageSelect::Register(r);
     SoundManagerController::Register(r);
     API::Register(r);
     BedaMove::Register(r);

@@ -35,6 +35,7 @@ IGameController::IGameController()
     RegisterOperation("BtnSettingSound", &IGameController::BtnSettingSound);
     RegisterOperation("BtnShare", &IGameController::BtnShare);
     RegisterOperation("ShowVideoAds", &IGameController::ShowVideoAds);
+    RegisterOperation("btnRetry", &IGameController::btnRetry);
 }
 
 namespace
@@ -84,6 +85,12 @@ const char* IGameController::StageTitle(int level)
 void IGameController::OnCreate()
 {
     Instance = this;
+    // The settings file is read by people too.
+    settings().SetNote("sound", "sound 0: music and effects play; sound 1: muted");
+    settings().SetNote("MaxScore", "MaxScore: the high score");
+    settings().SetNote(kStageReachedKey, "StageReached: the furthest stage reached, 1 to 8");
+    settings().SetNote("TangMang", "TangMang: points toward the next extra life (one every 3000)");
+    settings().SetNote("IsRemoveAds", "IsRemoveAds 1: no advertisements");
     Show(JoyStickControl, false);
     Show(PanelMenu, false);
     CameraPause = false;
@@ -100,10 +107,48 @@ void IGameController::OnDestroy()
 
 void IGameController::btnHomeStartGame()
 {
-    level = FindStage(StartLevel) != nullptr ? StartLevel : 1;
+    StartRun(StartLevel);
+}
+
+void IGameController::btnRetry()
+{
+    if (PanelLose == nullptr || !PanelLose->activeInHierarchy())
+    {
+        return;
+    }
+    Mang = 3;
+    IPlayerController* player = PlayerOf(Player);
+    if (player != nullptr && player->PlayerRender != nullptr)
+    {
+        player->PlayerRender->flipX = false;
+    }
+    StartRun(level);
+}
+
+int IGameController::StageReached()
+{
+    const int stored = settings().GetInt(kStageReachedKey, 1);
+    return FindStage(stored) != nullptr ? stored : 1;
+}
+
+void IGameController::MarkReached(int stage)
+{
+    if (FindStage(stage) != nullptr && stage > StageReached())
+    {
+        settings().SetInt(kStageReachedKey, stage);
+        settings().Flush();
+    }
+}
+
+void IGameController::StartRun(int stage)
+{
+    level = FindStage(stage) != nullptr ? stage : 1;
     Score = 0;
+    HiScoreAtStart = settings().GetInt("MaxScore", 0);
+    MarkReached(level);
     ResetData();
     Show(PanelHome, false);
+    Show(PanelLose, false);
     Show(btnHomeWin, false);
     Show(btnNextWin, false);
     Show(PanelWin, true); // without its buttons: the title card
@@ -249,6 +294,7 @@ void IGameController::CheckWin()
     Show(PanelWin, true);
     Show(Player, false);
     level += 1;
+    MarkReached(level);
     ShowText(
         [this]
         {

@@ -27,6 +27,8 @@ public:
     static IGameController* Instance;
     // The stage the home screen's start button begins (--level N, or a replay's "level N" line).
     static int StartLevel;
+    // The settings key of the furthest stage reached (1 to 8), which the home screen offers to continue.
+    static constexpr const char* kStageReachedKey = "StageReached";
 
     IGameController();
 
@@ -103,6 +105,8 @@ public:
     bool checkwin = false;
     bool checklose = false;
     int Score = 0;
+    // The stored high score when this game began: the overlay shows the high score once it is beaten.
+    int HiScoreAtStart = 0;
     std::array<const pf::Sprite*, 2> SpritesSound = {};
     pf::GameObject* BtnSound = nullptr;
     const pf::Template* BoomSt5 = nullptr;
@@ -126,6 +130,13 @@ public:
     void BtnSettingSound();
     void BtnShare();
     void ShowVideoAds();
+    // The loss panel's retry: the lost stage again from its start, with a fresh set of lives.
+    void btnRetry();
+
+    // A new game begun on a stage (1 to 8; anything else begins stage 1): the title card, then the stage.
+    void StartRun(int stage);
+    // The furthest stage reached, as stored (1 when none is).
+    int StageReached();
 
     // The game flow: a stage won, the last life lost, the stage-3 exit, a death burst for scene bindings.
     void CheckWin();
@@ -150,6 +161,7 @@ private:
     pf::Routine StartGame();
     pf::Routine Lose();
     pf::Routine RecyCle(pf::ObjectHandle obj, pf::ObjectHandle obj2);
+    void MarkReached(int stage);
     void PlacePlayerAtTopLeft(float unitsFromLeftEdge);
 };
 

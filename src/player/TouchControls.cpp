@@ -9,16 +9,38 @@ namespace game
 
 void TouchControls::OnEnable()
 {
-    Apply(input().lastUsedGamepad());
+    Apply(ShouldHide());
 }
 
 void TouchControls::OnTick()
 {
-    const bool hide = input().lastUsedGamepad();
+    if (input().mouseDown())
+    {
+        m_mousePlays = true;
+    }
+    const bool hide = ShouldHide();
     if (hide != m_hidden)
     {
         Apply(hide);
     }
+}
+
+bool TouchControls::ShouldHide()
+{
+    switch (input().lastDevice())
+    {
+    case pf::InputDevice::Keyboard:
+    case pf::InputDevice::Gamepad:
+        m_mousePlays = false;
+        return true;
+    case pf::InputDevice::Touch:
+        return false;
+    case pf::InputDevice::Mouse:
+        return !m_mousePlays; // a click on the home screen's buttons is not a finger playing
+    case pf::InputDevice::None:
+        break;
+    }
+    return !input().touchFirst;
 }
 
 void TouchControls::Apply(bool hide)

@@ -13,9 +13,10 @@ class Registry;
 namespace game
 {
 
-// Hides the pictures of the on-screen controls while a gamepad is the last device used and shows them
-// again at the next touch, key or click; the controls keep working underneath (the keys and the
-// gamepad steer through the joystick).
+// Shows the on-screen controls only where a finger plays: they hide while a key or a gamepad is the
+// last device used (and, on a desktop build, until a finger plays at all) and come back at the next
+// touch, or a click of the mouse during play. The keys and the gamepad steer through the joystick
+// underneath.
 class TouchControls : public pf::Behaviour
 {
 public:
@@ -28,9 +29,11 @@ public:
     static void Register(pf::Registry& registry);
 
 private:
+    bool ShouldHide();
     void Apply(bool hide);
 
     bool m_hidden = false;
+    bool m_mousePlays = false; // the mouse pressed during play since the last key or gamepad press
 };
 
 } // namespace game

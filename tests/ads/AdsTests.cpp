@@ -265,3 +265,44 @@ TEST(Ads, TheKeyThatOpenedAnAdDoesNotCloseItAndTheNextOneDoes)
     f.Key(pf::Key::Escape);
     EXPECT_FALSE(ads::MobileAds::IsShowingAd()) << "closed, and not shown again by the same key";
 }
+
+TEST(Ads, TheNetworkAnswersNoFillUnlessAskedToFill)
+{
+    EXPECT_EQ(ads::AdSdkOptions{}.fill, ads::AdFill::Fail);
+    AdsFixture f(ads::AdSdkOptions{}.fill);
+    f.world.Run(1 + kLoadFrames);
+    int calls = 0;
+    game::API::ShowFull([&calls] { calls += 1; });
+    game::API::ShowVideo();
+    EXPECT_FALSE(ads::MobileAds::IsShowingAd());
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Ads, AnInterstitialFillsAtMostOnceInNinetySecondsExceptWhenEveryLoadFills)
+{
+    // Asks for an interstitial every 5 s for 400 s, closing each one at once: the times it was shown.
+    auto shows = [](ads::AdFill fill)
+    {
+        AdsFixture f(fill);
+        std::vector<int> seconds;
+        for (int s = 0; s < 400; s += 5)
+        {
+            f.world.Run(5 * 60);
+            game::API::ShowFull();
+            if (ads::MobileAds::IsShowingAd())
+            {
+                seconds.push_back(s + 5);
+                ads::MobileAds::CloseShownAd();
+                f.world.Run(2);
+            }
+        }
+        return seconds;
+    };
+    const std::vector<int> capped = shows(ads::AdFill::Random);
+    ASSERT_GE(capped.size(), 2u);
+    for (std::size_t i = 1; i < capped.size(); ++i)
+    {
+        EXPECT_GE(capped[i] - capped[i - 1], 90) << "shown at " << capped[i - 1] << " s and " << capped[i] << " s";
+    }
+    EXPECT_EQ(shows(ads::AdFill::Fill).size(), 80u) << "tests ask for every load to fill";
+}

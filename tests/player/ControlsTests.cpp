@@ -335,30 +335,59 @@ TEST(Buttons, APressedButtonSwapsPictureAndTintAndKeepsItsSizeWhenNotScaling)
     }
 }
 
-TEST(TouchControls, PicturesHideWhileAGamepadIsUsedAndReturnAtTheNextTouch)
+TEST(TouchControls, PicturesShowOnlyWhereAFingerPlays)
 {
-    pf::World world;
-    pf::GameObject* controls = world.scene().Create("JoyStickControl", nullptr, false);
-    pf::GameObject* knob = world.scene().Create("Knob", controls);
-    pf::GameObject* fire = world.scene().Create("BtnFire", controls);
-    auto* touch = controls->AddComponent<game::TouchControls>();
-    touch->Visuals = {knob, fire};
-    controls->SetActive(true);
-    world.Step();
-    EXPECT_TRUE(knob->activeSelf());
+    using Kind = pf::InputEvent::Kind;
+    const pf::InputEvent key{Kind::KeyDown, static_cast<std::uint8_t>(pf::Key::Right), 0, {}};
+    const pf::InputEvent pad{Kind::PadDown, static_cast<std::uint8_t>(pf::PadButton::A), 0, {}};
+    const pf::InputEvent finger{Kind::TouchDown, 0, 1, {0.1f, 0.8f}};
+    const pf::InputEvent mouse{Kind::TouchDown, 0, pf::Input::kMouseFinger, {0.5f, 0.5f}};
+    struct Case
+    {
+        const char* what;
+        bool touchFirst;
+        std::vector<pf::InputEvent> beforePlay; // on the home screen, the controls not yet shown
+        std::vector<pf::InputEvent> duringPlay;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a desktop at start", false, {}, {}, false},
+        {"a phone at start", true, {}, {}, true},
+        {"a desktop started with a click", false, {mouse}, {}, false},
+        {"a desktop started with a tap", false, {finger}, {}, true},
+        {"the keys", true, {finger}, {key}, false},
+        {"a gamepad", true, {finger}, {pad}, false},
+        {"a touch after the keys", false, {key}, {key, finger}, true},
+        {"a click during play", false, {key}, {mouse}, true},
+        {"the keys after a click", false, {mouse}, {mouse, key}, false},
+    };
+    for (const Case& c : cases)
+    {
+        pf::World world;
+        world.input().touchFirst = c.touchFirst;
+        pf::GameObject* controls = world.scene().Create("JoyStickControl", nullptr, false);
+        pf::GameObject* knob = world.scene().Create("Knob", controls);
+        pf::GameObject* fire = world.scene().Create("BtnFire", controls);
+        auto* touch = controls->AddComponent<game::TouchControls>();
+        touch->Visuals = {knob, fire};
+        for (const pf::InputEvent& e : c.beforePlay)
+        {
+            world.input().Queue(e);
+            world.Step();
+        }
+        controls->SetActive(true);
+        world.Step();
+        for (const pf::InputEvent& e : c.duringPlay)
+        {
+            world.input().Queue(e);
+            world.Step();
+        }
+        EXPECT_EQ(knob->activeSelf(), c.shown) << c.what;
+        EXPECT_EQ(fire->activeSelf(), c.shown) << c.what;
+        EXPECT_TRUE(controls->activeSelf()) << c.what << ": the stick keeps steering for the keys and the pad";
 
-    world.input().Queue({pf::InputEvent::Kind::PadDown, static_cast<std::uint8_t>(pf::PadButton::A), 0, {}});
-    world.Step();
-    EXPECT_FALSE(knob->activeSelf());
-    EXPECT_FALSE(fire->activeSelf());
-    EXPECT_TRUE(controls->activeSelf()) << "the stick keeps steering for the keys and the pad";
-
-    controls->SetActive(false); // the flow hides and shows the controls meanwhile
-    controls->SetActive(true);
-    EXPECT_FALSE(knob->activeSelf());
-
-    world.input().Queue({pf::InputEvent::Kind::TouchDown, 0, 1, {0.1f, 0.8f}});
-    world.Step();
-    EXPECT_TRUE(knob->activeSelf());
-    EXPECT_TRUE(fire->activeSelf());
+        controls->SetActive(false); // the flow hides and shows the controls meanwhile
+        controls->SetActive(true);
+        EXPECT_EQ(knob->activeSelf(), c.shown) << c.what << " (shown again by the flow)";
+    }
 }

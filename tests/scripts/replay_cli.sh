@@ -56,6 +56,16 @@ grep -q '^level 2$' "$tmp/l2again.txt" || { echo "the re-recording lost the leve
 printf '# eightfronts input 1\nseed 7\n10 down Return\n11 up Return\n300 end\n' >"$tmp/plain.txt"
 run --level 4 --replay "$tmp/plain.txt" --snapshot-at 299 | grep -q '"level":4' ||
     { echo "--level did not choose the stage" >&2; exit 1; }
+# --ads is recorded like --level: a game recorded with ads filling replays with them, whatever the
+# command line says; without the line the local network answers no fill.
+run --ads fill --replay "$tmp/plain.txt" --record "$tmp/ads.txt" >/dev/null
+grep -q '^ads fill$' "$tmp/ads.txt" || { echo "the recording lost the ads line" >&2; exit 1; }
+run --replay "$tmp/plain.txt" --record "$tmp/noads.txt" >/dev/null
+! grep -q '^ads' "$tmp/noads.txt" || { echo "a recording without ads has an ads line" >&2; exit 1; }
+# Escape on the home screen asks to quit; its quit button ends the game there and then.
+printf '# eightfronts input 1\nseed 1\n10 down Escape\n11 up Escape\n20 down Right\n21 up Right\n30 down Return\n31 up Return\n500 end\n' >"$tmp/quit.txt"
+[ "$(run --replay "$tmp/quit.txt" --snapshot-at 25,100 | grep -c '^{')" -eq 1 ] ||
+    { echo "the quit button did not end the game" >&2; exit 1; }
 printf '# eightfronts input 1\nlevl 2\n' >"$tmp/typo.txt"
 status=0
 run --replay "$tmp/typo.txt" 2>"$tmp/err2.txt" || status=$?

@@ -19,6 +19,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 namespace pf
@@ -111,6 +112,31 @@ const std::string& AppOptions::GameOption(std::string_view name) const
     return kNone;
 }
 
+std::string DefaultAssetsFolder(const char* fallback)
+{
+    std::vector<std::string> candidates;
+    if (char* base = SDL_GetBasePath())
+    {
+        const std::string dir(base);
+        SDL_free(base);
+        candidates.push_back(dir + "assets");
+        candidates.push_back(dir + "../share/eightfronts/assets");
+    }
+    if (fallback != nullptr && fallback[0] != '\0')
+    {
+        candidates.push_back(fallback);
+    }
+    for (const std::string& c : candidates)
+    {
+        std::error_code ec;
+        if (std::filesystem::is_directory(c, ec))
+        {
+            return std::filesystem::path(c).lexically_normal().string();
+        }
+    }
+    return "assets";
+}
+
 std::string AppHelpText(const char* titleLine, const AppOptions& options)
 {
     std::string s = std::string(titleLine) + "\n\n";
@@ -142,7 +168,15 @@ std::string AppHelpText(const char* titleLine, const AppOptions& options)
     s += "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles it)\n"
          "  --no-vsync              do not wait for the display\n"
          "  --help                  show this text\n\n"
-         "keys: arrows move, X jumps, Z fires, Return presses, F3 shows colliders, F11 fullscreen\n";
+         "keys:\n"
+         "  arrows                  move and aim; on a menu, move between its buttons\n"
+         "  X                       jump\n"
+         "  Z                       fire\n"
+         "  Return                  press the highlighted button\n"
+         "  Escape                  pause and continue; close an ad; on the home screen, ask to quit\n"
+         "  Alt+Enter, F11          fullscreen or window\n"
+         "  F3                      show the colliders\n"
+         "gamepad: d-pad or left stick move, A jumps, X fires, Start pauses, B goes back\n";
     return s;
 }
 
@@ -297,6 +331,7 @@ private:
     void HandleEvent(const SDL_Event& ev);
     void Draw();
     void ApplyDisplaySettings();
+    void UpdatePointer();
     bool WriteScreenshot();
     bool replaying() const { return m_replayer && !m_replayer->Finished(m_world->time().frameCount); }
     // Live input from the window is ignored while a replay or the monkey plays.
@@ -326,6 +361,12 @@ private:
     bool m_running = true;
     bool m_sdlEvents = false;
     bool m_broken = false; // a check failed: the run stops
+    // The mouse pointer: shown over menus and for a moment after it moves, hidden while playing.
+    bool m_mouseInWindow = false;
+    Vec2 m_mousePixels;
+    double m_mouseMovedAt = -1.0e9;
+    double m_now = 0.0;
+    int m_cursorShown = -1; // as last told to SDL (-1: not yet)
 };
 
 bool App::Start()
@@ -603,6 +644,10 @@ void App::HandleEvent(const SDL_Event& ev)
             m_window.GetSize(w, h);
             m_world->input().SetScreenSize(w, h);
         }
+        else if (ev.window.event == SDL_WINDOWEVENT_LEAVE)
+        {
+            m_mouseInWindow = false;
+        }
         else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
         {
             m_world->settings().Flush(); // the player may not come back
@@ -615,7 +660,19 @@ void App::HandleEvent(const SDL_Event& ev)
             m_live.push_back(lost);
         }
         return;
+    case SDL_MOUSEMOTION:
+        if (ev.motion.which != SDL_TOUCH_MOUSEID)
+        {
+            m_mouseInWindow = true;
+            m_mousePixels = {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)};
+            m_mouseMovedAt = m_now;
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        m_mouseMovedAt = -1.0e9;
+        break;
     case SDL_KEYDOWN:
+        m_mouseMovedAt = -1.0e9; // the keys took over: the pointer hides during play
         if (ev.key.repeat == 0)
         {
             SDL_Keycode k = ev.key.keysym.sym;
@@ -651,6 +708,21 @@ void App::ApplyDisplaySettings()
     const Settings& settings = m_world->settings();
     m_window.SetScaleMode(static_cast<ScaleMode>(settings.GetIntInRange(kScalingKey, 0, 0, 1)));
     m_window.SetFullscreen(settings.GetIntInRange(kFullscreenKey, 0, 0, 1) != 0);
+}
+
+// Shown over a menu, or while the mouse has moved in the last moment and no key was pressed since;
+// hidden during play. The button under a shown pointer is highlighted (drawing only).
+void App::UpdatePointer()
+{
+    constexpr double kPointerRestSeconds = 1.5;
+    const bool recent = m_now - m_mouseMovedAt < kPointerRestSeconds;
+    const bool show = m_world->ui().menuOpen() || recent;
+    if (m_window.hasWindow() && static_cast<int>(show) != m_cursorShown)
+    {
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+        m_cursorShown = show ? 1 : 0;
+    }
+    m_world->ui().SetHover(show && m_mouseInWindow, m_world->ui().ScreenToCanvas(m_mousePixels));
 }
 
 void App::Draw()
@@ -704,7 +776,7 @@ int App::Run()
 
     if (m_options.headless)
     {
-        while (world.time().frameCount < m_endFrame && !m_broken)
+        while (world.time().frameCount < m_endFrame && !world.quitRequested() && !m_broken)
         {
             StepOnce();
         }
@@ -727,6 +799,7 @@ int App::Run()
         {
             Uint64 frameStart = SDL_GetPerformanceCounter();
             SDL_Event ev;
+            m_now = static_cast<double>(frameStart) / freq;
             while (SDL_PollEvent(&ev))
             {
                 HandleEvent(ev);
@@ -741,6 +814,11 @@ int App::Run()
                 StepOnce();
                 accumulator -= Time::kFixedStep;
                 steps += 1;
+                if (world.quitRequested())
+                {
+                    m_running = false;
+                    break;
+                }
             }
             if (steps == kMaxCatchUpSteps && accumulator >= Time::kFixedStep)
             {
@@ -753,6 +831,7 @@ int App::Run()
                              static_cast<unsigned long long>(world.time().frameCount));
                 replayEndSaid = true;
             }
+            UpdatePointer();
             Draw();
             m_window.Present();
             bool done = world.time().frameCount >= m_endFrame;

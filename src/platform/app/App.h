@@ -81,6 +81,11 @@ struct AppHooks
     std::function<bool(World&, std::uint64_t frame, std::string& what)> check;
 };
 
+// The folder of the game's assets when --assets names none: "assets" beside the program, else the
+// installed "share/eightfronts/assets" above it (SDL's base path), else the source tree's folder the build
+// was made from (fallback, may be empty), else "assets" in the working folder.
+std::string DefaultAssetsFolder(const char* fallback);
+
 // Runs the game as the options say: the window with the real-time loop (fixed 60 Hz steps, drawing once
 // per display frame) or headless; records and replays input. Returns the process's exit status.
 //

@@ -183,6 +183,10 @@ bool Settings::Parse(const std::string& text, std::map<std::string, int>& out, s
             }
             continue;
         }
+        if (line.empty() || line[0] == '#')
+        {
+            continue; // a note for the reader
+        }
         if (ended)
         {
             error = "text after the end line at line " + std::to_string(lineNo);
@@ -241,6 +245,13 @@ void Settings::SerializeInto(std::string& out) const
     out += '\n';
     for (const auto& [k, v] : m_values)
     {
+        auto note = m_notes.find(k);
+        if (note != m_notes.end())
+        {
+            out += "# ";
+            out += note->second;
+            out += '\n';
+        }
         out += k;
         out += ' ';
         auto r = std::to_chars(number, number + sizeof(number), v);
@@ -298,6 +309,15 @@ void Settings::SetInt(const std::string& key, int value)
     }
     m_values[key] = value;
     Changed();
+}
+
+void Settings::SetNote(const std::string& key, const std::string& text)
+{
+    if (text.find('\n') != std::string::npos)
+    {
+        return;
+    }
+    m_notes[key] = text;
 }
 
 void Settings::DeleteKey(const std::string& key)

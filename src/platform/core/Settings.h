@@ -40,6 +40,9 @@ public:
     bool HasKey(const std::string& key) const;
     void SetInt(const std::string& key, int value);
     void DeleteKey(const std::string& key);
+    // A line of explanation the file carries above a key ("# " and the text), for whoever opens it.
+    // Comment lines are skipped when the file is read, so files without them read the same.
+    void SetNote(const std::string& key, const std::string& text);
 
     // Wakes the writer to save the values as they are now, without waiting for the disk.
     void Flush();
@@ -68,6 +71,7 @@ private:
     std::string m_path;
     std::map<std::string, int> m_values; // the game thread's own
     mutable std::map<std::string, int> m_reported; // out-of-range values already warned about
+    std::map<std::string, std::string> m_notes;
     bool m_unpublished = false;          // m_values changed since they were last handed over
 
     // Handed over by the game thread, taken by the writer (guarded by m_textMutex; during play both

@@ -59,7 +59,12 @@ public:
     // Steps n frames as fast as possible: tests, benchmarks, headless replays.
     void Run(int frames);
 
+    // The game asks to end (a quit button): the app stops after the current step.
+    void RequestQuit() { m_quitRequested = true; }
+    bool quitRequested() const { return m_quitRequested; }
+
 private:
+    bool m_quitRequested = false;
     Time m_time;
     Random m_random;
     Input m_input;

@@ -80,6 +80,7 @@ void Input::BeginStep()
     m_focusLost = false;
     m_pressedKey = Key::Count;
     m_pressedPad = PadButton::Count;
+    m_mouseDown = false;
 
     // Fingers that lifted last step leave; the others stand still until they move.
     int w = 0;
@@ -113,7 +114,7 @@ void Input::Apply(const InputEvent& e)
         {
             m_down[e.code] = !m_held[e.code] || m_down[e.code];
             m_held[e.code] = true;
-            m_lastUsedGamepad = false;
+            m_lastDevice = InputDevice::Keyboard;
         }
         break;
     case InputEvent::Kind::KeyUp:
@@ -138,7 +139,7 @@ void Input::Apply(const InputEvent& e)
         {
             m_padDown[e.code] = !m_padHeld[e.code] || m_padDown[e.code];
             m_padHeld[e.code] = true;
-            m_lastUsedGamepad = true;
+            m_lastDevice = InputDevice::Gamepad;
         }
         break;
     case InputEvent::Kind::PadUp:
@@ -156,12 +157,13 @@ void Input::Apply(const InputEvent& e)
         m_stick = e.value;
         if (m_stick.LengthSquared() > 0.25f)
         {
-            m_lastUsedGamepad = true;
+            m_lastDevice = InputDevice::Gamepad;
         }
         break;
     case InputEvent::Kind::TouchDown:
     {
-        m_lastUsedGamepad = false;
+        m_lastDevice = e.fingerId == kMouseFinger ? InputDevice::Mouse : InputDevice::Touch;
+        m_mouseDown = m_mouseDown || e.fingerId == kMouseFinger;
         int i = FindTouch(e.fingerId);
         if (i < 0)
         {

@@ -69,6 +69,23 @@ enum class TouchPhase : std::uint8_t
     Ended
 };
 
+// The kind of device that gave the last press (a key, a pad button or stick, a finger, the mouse).
+enum class InputDevice : std::uint8_t
+{
+    None, // nothing pressed since start-up
+    Keyboard,
+    Gamepad,
+    Touch,
+    Mouse,
+};
+
+// A build for phones and tablets, where a finger is the player's first device.
+#if defined(__ANDROID__) || defined(EF_TOUCH_FIRST)
+constexpr bool kTouchFirstBuild = true;
+#else
+constexpr bool kTouchFirstBuild = false;
+#endif
+
 // One finger on the screen (the mouse counts as finger -1), in window pixels with (0,0) top left.
 struct Touch
 {
@@ -104,6 +121,7 @@ class Input
 {
 public:
     static constexpr int kMaxTouches = 10;
+    static constexpr int kMouseFinger = -1;
 
     // Events are queued between steps and applied at the start of the next one, so every
     // event belongs to exactly one step.
@@ -123,8 +141,13 @@ public:
     // when none): what the options panel binds an action to.
     Key pressedKey() const { return m_pressedKey; }
     PadButton pressedPadButton() const { return m_pressedPad; }
-    // The last device that was used: the on-screen controls hide while it is a gamepad.
-    bool lastUsedGamepad() const { return m_lastUsedGamepad; }
+    // The last device that was used: the on-screen controls hide while it is a key or a gamepad.
+    InputDevice lastDevice() const { return m_lastDevice; }
+    bool lastUsedGamepad() const { return m_lastDevice == InputDevice::Gamepad; }
+    // Fingers are the first device here (a phone build): the on-screen controls show before any press.
+    bool touchFirst = kTouchFirstBuild;
+    // The mouse (finger -1) went down this step.
+    bool mouseDown() const { return m_mouseDown; }
 
     int touchCount() const { return m_touchCount; }
     const Touch& GetTouch(int index) const { return m_touches[static_cast<std::size_t>(index)]; }
@@ -154,10 +177,11 @@ private:
     std::array<bool, static_cast<std::size_t>(PadButton::Count)> m_padDown{};
     std::array<bool, static_cast<std::size_t>(PadButton::Count)> m_padUp{};
     Vec2 m_stick;
-    bool m_lastUsedGamepad = false;
+    InputDevice m_lastDevice = InputDevice::None;
     bool m_focusLost = false;
     Key m_pressedKey = Key::Count;
     PadButton m_pressedPad = PadButton::Count;
+    bool m_mouseDown = false;
     std::array<Touch, kMaxTouches> m_touches{};
     int m_touchCount = 0;
     int m_screenWidth = 960;

@@ -372,7 +372,9 @@ void UiSystem::MovePointer(Pointer& p, Vec2 canvas, Vec2 screen)
 void UiSystem::ReleasePointer(Pointer& p, bool click)
 {
     GameObject* pressed = p.pressed.Get();
-    bool over = pressed != nullptr && p.hovered.Get() == pressed;
+    // Still the topmost element under the pointer: a screen that opened over a held button (an ad)
+    // takes the release, so the button beneath is not clicked through it.
+    bool over = pressed != nullptr && p.hovered.Get() == pressed && (!click || HandlerAt(p.canvas) == pressed);
     Send(pressed, EventKind::Up, p, {});
     if (click && over)
     {
@@ -620,7 +622,26 @@ void UiSystem::Draw(DrawTarget& target)
         }
     }
     UiButton* focused = m_focused.Get();
-    if (focused == nullptr || m_focusPanel.Get() != m_topPanel)
+    if (focused != nullptr && m_focusPanel.Get() != m_topPanel)
+    {
+        focused = nullptr;
+    }
+    UiButton* hovered = nullptr;
+    if (m_hoverOn)
+    {
+        GameObject* over = HandlerAt(m_hoverPoint);
+        hovered = over != nullptr ? over->GetComponent<UiButton>() : nullptr;
+    }
+    for (const FocusEntry& f : m_focusables)
+    {
+        if (f.button == hovered && hovered != focused)
+        {
+            target.DrawRect(f.rect.x - 1.0f, canvasH - f.rect.yMax() - 1.0f, f.rect.w + 2.0f, f.rect.h + 2.0f,
+                            hovered->hoverColor);
+            break;
+        }
+    }
+    if (focused == nullptr)
     {
         return;
     }

@@ -116,6 +116,16 @@ public:
     // pointer handler whose middle is not covered by another element. Random play aims at them.
     void PointerTargets(std::vector<UiRect>& out);
 
+    // Where the mouse rests (canvas pixels, y up), for the highlight of the button under it; the window
+    // sets it outside the simulation, so it changes only what is drawn.
+    void SetHover(bool over, Vec2 canvasPoint)
+    {
+        m_hoverOn = over;
+        m_hoverPoint = canvasPoint;
+    }
+    // A menu panel is open (as last laid out): the mouse pointer shows over it.
+    bool menuOpen() const { return m_topPanel != nullptr; }
+
     // The focused button of the panel on top (nullptr when no navigable panel is open).
     UiButton* focusedButton() const { return m_focused.Get(); }
     UiPanel* focusedPanel() const { return m_focusPanel.Get(); }
@@ -194,6 +204,8 @@ private:
     Handle<UiPanel> m_focusPanel;
     std::uint32_t m_focusPanelOpenCount = 0;
     Handle<UiButton> m_focused;
+    bool m_hoverOn = false;
+    Vec2 m_hoverPoint;
 };
 
 } // namespace pf

@@ -56,6 +56,7 @@ public:
     Color pressedColor = {0.7f, 0.7f, 0.7f, 1.0f};
     Color disabledColor = {0.5f, 0.5f, 0.5f, 0.6f};
     Color focusColor = {1.0f, 0.85f, 0.25f, 1.0f}; // the outline of the focused button
+    Color hoverColor = {1.0f, 1.0f, 1.0f, 0.75f};  // the outline of the button under the mouse
     // The image that shows the look; empty: the image on the button's own object, else the first
     // one among its children.
     Handle<UiImage> targetImage;

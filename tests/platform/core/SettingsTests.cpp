@@ -212,3 +212,26 @@ TEST_F(SettingsFixture, AValueOutOfItsRangeGivesTheDefaultAndOneLineNamingTheFil
     s.SetInt("musicVolume", 40);
     EXPECT_EQ(s.GetIntInRange("musicVolume", 100, 0, 100), 40);
 }
+
+TEST_F(SettingsFixture, TheFileExplainsItsKeysAndOlderFilesWithoutNotesReadTheSame)
+{
+    WriteRaw("# eightfronts settings 1\nMaxScore 1800\nsound 1\nend 2\n"); // as older builds wrote it
+    {
+        Settings s;
+        s.SetNote("sound", "sound 0: music and effects play; sound 1: muted");
+        s.SetNote("bad", "two\nlines"); // not a note a line can hold: ignored
+        s.Open(dir);
+        EXPECT_EQ(s.GetInt("MaxScore", 0), 1800);
+        EXPECT_EQ(s.GetInt("sound", 0), 1);
+        s.SetInt("bad", 3);
+    }
+    std::ifstream in(std::filesystem::path(dir) / Settings::kFileName);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "# eightfronts settings 1\nMaxScore 1800\nbad 3\n"
+                    "# sound 0: music and effects play; sound 1: muted\nsound 1\nend 3\n");
+    Settings again;
+    again.Open(dir);
+    EXPECT_EQ(again.GetInt("sound", 0), 1);
+    EXPECT_EQ(again.GetInt("bad", 0), 3);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}

@@ -505,6 +505,15 @@ TEST(AppOptions, ParsesTheCommandLine)
     }
 }
 
+TEST(AppOptions, TheHelpListsEveryKeyTheWindowAnswers)
+{
+    const std::string help = AppHelpText("t");
+    for (const char* key : {"arrows", "X ", "Z ", "Return", "Escape", "Alt+Enter", "F11", "F3", "gamepad"})
+    {
+        EXPECT_NE(help.find(key), std::string::npos) << key;
+    }
+}
+
 TEST(Screenshot, HeadlessCanvasWritesAPictureOfTheScene)
 {
     Window window;

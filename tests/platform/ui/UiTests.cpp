@@ -534,6 +534,41 @@ TEST_F(UiFixture, FocusFollowsThePanelOnTopAndNeverTheInGameOverlay)
 
 // ---- Drawing and text -----------------------------------------------------------------
 
+TEST_F(UiFixture, TheButtonUnderTheMouseIsOutlinedWithoutTakingTheFocus)
+{
+    GameObject* panel = Element("PanelHome", nullptr, {0, 0, 480, 270});
+    panel->AddComponent<UiPanel>();
+    auto* start = Element("start", panel, {200, 150, 80, 30})->AddComponent<UiButton>();
+    start->mainButton = true;
+    auto* quit = Element("quit", panel, {200, 40, 60, 20})->AddComponent<UiButton>();
+    world.Step();
+    auto outlines = [this]
+    {
+        RecordingTarget target;
+        world.ui().Draw(target);
+        std::vector<Color> colors;
+        for (const RecordingTarget::Call& c : target.calls)
+        {
+            if (c.what == "rect")
+            {
+                colors.push_back(c.color);
+            }
+        }
+        return colors;
+    };
+    world.ui().SetHover(true, {220.0f, 50.0f});
+    std::vector<Color> colors = outlines();
+    ASSERT_EQ(colors.size(), 2u) << "the hovered button and the focused one";
+    EXPECT_EQ(colors[0], quit->hoverColor);
+    EXPECT_EQ(colors[1], start->focusColor);
+    EXPECT_EQ(world.ui().focusedButton(), start) << "drawing moves nothing";
+
+    world.ui().SetHover(true, {220.0f, 160.0f}); // over the focused button: one outline
+    EXPECT_EQ(outlines().size(), 1u);
+    world.ui().SetHover(false, {220.0f, 50.0f}); // the pointer is hidden
+    EXPECT_EQ(outlines().size(), 1u);
+}
+
 TEST_F(UiFixture, DrawsParentsFirstLaterSiblingsOnTopInCanvasOrder)
 {
     Sprite picture;
