@@ -4,6 +4,7 @@
 #include "game/GameContent.h"
 #include "game/GameInfo.h"
 #include "game/IGameController.h"
+#include "game/MonkeyReferee.h"
 #include "game/Snapshot.h"
 #include "platform/app/App.h"
 #include "platform/core/World.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
                                    true});
     options.gameOptions.push_back(
         {"--level", {"1", "2", "3", "4", "5", "6", "7", "8"}, "the stage the start button begins", "1", true});
+    options.gameOptions.push_back({"--monkey-lives", {"normal", "endless"},
+                                   "endless tops random play's lives up, so it reaches the bosses", "normal", true});
     std::string title = std::string(game::kGameTitle) + " " + game::kGameVersion;
     std::string error;
     switch (pf::ParseAppOptions(argc, argv, title.c_str(), options, error))
@@ -44,14 +47,19 @@ int main(int argc, char** argv)
     pf::AppHooks hooks;
     // The game scene from assets/scene.json; the game keeps it until the world is gone.
     game::GameStartup game;
-    hooks.buildGame = [&game](pf::World& world, pf::Assets& assets, const pf::AppOptions& o, std::string& e)
+    // Random play leans the way the stage goes on, and every frame of it (or of a replay) is refereed.
+    game::MonkeyReferee referee;
+    hooks.buildGame = [&game, &referee](pf::World& world, pf::Assets& assets, const pf::AppOptions& o, std::string& e)
     {
         ads::AdSdkOptions adOptions; // --ads: how the local advertising SDK answers
         ads::AdFillFromName(o.GameOption("--ads"), adOptions.fill);
         ads::MobileAds::Configure(adOptions);
         game::IGameController::StartLevel = std::stoi(o.GameOption("--level"));
-        // A player's own game: a replay or a recording starts on the home screen like every other run.
-        game::ControlsCard::ShowOnFirstStart = !o.headless && o.replayPath.empty() && o.recordPath.empty();
+        referee.endlessLives = o.GameOption("--monkey-lives") == "endless";
+        // A player's own game: a replay, a recording or random play starts on the home screen like every
+        // other run.
+        game::ControlsCard::ShowOnFirstStart =
+            !o.headless && o.replayPath.empty() && o.recordPath.empty() && !o.monkey;
         return game.Build(world, assets, !o.headless, e);
     };
     hooks.checkContent = [](const pf::AppOptions& o) { return game::CheckContent(o.assetsDir); };
@@ -59,6 +67,12 @@ int main(int argc, char** argv)
     {
         std::printf("%s\n", game::Snapshot(world, frame).c_str());
         std::fflush(stdout);
+    };
+    hooks.monkeyForward = [](pf::World&) { return game::MonkeyReferee::Forward(); };
+    hooks.check = [&referee](pf::World& world, std::uint64_t frame, std::string& what)
+    {
+        referee.KeepLives();
+        return referee.Check(world, frame, what);
     };
     return pf::RunApp(options, hooks);
 }

@@ -3,6 +3,7 @@
 #   bash tools/dev.sh play [game options]   install, build, start the game
 #   bash tools/dev.sh test                  install, build with sanitizers, run every test
 #   bash tools/dev.sh bench                 install, build optimised, run the benchmarks
+#   bash tools/dev.sh soak [MINUTES]        install, build with sanitizers, random play on every core
 #   bash tools/dev.sh package               install, build optimised, make the .deb (build/release/*.deb)
 #   bash tools/dev.sh web [build]           install, build the web page into build/web, serve it on localhost
 #   bash tools/dev.sh fuzz [SECONDS]        install clang, fuzz every loader for SECONDS each (tools/fuzz.sh)
@@ -116,6 +117,10 @@ test)
     web_test_packages
     ctest --test-dir build/webbuild --output-on-failure -j "$(nproc)" --timeout 600
     ;;
+soak)
+    build build/asan -DCMAKE_BUILD_TYPE=Debug -DEF_SANITIZE=ON -DEF_BUILD_BENCH=OFF
+    exec bash tools/soak.sh build/asan/eightfronts "${1:-30}" "${@:2}"
+    ;;
 bench)
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF
     exec build/release/bench/eightfronts_bench "$@"
@@ -134,7 +139,7 @@ fuzz)
     exec bash tools/fuzz.sh "$@"
     ;;
 *)
-    echo "usage: bash tools/dev.sh play|test|bench|package|web [build]|fuzz [SECONDS]" >&2
+    echo "usage: bash tools/dev.sh play|test|bench|soak [MINUTES]|package|web [build]|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

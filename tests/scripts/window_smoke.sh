@@ -9,11 +9,18 @@ if ! command -v xvfb-run >/dev/null; then
     echo "window_smoke: xvfb-run is missing (bash tools/dev.sh installs xvfb and xauth)" >&2
     exit 1
 fi
-# The X libraries SDL loads and unloads at run time keep a few bytes the leak checker cannot name;
-# the same drawing code is leak-checked headless by platform_tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$exe" --frames 120 --screenshot "$tmp/shot.png" --settings "$tmp"
+# Leaks are checked in the window too (in a sanitizer build). What the system's libraries keep is
+# named in tests/lsan.supp. Mesa's software driver is unloaded at exit before the leak check runs,
+# which would orphan the memory its globals still point at (and leave the checker unable to name it),
+# so it is loaded up front, where it stays.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:verify_asan_link_order=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$src/tests/lsan.supp:print_suppressions=0"
+driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
+in_window() {
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+        env ${driver:+LD_PRELOAD=$driver} "$@"
+}
+in_window "$exe" --frames 120 --screenshot "$tmp/shot.png" --settings "$tmp"
 python3 "$src/tests/scripts/pngcheck.py" "$tmp/shot.png" 480 270
 
 # Stage 1 drawn from a relative assets folder looks exactly as from an absolute one (tile images
@@ -22,9 +29,12 @@ printf '# eightfronts input 1\nseed 1\n10 down Return\n11 up Return\n300 end\n' 
 for where in relative absolute; do
     assets="$src/assets"
     [ "$where" = relative ] && assets=assets
-    (cd "$src" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
-        "$exe" --assets "$assets" --replay "$tmp/start.txt" --frames 300 --screenshot "$tmp/$where.png" \
-        --settings "$tmp" >/dev/null 2>&1)
+    if ! (cd "$src" && in_window "$exe" --assets "$assets" --replay "$tmp/start.txt" --frames 300 \
+        --screenshot "$tmp/$where.png" --settings "$tmp" >/dev/null 2>"$tmp/$where.err"); then
+        cat "$tmp/$where.err" >&2
+        echo "window_smoke: the window run with --assets $assets failed" >&2
+        exit 1
+    fi
 done
 if ! cmp -s "$tmp/relative.png" "$tmp/absolute.png"; then
     echo "window_smoke: stage 1 drawn from --assets assets differs from --assets $src/assets" >&2
@@ -36,9 +46,8 @@ fi
 printf '# eightfronts input 1\nseed 1\n10 down Up\n11 up Up\n20 down Return\n21 up Return\n30 down Down\n31 up Down\n32 down Down\n33 up Down\n34 down Down\n35 up Down\n36 down Down\n37 up Down\n40 down Return\n41 up Return\n60 end\n' > "$tmp/options.txt"
 printf '# eightfronts input 1\nseed 1\n30 end\n' > "$tmp/home.txt"
 mkdir -p "$tmp/fill" "$tmp/pixel"
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$exe" --assets "$src/assets" --replay "$tmp/options.txt" --frames 60 --screenshot "$tmp/options.png" \
-    --settings "$tmp/pixel" >/dev/null 2>&1
+in_window "$exe" --assets "$src/assets" --replay "$tmp/options.txt" --frames 60 --screenshot "$tmp/options.png" \
+    --settings "$tmp/pixel" >/dev/null
 python3 "$src/tests/scripts/pngcheck.py" "$tmp/options.png" 480 270
 grep -q '^scaling 1$' "$tmp/pixel/settings.txt" ||
     { echo "window_smoke: the options panel did not store pixel-perfect scaling" >&2; exit 1; }
@@ -46,9 +55,8 @@ grep -q '^scaling 1$' "$tmp/pixel/settings.txt" ||
 # Fullscreen on a 1280x720 screen: fill covers all of it; pixel-perfect shows 960x540 with black
 # borders. (SDL's software renderer: Xvfb's GL gives back a stale picture after the resize.)
 for mode in fill pixel; do
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
-        xvfb-run -a -s "-screen 0 1280x720x24" "$exe" --assets "$src/assets" --replay "$tmp/home.txt" \
-        --fullscreen --frames 30 --window-shot "$tmp/$mode-window.png" --settings "$tmp/$mode" >/dev/null 2>&1
+    SDL_RENDER_DRIVER=software in_window "$exe" --assets "$src/assets" --replay "$tmp/home.txt" \
+        --fullscreen --frames 30 --window-shot "$tmp/$mode-window.png" --settings "$tmp/$mode" >/dev/null
 done
 python3 "$src/tests/scripts/bordercheck.py" "$tmp/fill-window.png" 1280 720 0 0 1280 720
 python3 "$src/tests/scripts/bordercheck.py" "$tmp/pixel-window.png" 1280 720 160 90 960 540

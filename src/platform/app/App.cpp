@@ -8,8 +8,10 @@
 #include "platform/host/Host.h"
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputRecording.h"
+#include "platform/input/MonkeyInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/render/Viewport.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Ui.h"
 
@@ -151,6 +153,8 @@ std::string AppHelpText(const char* titleLine, const AppOptions& options)
          "  --headless              run without a window or sound, as fast as it goes\n"
          "  --frames N              stop after N frames (headless default: 600)\n"
          "  --seed N                seed of the game's random numbers\n"
+         "  --monkey SEED           random play with seeded input (and seed), checking the game after\n"
+         "                          every frame; stops with a line naming the seed and frame if it breaks\n"
          "  --settings DIR          keep settings and the high score in DIR (without it, headless runs\n"
          "                          and replays start from fresh settings kept in memory)\n"
          "  --assets DIR            read the game's assets from DIR\n"
@@ -252,6 +256,18 @@ ParseOutcome ParseAppOptions(int argc, char** argv, const char* titleLine, AppOp
             }
             o.seedGiven = true;
         }
+        else if (std::strcmp(a, "--monkey") == 0)
+        {
+            if (!value())
+            {
+                return ParseOutcome::Error;
+            }
+            if (!ParseUint(v, o.monkeySeed))
+            {
+                return bad("needs a whole number");
+            }
+            o.monkey = true;
+        }
         else if (std::strcmp(a, "--snapshot-at") == 0)
         {
             if (!value())
@@ -298,6 +314,11 @@ ParseOutcome ParseAppOptions(int argc, char** argv, const char* titleLine, AppOp
             return ParseOutcome::Error;
         }
     }
+    if (o.monkey && !o.replayPath.empty())
+    {
+        error = "eightfronts: --monkey and --replay both give the input; choose one";
+        return ParseOutcome::Error;
+    }
     return ParseOutcome::Run;
 }
 
@@ -324,6 +345,10 @@ private:
     void UpdatePointer();
     bool WriteScreenshot();
     bool replaying() const { return m_replayer && !m_replayer->Finished(m_world->time().frameCount); }
+    // Live input from the window is ignored while a replay or the monkey plays.
+    bool scripted() const { return replaying() || m_monkey != nullptr; }
+    void MonkeyEvents(std::vector<InputEvent>& out);
+    bool Check(std::uint64_t frame);
 
     AppOptions m_options; // a copy: a replay's settings lines fill in the game's options
     AppHooks m_hooks;
@@ -334,6 +359,9 @@ private:
     std::unique_ptr<World> m_world;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<InputReplayer> m_replayer;
+    std::unique_ptr<MonkeyInput> m_monkey;
+    MonkeyInput::View m_monkeyView;
+    std::vector<UiRect> m_targets;
     InputRecorder m_recorder;
     InputBackend m_backend;
     InputMapper m_mapper;
@@ -344,6 +372,7 @@ private:
     bool m_running = true;
     bool m_firstFrameSaid = false; // "first frame after N ms", once, on standard error
     bool m_sdlEvents = false;
+    bool m_broken = false; // a check failed: the run stops
     // The mouse pointer: shown over menus and for a moment after it moves, hidden while playing.
     bool m_mouseInWindow = false;
     Vec2 m_mousePixels;
@@ -361,6 +390,11 @@ private:
 bool App::Start()
 {
     std::uint64_t seed = m_options.seed;
+    if (m_options.monkey)
+    {
+        seed = m_options.seedGiven ? m_options.seed : m_options.monkeySeed;
+        m_monkey = std::make_unique<MonkeyInput>(m_options.monkeySeed);
+    }
     if (!m_options.replayPath.empty())
     {
         Recording recording;
@@ -531,6 +565,10 @@ void App::StepOnce()
     {
         m_replayer->TakeEvents(frame, m_step);
     }
+    else if (m_monkey)
+    {
+        MonkeyEvents(m_step);
+    }
     else
     {
         m_step.swap(m_live);
@@ -542,6 +580,16 @@ void App::StepOnce()
         m_mapper.Feed(e, world.input());
     }
     world.Step();
+    if (!Check(frame))
+    {
+        m_broken = true;
+        m_running = false;
+    }
+    if (m_monkey && world.quitRequested())
+    {
+        // Random play presses every button, QUIT too: the run goes on for as long as it was asked to.
+        world.CancelQuit();
+    }
 
     const auto& snaps = m_options.snapshotFrames;
     while (m_nextSnapshot < snaps.size() && snaps[m_nextSnapshot] < frame)
@@ -556,6 +604,58 @@ void App::StepOnce()
         }
         m_nextSnapshot += 1;
     }
+}
+
+void App::MonkeyEvents(std::vector<InputEvent>& out)
+{
+    World& world = *m_world;
+    const int sw = world.input().screenWidth();
+    const int sh = world.input().screenHeight();
+    const ViewportRect v = ComputeViewport(sw, sh);
+    const float fw = static_cast<float>(sw > 0 ? sw : 1);
+    const float fh = static_cast<float>(sh > 0 ? sh : 1);
+    // Canvas pixels (y up) to fractions of the window (y down).
+    auto fraction = [&](float cx, float cy) -> Vec2
+    {
+        return {(static_cast<float>(v.x) + cx * static_cast<float>(v.w) / kCanvasWidth) / fw,
+                (static_cast<float>(v.y) + (kCanvasHeight - cy) * static_cast<float>(v.h) / kCanvasHeight) / fh};
+    };
+    world.ui().PointerTargets(m_targets);
+    m_monkeyView.targets.clear();
+    for (const UiRect& r : m_targets)
+    {
+        const Vec2 topLeft = fraction(r.x, r.yMax());
+        const Vec2 bottomRight = fraction(r.xMax(), r.y);
+        m_monkeyView.targets.push_back({topLeft, bottomRight});
+    }
+    m_monkeyView.menu = world.ui().focusedPanel() != nullptr;
+    m_monkeyView.forward = m_hooks.monkeyForward ? m_hooks.monkeyForward(world) : Key::Right;
+    m_monkey->Step(m_monkeyView, out);
+}
+
+bool App::Check(std::uint64_t frame)
+{
+    if ((!m_monkey && !m_replayer) || !m_hooks.check)
+    {
+        return true;
+    }
+    std::string what;
+    if (m_hooks.check(*m_world, frame, what))
+    {
+        return true;
+    }
+    if (m_monkey)
+    {
+        std::fprintf(stderr, "eightfronts: monkey %llu broke at frame %llu: %s\n",
+                     static_cast<unsigned long long>(m_options.monkeySeed), static_cast<unsigned long long>(frame),
+                     what.c_str());
+    }
+    else
+    {
+        std::fprintf(stderr, "eightfronts: replay %s broke at frame %llu: %s\n", m_options.replayPath.c_str(),
+                     static_cast<unsigned long long>(frame), what.c_str());
+    }
+    return false;
 }
 
 void App::HandleEvent(const SDL_Event& ev)
@@ -580,7 +680,7 @@ void App::HandleEvent(const SDL_Event& ev)
         {
             m_world->settings().Flush(); // the player may not come back
         }
-        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !replaying())
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !scripted())
         {
             m_backend.Release();
             InputEvent lost;
@@ -624,9 +724,9 @@ void App::HandleEvent(const SDL_Event& ev)
     m_window.GetSize(w, h);
     std::size_t before = m_live.size();
     m_backend.Translate(ev, w, h, m_live);
-    if (replaying())
+    if (scripted())
     {
-        // A replay is the only source of the game's input until it ends.
+        // A replay (until it ends) or the monkey is the only source of the game's input.
         m_live.resize(before);
     }
 }
@@ -705,7 +805,7 @@ int App::Run()
         m_last = SDL_GetPerformanceCounter();
         return host::RunFrameLoop([this] { return Frame(); }, [this] { return Finish(); });
     }
-    while (m_world->time().frameCount < m_endFrame && !m_world->quitRequested())
+    while (m_world->time().frameCount < m_endFrame && !m_world->quitRequested() && !m_broken)
     {
         StepOnce();
     }
@@ -734,7 +834,8 @@ bool App::Frame()
     m_accumulator += std::min(static_cast<double>(now - m_last) / m_frequency, 0.25);
     m_last = now;
     int steps = 0;
-    while (m_accumulator >= Time::kFixedStep && steps < kMaxCatchUpSteps && world.time().frameCount < m_endFrame)
+    while (m_accumulator >= Time::kFixedStep && steps < kMaxCatchUpSteps && world.time().frameCount < m_endFrame &&
+           !m_broken)
     {
         StepOnce();
         m_accumulator -= Time::kFixedStep;
@@ -765,7 +866,7 @@ bool App::Frame()
         std::fprintf(stderr, "eightfronts: first frame after %.0f ms\n", ms);
         m_firstFrameSaid = true;
     }
-    bool done = world.time().frameCount >= m_endFrame;
+    bool done = world.time().frameCount >= m_endFrame || m_broken;
     if (done)
     {
         // After Present, so that the window's picture is this frame's too.
@@ -802,7 +903,7 @@ int App::Finish()
     World& world = *m_world;
     world.settings().Sync();
     m_recorder.Finish(world.time().frameCount);
-    return m_status;
+    return m_broken ? 3 : m_status;
 }
 
 } // namespace

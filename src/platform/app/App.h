@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/input/Input.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +34,8 @@ struct AppOptions
     int frames = -1;            // --frames N: stop after N frames (-1: until closed; 600 headless)
     std::uint64_t seed = 12345; // --seed N (a replay's own seed wins)
     bool seedGiven = false;
+    bool monkey = false;         // --monkey SEED: random play with seeded input (the game's seed too,
+    std::uint64_t monkeySeed = 0; // unless --seed gives one)
     std::string settingsDir;                   // --settings DIR ("" = the user's folder; in memory headless or replaying)
     std::string assetsDir;                     // --assets DIR ("" = the build's folder, else ./assets)
     std::string screenshotPath;                // --screenshot FILE: the canvas of the last frame, as PNG
@@ -70,6 +74,11 @@ struct AppHooks
     std::function<int(const AppOptions&)> checkContent;
     // --snapshot-at: called after the step of each requested frame (frames count from 0).
     std::function<void(World&, std::uint64_t frame)> snapshot;
+    // --monkey: the way the running stage goes on, which random play leans toward (Right when empty).
+    std::function<Key(World&)> monkeyForward;
+    // After every step of random play or of a replay: false, with what broke in what, stops the run
+    // there with one line naming the seed (or the replay) and the frame, and exit status 3.
+    std::function<bool(World&, std::uint64_t frame, std::string& what)> check;
 };
 
 // The folder of the game's assets when --assets names none: "assets" beside the program, else the

@@ -64,6 +64,7 @@ public:
     // The game asks to end (a quit button): the app stops after the current step.
     void RequestQuit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }
+    void CancelQuit() { m_quitRequested = false; }
     // Before a stage starts (never in the middle of play): builds the pool's spares again and sizes the
     // engine's lists for everything the scene and the spares hold, so that the steps to come allocate
     // nothing.

@@ -322,6 +322,29 @@ GameObject* UiSystem::RaycastAt(Vec2 canvasPoint)
     return HitAt(canvasPoint);
 }
 
+void UiSystem::PointerTargets(std::vector<UiRect>& out)
+{
+    out.clear();
+    BuildLayout();
+    std::vector<const GameObject*> seen; // a button's picture reports to the button: one target each
+    for (const Element& e : m_elements)
+    {
+        if (!e.raycastTarget || e.rect.w <= 0.0f || e.rect.h <= 0.0f)
+        {
+            continue;
+        }
+        GameObject* handler = HandlerFor(e.object);
+        const Vec2 middle = {e.rect.x + e.rect.w * 0.5f, e.rect.y + e.rect.h * 0.5f};
+        if (handler == nullptr || HandlerAt(middle) != handler ||
+            std::find(seen.begin(), seen.end(), handler) != seen.end())
+        {
+            continue;
+        }
+        seen.push_back(handler);
+        out.push_back(e.rect);
+    }
+}
+
 GameObject* UiSystem::HitAt(Vec2 canvasPoint)
 {
     EnsureLayout();

@@ -112,6 +112,9 @@ public:
 
     // The topmost active element with a raycast target at a canvas point (y up), or nullptr.
     GameObject* RaycastAt(Vec2 canvasPoint);
+    // The rectangles (canvas pixels, y up) of the elements a finger can press now: those with a
+    // pointer handler whose middle is not covered by another element. Random play aims at them.
+    void PointerTargets(std::vector<UiRect>& out);
 
     // Where the mouse rests (canvas pixels, y up), for the highlight of the button under it; the window
     // sets it outside the simulation, so it changes only what is drawn.

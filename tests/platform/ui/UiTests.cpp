@@ -254,6 +254,28 @@ TEST_F(UiFixture, RaycastFindsTheTopmostActiveTargetOnly)
     EXPECT_EQ(world.ui().RaycastAt({60, 60}), nullptr);
 }
 
+TEST_F(UiFixture, PointerTargetsAreWhatAFingerCanPressNow)
+{
+    GameObject* stick = Element("stick", nullptr, {0, 0, 200, 270});
+    GameObject* button = Element("button", nullptr, {300, 100, 40, 20}, false);
+    Element("picture", button, {0, 0, 40, 20}); // reports to the button: one target, not two
+    GameObject* hidden = Element("hidden", nullptr, {400, 0, 40, 40});
+    Element("backdrop", nullptr, {380, 200, 100, 70}); // a picture without a handler is no target
+    GameObject* covered = Element("covered", nullptr, {400, 220, 20, 20});
+    Element("cover", nullptr, {390, 210, 60, 60}); // drawn over the middle of "covered"
+    for (GameObject* o : {stick, button, hidden, covered})
+    {
+        WithProbe(o);
+    }
+    hidden->SetActive(false);
+
+    std::vector<UiRect> targets;
+    world.ui().PointerTargets(targets);
+    ASSERT_EQ(targets.size(), 2u);
+    ExpectRect(targets[0], 0, 0, 200, 270);
+    ExpectRect(targets[1], 300, 100, 40, 20);
+}
+
 // ---- Pointer routing ----------------------------------------------------------------
 
 TEST_F(UiFixture, TwoFingersDragTheJoystickAndTapAButtonAtOnce)

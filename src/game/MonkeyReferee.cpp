@@ -1,0 +1,220 @@
+#include "game/MonkeyReferee.h"
+
+#include "enemies/IEnemyBasic.h"
+#include "game/IGameController.h"
+#include "game/MainView.h"
+#include "game/Snapshot.h"
+#include "game/StageTable.h"
+#include "platform/anim/Tween.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "player/IPlayerController.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace game
+{
+
+namespace
+{
+
+constexpr const char* kFlowStates[] = {"home", "title", "playing", "paused", "won", "closing", "losing", "lost"};
+constexpr const char* kCountNames[] = {"scene objects", "active objects", "running routines", "active tweens"};
+
+bool Finite(pf::Vec2 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+std::string Describe(pf::Vec2 v)
+{
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
+}
+
+std::string Minutes(std::uint64_t frames)
+{
+    return std::to_string(frames / 3600) + " minutes";
+}
+
+} // namespace
+
+pf::Key MonkeyReferee::Forward()
+{
+    const StageInfo* stage = CurrentStage();
+    if (stage == nullptr)
+    {
+        return pf::Key::Right;
+    }
+    if (stage->kind == StageKind::Vertical || (stage->kind == StageKind::Rooms && !InBossSection()))
+    {
+        return pf::Key::Up;
+    }
+    return pf::Key::Right;
+}
+
+void MonkeyReferee::KeepLives()
+{
+    IGameController* gc = IGameController::Instance;
+    if (!endlessLives || gc == nullptr || gc->Mang >= 2 || gc->checklose)
+    {
+        return;
+    }
+    gc->Mang = 2;
+}
+
+bool MonkeyReferee::CheckObjects(pf::World& world, std::string& what, int& activeObjects)
+{
+    activeObjects = 0;
+    for (const pf::GameObject* o : world.scene().objects())
+    {
+        if (!o->activeInHierarchy())
+        {
+            continue;
+        }
+        activeObjects += 1;
+        const pf::Vec2 at = o->transform().position();
+        if (!Finite(at))
+        {
+            what = "object \"" + o->name() + "\" (tag " + o->tag() + ") is at " + Describe(at);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MonkeyReferee::CheckGrowth(const std::array<int, kCountKinds>& counts, std::string& what)
+{
+    const int caps[kCountKinds] = {kMaxObjects, kMaxObjects, kMaxRoutines, kMaxTweens};
+    for (int k = 0; k < kCountKinds; ++k)
+    {
+        if (counts[k] > caps[k])
+        {
+            what = std::string(kCountNames[k]) + ": " + std::to_string(counts[k]) + ", more than " +
+                   std::to_string(caps[k]);
+            return false;
+        }
+    }
+    for (int k = 0; k < kCountKinds; ++k)
+    {
+        Growth& g = m_growth[k];
+        if (counts[k] > g.high)
+        {
+            g.risesInARow = g.high < 0 ? 0 : g.risesInARow + 1;
+            g.high = counts[k];
+        }
+        else
+        {
+            g.risesInARow = 0;
+        }
+        if (g.risesInARow >= kGrowingSamples)
+        {
+            what = std::string(kCountNames[k]) + " keep growing: a new high of " + std::to_string(counts[k]) +
+                   " in each of the last " + std::to_string(kGrowingSamples) + " minutes";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MonkeyReferee::CheckStuck(pf::World& world, std::uint64_t frame, std::string& what)
+{
+    const IGameController* gc = IGameController::Instance;
+    const std::string state = FlowState(world);
+    if (state != m_state)
+    {
+        m_state = state;
+        m_stateSince = frame;
+    }
+    if (state != "playing" && frame - m_stateSince > kStuckFrames)
+    {
+        what = "the game stays " + state + " for " + Minutes(frame - m_stateSince);
+        return false;
+    }
+    const bool exiting = gc->checkwin && state == "playing";
+    if (exiting != m_exiting)
+    {
+        m_exiting = exiting;
+        m_exitingSince = frame;
+    }
+    if (exiting && frame - m_exitingSince > kStuckFrames)
+    {
+        what = "level " + std::to_string(gc->level) + " stays in its exit (checkwin) for " +
+               Minutes(frame - m_exitingSince);
+        return false;
+    }
+    return true;
+}
+
+bool MonkeyReferee::Check(pf::World& world, std::uint64_t frame, std::string& what)
+{
+    const IGameController* gc = IGameController::Instance;
+    if (gc == nullptr || gc->Player == nullptr)
+    {
+        what = "the game controller or its player is gone";
+        return false;
+    }
+    const char* state = FlowState(world);
+    bool known = false;
+    for (const char* s : kFlowStates)
+    {
+        known = known || std::strcmp(s, state) == 0;
+    }
+    if (!known)
+    {
+        what = std::string("flow state \"") + state + "\" is none of the game's";
+        return false;
+    }
+    if (gc->Mang < 0 || gc->Mang > IEnemyBasic::kMaxMang)
+    {
+        what = "lives (Mang) " + std::to_string(gc->Mang) + " outside 0 to " + std::to_string(IEnemyBasic::kMaxMang);
+        return false;
+    }
+    if (gc->level < 1 || gc->level > 9)
+    {
+        what = "level " + std::to_string(gc->level) + " outside 1 to 9";
+        return false;
+    }
+    if (gc->Score < 0)
+    {
+        what = "score " + std::to_string(gc->Score) + " below 0";
+        return false;
+    }
+    const float scale = world.time().timeScale;
+    if (!std::isfinite(scale) || scale < 0.0f)
+    {
+        what = "time scale " + std::to_string(scale);
+        return false;
+    }
+    const pf::Vec2 player = gc->Player->transform().position();
+    if (!Finite(player))
+    {
+        what = "the player is at " + Describe(player);
+        return false;
+    }
+    const pf::Vec2 camera = MainView(world).centre;
+    if (!Finite(camera))
+    {
+        what = "the camera is at " + Describe(camera);
+        return false;
+    }
+    int activeObjects = 0;
+    if (!CheckObjects(world, what, activeObjects))
+    {
+        return false;
+    }
+    if (!CheckStuck(world, frame, what))
+    {
+        return false;
+    }
+    if (frame + 1 < m_nextSample)
+    {
+        return true;
+    }
+    m_nextSample += kSampleFrames;
+    const std::array<int, kCountKinds> counts = {world.scene().ObjectCount(), activeObjects,
+                                                 world.scheduler().RunningCount(), world.tweens().ActiveCount()};
+    return CheckGrowth(counts, what);
+}
+
+} // namespace game

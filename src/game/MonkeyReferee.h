@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/input/Input.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace pf
+{
+class World;
+}
+
+namespace game
+{
+
+// The referee of random play: which way the running stage goes on, and what must hold after every
+// frame of a game (positions that are numbers, lives within the cap, a flow state players can name,
+// counts that stop growing, no screen the game never leaves).
+class MonkeyReferee
+{
+public:
+    // Counts are looked at once a minute of game time; one that reached a new high at each of
+    // kGrowingSamples looks in a row keeps growing.
+    static constexpr std::uint64_t kSampleFrames = 60 * 60;
+    static constexpr int kGrowingSamples = 10;
+    // No screen but the stage itself stays up this long (the monkey presses on within seconds).
+    static constexpr std::uint64_t kStuckFrames = 5 * 60 * 60;
+    // Far above anything a stage needs.
+    static constexpr int kMaxObjects = 60000;
+    static constexpr int kMaxRoutines = 20000;
+    static constexpr int kMaxTweens = 20000;
+
+    // Up on the climbing stage and in the base stages' rooms (the soldier shoots into the screen),
+    // Right elsewhere.
+    static pf::Key Forward();
+
+    // Endless lives: before the soldier's last life is gone, lives are topped up to two, so random play
+    // (which dies often) still reaches a stage's later parts and its boss. Off, the game is untouched.
+    bool endlessLives = false;
+    void KeepLives();
+
+    // False, with what is wrong in what, when the game after this frame breaks a rule.
+    bool Check(pf::World& world, std::uint64_t frame, std::string& what);
+
+private:
+    enum Count
+    {
+        kObjects,
+        kActiveObjects,
+        kRoutines,
+        kTweens,
+        kCountKinds
+    };
+    struct Growth
+    {
+        int high = -1;
+        int risesInARow = 0;
+    };
+
+    bool CheckObjects(pf::World& world, std::string& what, int& activeObjects);
+    bool CheckGrowth(const std::array<int, kCountKinds>& counts, std::string& what);
+    bool CheckStuck(pf::World& world, std::uint64_t frame, std::string& what);
+
+    std::array<Growth, kCountKinds> m_growth{};
+    std::uint64_t m_nextSample = kSampleFrames;
+    std::string m_state;
+    std::uint64_t m_stateSince = 0;
+    bool m_exiting = false; // checkwin: a stage's exit sequence or a room transition runs
+    std::uint64_t m_exitingSince = 0;
+};
+
+} // namespace game

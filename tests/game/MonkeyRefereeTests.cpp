@@ -1,0 +1,179 @@
+// The referee of random play: the rules every frame of a game must keep, and the way forward.
+#include "ShippedGame.h"
+
+#include "game/MonkeyReferee.h"
+#include "platform/core/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+using game::MonkeyReferee;
+
+namespace
+{
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The shipped game a few seconds into stage 1.
+struct PlayingGame : test::ShippedGame
+{
+    PlayingGame()
+    {
+        gc->btnHomeStartGame();
+        Seconds(3.0f);
+    }
+};
+
+} // namespace
+
+TEST(MonkeyReferee, AHealthyGameKeepsEveryRuleAndEachBrokenOneIsNamed)
+{
+    PlayingGame g;
+    ASSERT_NE(g.gc, nullptr);
+    MonkeyReferee referee;
+    std::string what;
+    for (std::uint64_t frame = 0; frame < 600; ++frame)
+    {
+        g.world.Step();
+        ASSERT_TRUE(referee.Check(g.world, frame, what)) << what;
+    }
+
+    pf::GameObject* enemy = nullptr;
+    for (pf::GameObject* o : g.world.scene().objects())
+    {
+        if (o->activeInHierarchy() && o->tag() == "enemy" && o != g.gc->Player)
+        {
+            enemy = o;
+            break;
+        }
+    }
+    ASSERT_NE(enemy, nullptr);
+    const pf::Vec2 enemyAt = enemy->transform().localPosition();
+    const pf::Vec2 playerAt = g.gc->Player->transform().localPosition();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+        const char* expected; // the start of the line
+    };
+    const Case cases[] = {
+        {"too many lives", [&] { g.gc->Mang = 7; }, [&] { g.gc->Mang = 3; }, "lives (Mang) 7 outside 0 to 6"},
+        {"lives below zero", [&] { g.gc->Mang = -1; }, [&] { g.gc->Mang = 3; }, "lives (Mang) -1"},
+        {"no such stage", [&] { g.gc->level = 0; }, [&] { g.gc->level = 1; }, "level 0 outside 1 to 9"},
+        {"score below zero", [&] { g.gc->Score = -100; }, [&] { g.gc->Score = 0; }, "score -100"},
+        {"player lost in space", [&] { g.gc->Player->transform().SetLocalPosition({kNaN, 1.0f}); },
+         [&] { g.gc->Player->transform().SetLocalPosition(playerAt); }, "the player is at (nan"},
+        {"enemy lost in space", [&] { enemy->transform().SetLocalPosition({1.0f, INFINITY}); },
+         [&] { enemy->transform().SetLocalPosition(enemyAt); }, "object \""},
+        {"time scale", [&] { g.world.time().timeScale = kNaN; }, [&] { g.world.time().timeScale = 1.0f; },
+         "time scale nan"},
+    };
+    std::uint64_t frame = 600;
+    for (const Case& c : cases)
+    {
+        c.spoil();
+        EXPECT_FALSE(referee.Check(g.world, frame++, what)) << c.name;
+        EXPECT_EQ(what.rfind(c.expected, 0), 0u) << c.name << ": " << what;
+        c.mend();
+        EXPECT_TRUE(referee.Check(g.world, frame++, what)) << c.name << ": " << what;
+    }
+}
+
+// A pool that fills up and then stays is fine; objects that pile up minute after minute are a leak.
+TEST(MonkeyReferee, CountsThatKeepGrowingAreALeak)
+{
+    PlayingGame g;
+    ASSERT_NE(g.gc, nullptr);
+    const std::uint64_t minute = MonkeyReferee::kSampleFrames;
+    std::string what;
+
+    MonkeyReferee warm;
+    for (int k = 1; k <= 30; ++k)
+    {
+        if (k <= 5)
+        {
+            g.world.scene().Create("pool instance");
+        }
+        ASSERT_TRUE(warm.Check(g.world, minute * static_cast<std::uint64_t>(k) - 1, what)) << k << ": " << what;
+    }
+
+    MonkeyReferee leaking;
+    bool caught = false;
+    int k = 1;
+    for (; k <= 30 && !caught; ++k)
+    {
+        g.world.scene().Create("leak");
+        caught = !leaking.Check(g.world, minute * static_cast<std::uint64_t>(k) - 1, what);
+    }
+    EXPECT_TRUE(caught);
+    EXPECT_EQ(k - 1, MonkeyReferee::kGrowingSamples + 1); // the first look sets the high
+    EXPECT_EQ(what.rfind("scene objects keep growing", 0), 0u) << what;
+}
+
+TEST(MonkeyReferee, AScreenTheGameNeverLeavesIsStuck)
+{
+    std::string what;
+    {
+        test::ShippedGame g; // on the home screen
+        ASSERT_NE(g.gc, nullptr);
+        MonkeyReferee referee;
+        EXPECT_TRUE(referee.Check(g.world, 0, what)) << what;
+        EXPECT_TRUE(referee.Check(g.world, MonkeyReferee::kStuckFrames, what)) << what;
+        EXPECT_FALSE(referee.Check(g.world, MonkeyReferee::kStuckFrames + 1, what));
+        EXPECT_EQ(what, "the game stays home for 5 minutes");
+    }
+    // A stage's exit that never ends is stuck too, though the state is "playing".
+    PlayingGame g;
+    ASSERT_NE(g.gc, nullptr);
+    MonkeyReferee referee;
+    g.gc->checkwin = true;
+    EXPECT_TRUE(referee.Check(g.world, 10, what)) << what;
+    EXPECT_FALSE(referee.Check(g.world, 11 + MonkeyReferee::kStuckFrames, what));
+    EXPECT_EQ(what.rfind("level 1 stays in its exit", 0), 0u) << what;
+}
+
+TEST(MonkeyReferee, EndlessLivesTopUpTheLastLifeOnly)
+{
+    PlayingGame g;
+    ASSERT_NE(g.gc, nullptr);
+    MonkeyReferee referee;
+    g.gc->Mang = 1;
+    referee.KeepLives();
+    EXPECT_EQ(g.gc->Mang, 1); // off: the game is untouched
+
+    referee.endlessLives = true;
+    referee.KeepLives();
+    EXPECT_EQ(g.gc->Mang, 2);
+    g.gc->Mang = 5;
+    referee.KeepLives();
+    EXPECT_EQ(g.gc->Mang, 5);
+    g.gc->Mang = 0;
+    g.gc->checklose = true; // the loss has begun: it is played out
+    referee.KeepLives();
+    EXPECT_EQ(g.gc->Mang, 0);
+}
+
+TEST(MonkeyReferee, ForwardIsUpInTheRoomsAndOnTheClimbRightElsewhere)
+{
+    test::ShippedGame g;
+    ASSERT_NE(g.gc, nullptr);
+    struct Case
+    {
+        int level;
+        bool bossSection;
+        pf::Key forward;
+    };
+    for (const Case c : {Case{1, false, pf::Key::Right}, Case{2, false, pf::Key::Up}, Case{2, true, pf::Key::Right},
+                         Case{3, false, pf::Key::Up}, Case{4, false, pf::Key::Up}, Case{8, false, pf::Key::Right}})
+    {
+        g.gc->level = c.level;
+        g.gc->_manboss_bool = c.bossSection;
+        EXPECT_EQ(MonkeyReferee::Forward(), c.forward) << "level " << c.level;
+    }
+}

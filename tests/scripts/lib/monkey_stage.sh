@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Random play on one stage, refereed at every frame: a monkey with the game's own lives (it loses and
+# starts again) and one whose lives are topped up (it reaches the stage's later parts and its boss).
+# Any broken rule, crash or sanitizer report fails the test; the failing run's recording is kept in
+# monkey-failures/ for --replay.
+#   bash monkey_stage.sh <eightfronts-exe> <source-dir> <stage> [mortal-frames] [endless-frames]
+set -euo pipefail
+usage="usage: monkey_stage.sh <eightfronts-exe> <source-dir> <stage> [mortal-frames] [endless-frames]"
+exe=${1:?$usage}
+: "${2:?$usage}"
+n=${3:?$usage}
+mortal=${4:-7200}   # 2 minutes of game time
+endless=${5:-10800} # 3 minutes
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+status=0
+run() { # seed lives frames
+    local seed=$1 lives=$2 frames=$3 rec="$tmp/run.txt"
+    if ! "$exe" --headless --monkey "$seed" --level "$n" --monkey-lives "$lives" --frames "$frames" \
+        --record "$rec" >"$tmp/out.txt" 2>"$tmp/err.txt"; then
+        mkdir -p monkey-failures
+        cp "$rec" "monkey-failures/stage$n-monkey$seed.txt"
+        grep -v -i admob "$tmp/err.txt" | tail -n 40 >&2
+        echo "monkey_stage$n: --monkey $seed --level $n --monkey-lives $lives --frames $frames failed;" \
+            "replay: $exe --headless --replay $PWD/monkey-failures/stage$n-monkey$seed.txt" >&2
+        status=1
+    fi
+}
+run $((n * 1000 + 1)) normal "$mortal"
+run $((n * 1000 + 2)) endless "$endless"
+[ "$status" -eq 0 ] && echo "monkey_stage$n: ok"
+exit "$status"
