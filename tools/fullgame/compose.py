@@ -26,6 +26,11 @@ for eight stages, so the routes are mended:
 Between stages the interstitial of the win panel is closed with Return and the next button pressed; after
 stage 8 the next button opens the closing screen and its home button leads home. The script stops with a
 message naming the stage when a stage cannot be won; it then writes no replay.
+
+The replay is played with the local ad network filling (its header carries `ads fill`, as the stages' own
+win replays do), so each win panel shows its interstitial. To work on a stage's route by hand, set
+EF_PREFIX_DIR=<dir>: the game up to each stage's start is written there as prefixN.txt, a replay to which
+a route's events (in the whole game's frames) can be added before its end line.
 """
 import json
 import os
