@@ -26,6 +26,11 @@ for eight stages, so the routes are mended:
 Between stages the interstitial of the win panel is closed with Return and the next button pressed; after
 stage 8 the next button opens the closing screen and its home button leads home. The script stops with a
 message naming the stage when a stage cannot be won; it then writes no replay.
+
+The replay is played with the local ad network filling (its header carries `ads fill`, as the stages' own
+win replays do), so each win panel shows its interstitial. To work on a stage's route by hand, set
+EF_PREFIX_DIR=<dir>: the game up to each stage's start is written there as prefixN.txt, a replay to which
+a route's events (in the whole game's frames) can be added before its end line.
 """
 import json
 import os
@@ -74,7 +79,8 @@ def load(path):
 def render(events, end, level=None, seed=SEED, header=HEADER):
     # At one frame keys go up before others go down; nothing may come after the end line.
     ev = sorted((e for e in events if e[0] < end), key=lambda e: (e[0], e[1] == "down"))
-    lines = header + ["seed %d" % seed] + (["level %d" % level] if level else [])
+    # The stages' own replays are recorded with the local ad network filling (ads fill), and so is this one.
+    lines = header + ["seed %d" % seed, "ads fill"] + (["level %d" % level] if level else [])
     lines += ["%d %s %s" % e for e in ev] + ["%d end" % end]
     return "\n".join(lines) + "\n"
 
@@ -368,6 +374,9 @@ def compose():
         stage = Stage(n)
         if start is None:
             start = stage.start  # stage 1 begins as in its own replay: same home press, same title card
+        if os.environ.get("EF_PREFIX_DIR"):  # the game up to this stage's start, to work on its route by hand
+            with open(os.path.join(os.environ["EF_PREFIX_DIR"], "prefix%d.txt" % n), "w") as f:
+                f.write(render(events, start + 1))
         # The route as it is (rooms followed), and with fire held where weapon M is carried: the one that
         # wins with more lives is kept.
         route = synced(events, stage, start)
