@@ -148,7 +148,7 @@ std::uint32_t TweenManager::Acquire(Kind kind, GameObject* owner, const void* ke
     s.duration = duration;
     s.elapsed = 0.0;
     s.lastVisible = -1;
-    s.path.clear();
+    s.pathCount = 0;
     s.pathLength = 0.0f;
     m_activeCount += 1;
     return index;
@@ -238,12 +238,10 @@ TweenHandle TweenManager::Path(Transform& transform, const Vec2* points, int cou
 {
     std::uint32_t i = Acquire(Kind::Path, transform.gameObject(), &transform, &transform, duration);
     Slot& s = m_slots[i];
-    s.path.push_back(transform.position());
-    for (int k = 0; k < count; ++k)
-    {
-        s.path.push_back(points[k]);
-    }
-    for (std::size_t k = 1; k < s.path.size(); ++k)
+    s.path[0] = transform.position();
+    s.pathCount = 1 + std::clamp(count, 0, kPathPoints);
+    std::copy(points, points + (s.pathCount - 1), s.path + 1);
+    for (int k = 1; k < s.pathCount; ++k)
     {
         s.pathLength += Distance(s.path[k - 1], s.path[k]);
     }
@@ -335,8 +333,8 @@ bool TweenManager::IsTweening(const Transform& transform) const
 
 Vec2 TweenManager::PathPoint(const Slot& slot, float distance)
 {
-    const std::vector<Vec2>& p = slot.path;
-    for (std::size_t k = 1; k < p.size(); ++k)
+    const Vec2* p = slot.path;
+    for (int k = 1; k < slot.pathCount; ++k)
     {
         float len = Distance(p[k - 1], p[k]);
         if (distance <= len && len > 0.0f)
@@ -345,7 +343,7 @@ Vec2 TweenManager::PathPoint(const Slot& slot, float distance)
         }
         distance -= len;
     }
-    return p.back();
+    return p[slot.pathCount - 1];
 }
 
 void TweenManager::Apply(Slot& s, float e, bool done)
@@ -407,7 +405,7 @@ void TweenManager::Apply(Slot& s, float e, bool done)
     {
         auto* t = static_cast<Transform*>(s.target);
         float d = done ? s.pathLength : Clamp(e, 0.0f, 1.0f) * s.pathLength;
-        t->SetPosition(done ? s.path.back() : PathPoint(s, d));
+        t->SetPosition(done ? s.path[s.pathCount - 1] : PathPoint(s, d));
         break;
     }
     case Kind::Color:

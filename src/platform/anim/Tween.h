@@ -189,7 +189,9 @@ public:
     TweenHandle Scale(Transform& transform, Vec2 to, float duration);
     TweenHandle ScaleY(Transform& transform, float to, float duration);
     // World position along straight segments from the current position through the points, at a
-    // constant speed over the whole length; the ease applies to the distance travelled.
+    // constant speed over the whole length; the ease applies to the distance travelled. A path holds at
+    // most kPathPoints points (kept in its tween, never on the heap); any beyond them are dropped.
+    static constexpr int kPathPoints = 8;
     TweenHandle Path(Transform& transform, const Vec2* points, int count, float duration);
     TweenHandle Path(Transform& transform, const std::vector<Vec2>& points, float duration)
     {
@@ -257,7 +259,8 @@ private:
         float duration = 0.0f;
         double elapsed = 0.0;
         int lastVisible = -1;
-        std::vector<Vec2> path; // the start, then the points; keeps its capacity when the slot is reused
+        Vec2 path[kPathPoints + 1]; // the start, then the points
+        int pathCount = 0;
         float pathLength = 0.0f;
         TweenCallback onComplete;
     };

@@ -7,6 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/core/ObjectPool.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "player/IPlayerController.h"
 #include "stages/base/BaseStage.h"
@@ -14,10 +15,23 @@
 namespace game
 {
 
+namespace
+{
+// Scratch for the sweeps at a core's death, shared by every core: the first room's core sizes it as the
+// stage starts, so the rooms that come in later find it big enough.
+std::vector<pf::GameObject*> s_found;
+} // namespace
+
 void NenCua::OnEnable()
 {
     checkdie = false;
     IEnemyBasic::OnEnable();
+    // Sized as Scene::FindAllWithTag would size it at the sweep.
+    const pf::Scene& all = scene();
+    if (s_found.capacity() < all.objects().size())
+    {
+        s_found.reserve(all.objects().size() + all.spareObjectCount());
+    }
     if (IGameController* gc = IGameController::Instance)
     {
         gc->status_map2 = status_map;
@@ -86,7 +100,7 @@ pf::Routine NenCua::XuLyBoss()
         gate->SetActive(false);
         Explode(gate->transform().position() + pf::Vec2{0.0f, -0.5f});
     }
-    RecycleAllWithTag(scene(), pool(), tags::Enemy, _found);
+    RecycleAllWithTag(scene(), pool(), tags::Enemy, s_found);
     co_await pf::Wait(kClearedPause);
     IGameController* gc = IGameController::Instance;
     if (gc != nullptr)
@@ -98,7 +112,7 @@ pf::Routine NenCua::XuLyBoss()
         }
         gc->status_map2 = status_map;
     }
-    RecycleAllWithTag(scene(), pool(), tags::Remove, _found);
+    RecycleAllWithTag(scene(), pool(), tags::Remove, s_found);
     gameObject()->SetActive(false);
 }
 

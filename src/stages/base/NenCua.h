@@ -38,7 +38,6 @@ private:
     pf::Routine XuLyBoss();
 
     bool checkdie = false;
-    std::vector<pf::GameObject*> _found; // scratch for the sweeps
 };
 
 } // namespace game

@@ -18,25 +18,25 @@ BossState4Control::BossState4Control()
     RegisterOperation("OnCompleteTween", &BossState4Control::OnCompleteTween);
 }
 
-void BossState4Control::OnEnable()
-{
-    gameObject()->GetComponents<pf::CircleCollider>(_colliders);
-    IEnemyBasic::OnEnable();
-}
-
 void BossState4Control::DoStart()
 {
-    for (pf::CircleCollider* c : _colliders)
-    {
-        c->SetEnabled(false);
-    }
+    SetCollidersEnabled(false);
 }
 
 void BossState4Control::OnCompleteTween()
 {
-    for (pf::CircleCollider* c : _colliders)
+    SetCollidersEnabled(true);
+}
+
+void BossState4Control::SetCollidersEnabled(bool enabled)
+{
+    // Walked in place rather than collected: the boss comes in from the pool mid-fight.
+    for (const auto& c : gameObject()->components())
     {
-        c->SetEnabled(true);
+        if (auto* circle = dynamic_cast<pf::CircleCollider*>(c.get()))
+        {
+            circle->SetEnabled(enabled);
+        }
     }
 }
 

@@ -2,11 +2,8 @@
 
 #include "enemies/IEnemyBasic.h"
 
-#include <vector>
-
 namespace pf
 {
-class CircleCollider;
 class Registry;
 class Transform;
 } // namespace pf
@@ -24,7 +21,6 @@ public:
 
     BossState4Control();
 
-    void OnEnable() override;
     void OnTick() override;
     void OnTriggerEnter(pf::Collider& other) override;
 
@@ -39,9 +35,9 @@ public:
 private:
     pf::Routine CreateBulet();
     void FireFrom(const pf::Transform* muzzle);
+    void SetCollidersEnabled(bool enabled); // every circle collider on the boss's own object
 
     float CountTime = 0.0f; // toward the next volley; kept across activations
-    std::vector<pf::CircleCollider*> _colliders;
 };
 
 } // namespace game
