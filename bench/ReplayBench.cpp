@@ -1,18 +1,12 @@
-// The stage-1 win replay played in-process as the headless game plays it (fresh settings, the null
-// audio device, the shipped content): start-up, then every step timed on its own. Reports the median,
+// The stage-1 win replay played in-process as the headless game plays it (test::InProcessReplay: its
+// settings lines, fresh settings, the null audio device, the shipped content): start-up, then every step
+// timed on its own. Reports the median,
 // the 99th percentile and the longest step as shares of the 16.7 ms frame budget, the heap allocations
 // per step once the stage has run its first second, and the whole run's speed as a multiple of real
-// time (start-up included); EF_ALLOC_SITES=1 lists what still allocates after warm-up. The argument picks the settings store: in memory (0) or in a folder (1).
+// time (start-up included); EF_ALLOC_SITES=1 lists what still allocates after warm-up. The argument
+// picks the settings store: in memory (0) or in a folder (1).
 #include "AllocCounter.h"
-
-#include "game/GameContent.h"
-#include "game/IGameController.h"
-#include "platform/audio/Audio.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/input/InputBackend.h"
-#include "platform/input/InputRecording.h"
-#include "platform/render/SpriteAtlas.h"
+#include "InProcessReplay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,40 +43,21 @@ ReplayRun PlayReplay(const std::string& script, const std::string& settingsDir)
 {
     ReplayRun run;
     auto t0 = Clock::now();
-    pf::Recording recording;
-    if (!pf::LoadRecording(script, recording, run.error))
+    test::InProcessReplay replay;
+    if (!replay.Open(script, settingsDir, run.error) || !replay.Build(SourceDir() + "/assets", run.error))
     {
         return run;
     }
-    pf::InputReplayer replayer(std::move(recording));
-    pf::World world(replayer.recording().hasSeed ? replayer.recording().seed : 12345);
-    world.settings().Open(settingsDir);
-    pf::Assets assets(SourceDir() + "/assets");
-    pf::AudioDevice audio(pf::AudioBackend::Null);
-    game::GameStartup startup;
-    game::IGameController::StartLevel = 1;
-    if (!startup.Build(world, assets, false, run.error))
-    {
-        return run;
-    }
-    pf::InputMapper mapper;
-    std::vector<pf::InputEvent> events;
-    events.reserve(64);
-    std::uint64_t end = replayer.endFrame();
-    run.steps.reserve(end);
+    run.steps.reserve(replay.endFrame());
     auto t1 = Clock::now();
     run.startSeconds = std::chrono::duration<double>(t1 - t0).count();
-    for (std::uint64_t frame = 0; frame < end; ++frame)
+    const bool sites = std::getenv("EF_ALLOC_SITES") != nullptr;
+    while (!replay.done())
     {
+        const std::uint64_t frame = replay.frame();
         std::size_t allocationsBefore = bench::AllocationCount();
         auto s0 = Clock::now();
-        events.clear();
-        replayer.TakeEvents(frame, events);
-        for (const pf::InputEvent& e : events)
-        {
-            mapper.Feed(e, world.input());
-        }
-        world.Step();
+        replay.Step();
         auto s1 = Clock::now();
         run.steps.push_back(std::chrono::duration<double>(s1 - s0).count());
         if (run.steps.back() > run.steps[run.longestFrame])
@@ -94,13 +69,13 @@ ReplayRun PlayReplay(const std::string& script, const std::string& settingsDir)
             run.warmAllocations += bench::AllocationCount() - allocationsBefore;
             run.warmSteps += 1;
         }
-        if (frame + 1 == kWarmFrames && std::getenv("EF_ALLOC_SITES") != nullptr)
+        if (frame + 1 == kWarmFrames && sites)
         {
             bench::TraceAllocationSites(true);
         }
     }
     run.totalSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (std::getenv("EF_ALLOC_SITES") != nullptr)
+    if (sites)
     {
         bench::TraceAllocationSites(false);
         bench::PrintAllocationSites(stderr, 12);
@@ -186,65 +161,37 @@ void BM_StageFightAllocations(benchmark::State& state)
     const std::string script = SourceDir() + "/tests/replays/stage" + std::to_string(state.range(0)) + "-win.txt";
     double allocations = 0.0;
     double frames = 0.0;
+    const bool sites = std::getenv("EF_ALLOC_SITES") != nullptr;
     for (auto _ : state)
     {
         std::string error;
-        pf::Recording recording;
-        if (!pf::LoadRecording(script, recording, error))
+        test::InProcessReplay replay;
+        if (!replay.Open(script, "", error))
         {
             state.SkipWithError(error.c_str());
             return;
         }
-        game::IGameController::StartLevel = 1;
-        for (const auto& [name, value] : recording.settings)
-        {
-            if (name == "level")
-            {
-                game::IGameController::StartLevel = std::atoi(value.c_str());
-            }
-        }
-        pf::InputReplayer replayer(std::move(recording));
-        pf::World world(replayer.recording().hasSeed ? replayer.recording().seed : 12345);
-        world.settings().SetInt("MaxScore", 0);
-        world.settings().SetInt("TangMang", 0);
-        pf::Assets assets(SourceDir() + "/assets");
-        pf::AudioDevice audio(pf::AudioBackend::Null);
-        game::GameStartup startup;
-        if (!startup.Build(world, assets, false, error))
+        replay.world().settings().SetInt("MaxScore", 0);
+        replay.world().settings().SetInt("TangMang", 0);
+        if (!replay.Build(SourceDir() + "/assets", error))
         {
             state.SkipWithError(error.c_str());
             return;
         }
-        game::IGameController* gc = game::IGameController::Instance;
-        pf::InputMapper mapper;
-        std::vector<pf::InputEvent> events;
-        events.reserve(64);
-        std::uint64_t entered = 0;
-        bool over = false; // the win or loss panel is up
-        const bool sites = std::getenv("EF_ALLOC_SITES") != nullptr;
-        for (std::uint64_t frame = 0; frame < replayer.endFrame(); ++frame)
+        test::StageFight fight;
+        while (!replay.done())
         {
-                        const bool inFight = entered != 0 && frame >= entered + 60 && !over;
+            const std::uint64_t frame = replay.frame();
+            const bool inFight = fight.InFight(frame);
             bench::TraceAllocationSites(sites && inFight);
             std::size_t before = bench::AllocationCount();
-            events.clear();
-            replayer.TakeEvents(frame, events);
-            for (const pf::InputEvent& e : events)
-            {
-                mapper.Feed(e, world.input());
-            }
-            world.Step();
+            replay.Step();
             bench::TraceAllocationSites(false);
-            over = over || (entered != 0 && ((gc->PanelWin != nullptr && gc->PanelWin->activeInHierarchy()) ||
-                                               (gc->PanelLose != nullptr && gc->PanelLose->activeInHierarchy())));
-            if (inFight && !over)
+            fight.Note(frame);
+            if (inFight && !fight.over())
             {
                 allocations += static_cast<double>(bench::AllocationCount() - before);
                 frames += 1.0;
-            }
-            if (entered == 0 && gc->Player != nullptr && gc->Player->activeInHierarchy())
-            {
-                entered = frame;
             }
         }
     }

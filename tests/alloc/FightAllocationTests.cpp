@@ -1,14 +1,7 @@
 // Every stage's win replay played in-process with a counted heap: once a stage's fight has run its first
 // second, no step allocates until the stage is won or lost. This program replaces the global operator new
 // to count, so it is a program of its own.
-#include "game/GameContent.h"
-#include "game/IGameController.h"
-#include "platform/audio/Audio.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/input/InputBackend.h"
-#include "platform/input/InputRecording.h"
-#include "platform/render/SpriteAtlas.h"
+#include "InProcessReplay.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +10,6 @@
 #include <filesystem>
 #include <new>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -52,56 +44,32 @@ struct FightCount
     std::uint64_t firstAllocatingFrame = 0;
 };
 
-// The fight: from one second after the soldier enters the stage until the stage is won or lost.
+// The heap allocations of a win replay's fight (see test::StageFight).
 FightCount CountFight(const std::string& script)
 {
     FightCount out;
-    pf::Recording recording;
-    if (!pf::LoadRecording(script, recording, out.error))
+    test::InProcessReplay replay;
+    if (!replay.Open(script, "", out.error))
     {
         return out;
     }
-    game::IGameController::StartLevel = 1;
-    for (const auto& [name, value] : recording.settings)
-    {
-        if (name == "level")
-        {
-            game::IGameController::StartLevel = std::atoi(value.c_str());
-        }
-    }
-    pf::InputReplayer replayer(std::move(recording));
-    pf::World world(replayer.recording().hasSeed ? replayer.recording().seed : 12345);
     // A store that has seen a game before: a brand-new one adds its score keys at the first kill.
-    world.settings().SetInt("MaxScore", 0);
-    world.settings().SetInt("TangMang", 0);
-    pf::Assets assets(EF_ASSETS_DIR);
-    pf::AudioDevice audio(pf::AudioBackend::Null);
-    game::GameStartup startup;
-    if (!startup.Build(world, assets, false, out.error))
+    replay.world().settings().SetInt("MaxScore", 0);
+    replay.world().settings().SetInt("TangMang", 0);
+    if (!replay.Build(EF_ASSETS_DIR, out.error))
     {
         return out;
     }
-    game::IGameController* gc = game::IGameController::Instance;
-    pf::InputMapper mapper;
-    std::vector<pf::InputEvent> events;
-    events.reserve(64);
-    std::uint64_t entered = 0;
-    bool over = false; // the win or loss panel is up
-    for (std::uint64_t frame = 0; frame < replayer.endFrame(); ++frame)
+    test::StageFight fight;
+    while (!replay.done())
     {
-                const bool inFight = entered != 0 && frame >= entered + 60 && !over;
+        const std::uint64_t frame = replay.frame();
+        const bool inFight = fight.InFight(frame);
         std::size_t before = s_allocations.load();
-        events.clear();
-        replayer.TakeEvents(frame, events);
-        for (const pf::InputEvent& e : events)
-        {
-            mapper.Feed(e, world.input());
-        }
-        world.Step();
+        replay.Step();
         std::size_t made = s_allocations.load() - before;
-        over = over || (entered != 0 && ((gc->PanelWin != nullptr && gc->PanelWin->activeInHierarchy()) ||
-                                               (gc->PanelLose != nullptr && gc->PanelLose->activeInHierarchy())));
-        if (inFight && !over)
+        fight.Note(frame);
+        if (inFight && !fight.over())
         {
             out.fightFrames += 1;
             if (made > 0 && out.allocations == 0)
@@ -110,20 +78,13 @@ FightCount CountFight(const std::string& script)
             }
             out.allocations += made;
         }
-        if (entered == 0 && gc->Player != nullptr && gc->Player->activeInHierarchy())
-        {
-            entered = frame;
-        }
     }
     return out;
 }
 
 TEST(FightAllocations, NoStageAllocatesInItsFightOnceTheFirstSecondHasRun)
 {
-    // Not yet stages 2 and 4 (a room core's first sweep sizes its list; stage 4's boss lists its
-    // colliders as it comes in) nor 5 (the boss's flight path fills a tween's point list):
-    // BM_StageFightAllocations counts them.
-    for (int stage : {1, 3, 6, 7, 8})
+    for (int stage = 1; stage <= 8; ++stage)
     {
         std::string script = std::string(EF_SOURCE_DIR) + "/tests/replays/stage" + std::to_string(stage) + "-win.txt";
         if (!std::filesystem::exists(script))

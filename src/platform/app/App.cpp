@@ -121,6 +121,42 @@ const std::string& AppOptions::GameOption(std::string_view name) const
     return kNone;
 }
 
+bool ApplyRecordedOptions(const Recording& recording, AppOptions& options, std::string& error)
+{
+    for (const auto& [name, value] : recording.settings)
+    {
+        if (KeyBindings::IsRecordingLine(name))
+        {
+            continue; // the bindings' own (ApplyRecordedBindings)
+        }
+        AppGameOption* g = FindGameOption(options, ("--" + name).c_str());
+        if (g == nullptr || !g->recorded)
+        {
+            error = "unknown setting " + Quote(name);
+            return false;
+        }
+        if (std::find(g->values.begin(), g->values.end(), value) == g->values.end())
+        {
+            error = Quote(name + " " + value) + " is not a value the game knows";
+            return false;
+        }
+        g->value = value;
+    }
+    return true;
+}
+
+bool ApplyRecordedBindings(const Recording& recording, KeyBindings& bindings, std::string& error)
+{
+    for (const auto& [name, value] : recording.settings)
+    {
+        if (KeyBindings::IsRecordingLine(name) && !bindings.ApplyRecordingLine(name, value, error))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string DefaultAssetsFolder(const char* fallback)
 {
     std::vector<std::string> candidates;
@@ -408,26 +444,10 @@ bool App::Start()
         {
             seed = recording.seed;
         }
-        for (const auto& [name, value] : recording.settings)
+        if (!ApplyRecordedOptions(recording, m_options, error))
         {
-            if (KeyBindings::IsRecordingLine(name))
-            {
-                continue; // applied to the world's bindings below
-            }
-            AppGameOption* g = FindGameOption(m_options, ("--" + name).c_str());
-            if (g == nullptr || !g->recorded)
-            {
-                std::fprintf(stderr, "eightfronts: %s: unknown setting %s\n", m_options.replayPath.c_str(),
-                             Quote(name).c_str());
-                return false;
-            }
-            if (std::find(g->values.begin(), g->values.end(), value) == g->values.end())
-            {
-                std::fprintf(stderr, "eightfronts: %s: %s is not a value the game knows\n",
-                             m_options.replayPath.c_str(), Quote(name + " " + value).c_str());
-                return false;
-            }
-            g->value = value;
+            std::fprintf(stderr, "eightfronts: %s: %s\n", m_options.replayPath.c_str(), error.c_str());
+            return false;
         }
         m_replayer = std::make_unique<InputReplayer>(std::move(recording));
     }
@@ -446,14 +466,11 @@ bool App::Start()
     m_mapper.SetBindings(&m_world->bindings());
     if (m_replayer)
     {
-        for (const auto& [name, value] : m_replayer->recording().settings)
+        std::string error;
+        if (!ApplyRecordedBindings(m_replayer->recording(), m_world->bindings(), error))
         {
-            std::string error;
-            if (KeyBindings::IsRecordingLine(name) && !m_world->bindings().ApplyRecordingLine(name, value, error))
-            {
-                std::fprintf(stderr, "eightfronts: %s: %s\n", m_options.replayPath.c_str(), error.c_str());
-                return false;
-            }
+            std::fprintf(stderr, "eightfronts: %s: %s\n", m_options.replayPath.c_str(), error.c_str());
+            return false;
         }
     }
     else

@@ -13,7 +13,9 @@ namespace pf
 {
 
 class Assets;
+class KeyBindings;
 class World;
+struct Recording;
 
 // An option of the game's own, "--name VALUE" with VALUE one of a list; the engine only parses it.
 struct AppGameOption
@@ -63,6 +65,13 @@ enum class ParseOutcome
 ParseOutcome ParseAppOptions(int argc, char** argv, const char* titleLine, AppOptions& out,
                              std::string& error);
 std::string AppHelpText(const char* titleLine, const AppOptions& options = {});
+
+// A replay's settings lines as the app applies them, for anything that plays a recording the way the game
+// does. The game's recorded options take the recording's values (a line wins over the command line); the
+// "key-ACTION" and "pad-ACTION" lines set the bindings its input was recorded with. False with the line
+// at fault in error (the options may then be half applied).
+bool ApplyRecordedOptions(const Recording& recording, AppOptions& options, std::string& error);
+bool ApplyRecordedBindings(const Recording& recording, KeyBindings& bindings, std::string& error);
 
 // What the game plugs into the app. Every hook may be empty.
 struct AppHooks
