@@ -9,6 +9,7 @@
 namespace
 {
 std::atomic<std::size_t> s_allocations{0};
+thread_local std::size_t t_allocations = 0;
 
 // Call sites by their return addresses (a few frames deep), in a fixed table so that recording allocates
 // nothing itself.
@@ -22,12 +23,12 @@ struct Site
 };
 Site s_sites[kSites];
 int s_siteCount = 0;
-bool s_tracing = false;
+thread_local bool t_tracing = false; // only the thread that turned tracing on records
 thread_local bool t_inside = false;
 
 void Record()
 {
-    if (!s_tracing || t_inside)
+    if (!t_tracing || t_inside)
     {
         return;
     }
@@ -62,6 +63,7 @@ void Record()
 void* Allocate(std::size_t size)
 {
     s_allocations.fetch_add(1, std::memory_order_relaxed);
+    t_allocations += 1;
     Record();
     if (void* p = std::malloc(size == 0 ? 1 : size))
     {
@@ -73,6 +75,8 @@ void* Allocate(std::size_t size)
 
 std::size_t bench::AllocationCount() { return s_allocations.load(std::memory_order_relaxed); }
 
+std::size_t bench::ThreadAllocationCount() { return t_allocations; }
+
 void bench::TraceAllocationSites(bool on)
 {
     if (on)
@@ -80,20 +84,20 @@ void bench::TraceAllocationSites(bool on)
         void* warm[1];
         backtrace(warm, 1); // loads what backtrace needs before tracing starts
     }
-    s_tracing = on;
+    t_tracing = on;
 }
 
 void bench::PrintAllocationSites(std::FILE* out, int most)
 {
-    bool was = s_tracing;
-    s_tracing = false;
+    bool was = t_tracing;
+    t_tracing = false;
     std::sort(s_sites, s_sites + s_siteCount, [](const Site& a, const Site& b) { return a.count > b.count; });
     for (int i = 0; i < s_siteCount && i < most; ++i)
     {
         std::fprintf(out, "%zu allocations from:\n", s_sites[i].count);
         backtrace_symbols_fd(s_sites[i].frames, s_sites[i].depth, fileno(out));
     }
-    s_tracing = was;
+    t_tracing = was;
 }
 
 void* operator new(std::size_t size) { return Allocate(size); }

@@ -2,7 +2,8 @@
 // settings lines, fresh settings, the null audio device, the shipped content): start-up, then every step
 // timed on its own. Reports the median,
 // the 99th percentile and the longest step as shares of the 16.7 ms frame budget, the heap allocations
-// per step once the stage has run its first second, and the whole run's speed as a multiple of real
+// per step once the stage has run its first second (the stepping thread's; other_thread_allocs counts
+// what the other threads allocated meanwhile, per run), and the whole run's speed as a multiple of real
 // time (start-up included); EF_ALLOC_SITES=1 lists what still allocates after warm-up. The argument
 // picks the settings store: in memory (0) or in a folder (1).
 #include "AllocCounter.h"
@@ -31,7 +32,8 @@ constexpr std::uint64_t kWarmFrames = 10 + 180 + 60;
 struct ReplayRun
 {
     std::vector<double> steps; // seconds per step
-    std::size_t warmAllocations = 0;
+    std::size_t warmAllocations = 0;      // by the stepping thread
+    std::size_t otherThreadAllocations = 0; // by the others meanwhile (the settings writer)
     std::uint64_t warmSteps = 0;
     double totalSeconds = 0.0;
     double startSeconds = 0.0;
@@ -56,6 +58,7 @@ ReplayRun PlayReplay(const std::string& script, const std::string& settingsDir)
     {
         const std::uint64_t frame = replay.frame();
         std::size_t allocationsBefore = bench::AllocationCount();
+        std::size_t ownBefore = bench::ThreadAllocationCount();
         auto s0 = Clock::now();
         replay.Step();
         auto s1 = Clock::now();
@@ -66,7 +69,9 @@ ReplayRun PlayReplay(const std::string& script, const std::string& settingsDir)
         }
         if (frame >= kWarmFrames)
         {
-            run.warmAllocations += bench::AllocationCount() - allocationsBefore;
+            const std::size_t own = bench::ThreadAllocationCount() - ownBefore;
+            run.warmAllocations += own;
+            run.otherThreadAllocations += bench::AllocationCount() - allocationsBefore - own;
             run.warmSteps += 1;
         }
         if (frame + 1 == kWarmFrames && sites)
@@ -105,6 +110,7 @@ void BM_Stage1Replay(benchmark::State& state)
     }
     std::vector<double> steps;
     double warmAllocations = 0.0;
+    double otherThreadAllocations = 0.0;
     double warmSteps = 0.0;
     double total = 0.0;
     double start = 0.0;
@@ -130,6 +136,7 @@ void BM_Stage1Replay(benchmark::State& state)
         }
         steps.insert(steps.end(), run.steps.begin(), run.steps.end());
         warmAllocations += static_cast<double>(run.warmAllocations);
+        otherThreadAllocations += static_cast<double>(run.otherThreadAllocations);
         warmSteps += static_cast<double>(run.warmSteps);
         total += run.totalSeconds;
         start += run.startSeconds;
@@ -143,6 +150,7 @@ void BM_Stage1Replay(benchmark::State& state)
     state.counters["max_frame"] = longestFrame;
     state.counters["max_budget_pct"] = 100.0 * Percentile(steps, 1.0) / kBudget;
     state.counters["warm_allocs_per_frame"] = warmSteps > 0.0 ? warmAllocations / warmSteps : 0.0;
+    state.counters["other_thread_allocs"] = otherThreadAllocations / runs;
     state.counters["start_ms"] = 1000.0 * start / runs;
     state.counters["x_real_time"] = total > 0.0 ? gameSeconds / total : 0.0;
 }
@@ -154,8 +162,8 @@ namespace
 {
 
 // Every stage's win replay, counting the heap allocations of its fight: from one second after the soldier
-// enters the stage until it is won or lost (the window tests/alloc checks), per fight frame. The store
-// starts with the score keys a played game leaves. EF_ALLOC_SITES=1 lists what allocates.
+// enters the stage until it is won or lost (the window tests/alloc checks), per fight frame, with a
+// brand-new settings store. EF_ALLOC_SITES=1 lists what allocates.
 void BM_StageFightAllocations(benchmark::State& state)
 {
     const std::string script = SourceDir() + "/tests/replays/stage" + std::to_string(state.range(0)) + "-win.txt";
@@ -171,8 +179,6 @@ void BM_StageFightAllocations(benchmark::State& state)
             state.SkipWithError(error.c_str());
             return;
         }
-        replay.world().settings().SetInt("MaxScore", 0);
-        replay.world().settings().SetInt("TangMang", 0);
         if (!replay.Build(SourceDir() + "/assets", error))
         {
             state.SkipWithError(error.c_str());

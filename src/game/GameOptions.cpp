@@ -1,6 +1,5 @@
 #include "game/GameOptions.h"
 
-#include "ads/AdSdk.h"
 #include "game/ControlsCard.h"
 #include "game/IGameController.h"
 #include "game/MonkeyReferee.h"
@@ -38,6 +37,19 @@ void ApplyGameOptions(const pf::AppOptions& options, MonkeyReferee& referee)
     // A replay, a recording or random play starts on the home screen like every other run.
     ControlsCard::ShowOnFirstStart =
         !options.headless && options.replayPath.empty() && options.recordPath.empty() && !options.monkey;
+}
+
+SavedGameOptions::SavedGameOptions()
+    : m_ads(ads::MobileAds::options()), m_startLevel(IGameController::StartLevel),
+      m_showControls(ControlsCard::ShowOnFirstStart)
+{
+}
+
+SavedGameOptions::~SavedGameOptions()
+{
+    ads::MobileAds::Configure(m_ads);
+    IGameController::StartLevel = m_startLevel;
+    ControlsCard::ShowOnFirstStart = m_showControls;
 }
 
 } // namespace game
