@@ -145,15 +145,6 @@ void IGameController::StartRun(int stage)
     level = FindStage(stage) != nullptr ? stage : 1;
     Score = 0;
     HiScoreAtStart = settings().GetInt("MaxScore", 0);
-    // The keys the run writes exist from its start, at their stored values: a store that has never seen
-    // a game would otherwise gain the score's keys at the first kill and the stage's at the first win,
-    // allocating in the middle of play.
-    settings().SetInt("MaxScore", HiScoreAtStart);
-    settings().SetInt("TangMang", settings().GetInt("TangMang", 0));
-    if (!settings().HasKey(kStageReachedKey))
-    {
-        settings().SetInt(kStageReachedKey, 1);
-    }
     MarkReached(level);
     world().ReserveForPlay(); // the pool's spares and the engine's lists, before the stage starts
     ResetData();

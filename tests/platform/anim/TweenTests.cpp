@@ -345,6 +345,27 @@ TEST(Tween, PathRunsAtConstantSpeedThroughItsPoints)
     EXPECT_EQ(shell->transform().position(), (Vec2{11.0f, -3.5f}));
 }
 
+TEST(Tween, APathKeepsItsFirstPointsInsideTheTweenAndDropsTheRest)
+{
+    World world;
+    GameObject* shell = world.scene().Create("shell");
+    // One unit right per point: the path ends at the last point it keeps.
+    std::vector<Vec2> points;
+    for (int k = 1; k <= TweenManager::kPathPoints + 3; ++k)
+    {
+        points.push_back({static_cast<float>(k), 0.0f});
+    }
+    world.tweens().Path(shell->transform(), points, 1.0f);
+    const int capacity = world.tweens().Capacity();
+    world.Run(61);
+    EXPECT_EQ(shell->transform().position(), (Vec2{static_cast<float>(TweenManager::kPathPoints), 0.0f}));
+    // A second path reuses the slot.
+    world.tweens().Path(shell->transform(), points.data(), 2, 1.0f);
+    world.Run(61);
+    EXPECT_EQ(shell->transform().position(), (Vec2{2.0f, 0.0f}));
+    EXPECT_EQ(world.tweens().Capacity(), capacity);
+}
+
 TEST(Tween, TypewriterRevealsTheTextOverItsDuration)
 {
     World world;
