@@ -162,8 +162,8 @@ namespace
 {
 
 // Every stage's win replay, counting the heap allocations of its fight: from one second after the soldier
-// enters the stage until it is won or lost (the window tests/alloc checks), per fight frame. The store
-// starts with the score keys a played game leaves. EF_ALLOC_SITES=1 lists what allocates.
+// enters the stage until it is won or lost (the window tests/alloc checks), per fight frame, from a
+// brand-new settings store. EF_ALLOC_SITES=1 lists what allocates.
 void BM_StageFightAllocations(benchmark::State& state)
 {
     const std::string script = SourceDir() + "/tests/replays/stage" + std::to_string(state.range(0)) + "-win.txt";
@@ -179,8 +179,6 @@ void BM_StageFightAllocations(benchmark::State& state)
             state.SkipWithError(error.c_str());
             return;
         }
-        replay.world().settings().SetInt("MaxScore", 0);
-        replay.world().settings().SetInt("TangMang", 0);
         if (!replay.Build(SourceDir() + "/assets", error))
         {
             state.SkipWithError(error.c_str());

@@ -1,5 +1,6 @@
-// Every stage's win replay played in-process with a counted heap: once a stage's fight has run its first
-// second, no step allocates until the stage is won or lost. This program replaces the global operator new
+// Every stage's win replay played in-process with a counted heap, from a brand-new settings store as a
+// headless replay has: once a stage's fight has run its first second, no step allocates until the stage
+// is won or lost. This program replaces the global operator new
 // to count, so it is a program of its own.
 #include "InProcessReplay.h"
 
@@ -53,9 +54,6 @@ FightCount CountFight(const std::string& script)
     {
         return out;
     }
-    // A store that has seen a game before: a brand-new one adds its score keys at the first kill.
-    replay.world().settings().SetInt("MaxScore", 0);
-    replay.world().settings().SetInt("TangMang", 0);
     if (!replay.Build(EF_ASSETS_DIR, out.error))
     {
         return out;

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/host/Host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -313,7 +314,23 @@ void Settings::SetInt(const std::string& key, int value)
     {
         return;
     }
-    m_values[key] = value;
+    if (it != m_values.end())
+    {
+        it->second = value;
+        Changed();
+        return;
+    }
+    auto ready = std::find_if(m_ready.begin(), m_ready.end(), [&](const auto& n) { return n.key() == key; });
+    if (ready != m_ready.end())
+    {
+        ready->mapped() = value;
+        m_values.insert(std::move(*ready));
+        m_ready.erase(ready);
+    }
+    else
+    {
+        m_values[key] = value;
+    }
     Changed();
 }
 
@@ -324,6 +341,13 @@ void Settings::SetNote(const std::string& key, const std::string& text)
         return;
     }
     m_notes[key] = text;
+    auto ready = std::find_if(m_ready.begin(), m_ready.end(), [&](const auto& n) { return n.key() == key; });
+    if (m_values.count(key) == 0 && ready == m_ready.end())
+    {
+        std::map<std::string, int> one;
+        one.emplace(key, 0);
+        m_ready.push_back(one.extract(one.begin()));
+    }
 }
 
 void Settings::DeleteKey(const std::string& key)

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace pf
 {
@@ -44,7 +45,9 @@ public:
     void SetInt(const std::string& key, int value);
     void DeleteKey(const std::string& key);
     // A line of explanation the file carries above a key ("# " and the text), for whoever opens it.
-    // Comment lines are skipped when the file is read, so files without them read the same.
+    // Comment lines are skipped when the file is read, so files without them read the same. The key's
+    // entry is made ready too (kept out of the values until it is set), so that the first SetInt of a
+    // noted key allocates nothing.
     void SetNote(const std::string& key, const std::string& text);
 
     // Wakes the writer to save the values as they are now, without waiting for the disk.
@@ -76,6 +79,7 @@ private:
     std::map<std::string, int> m_values; // the game thread's own
     mutable std::map<std::string, int> m_reported; // out-of-range values already warned about
     std::map<std::string, std::string> m_notes;
+    std::vector<std::map<std::string, int>::node_type> m_ready; // entries of noted keys not yet set
     bool m_unpublished = false;          // m_values changed since they were last handed over
 
     // Handed over by the game thread, taken by the writer (guarded by m_textMutex; during play both

@@ -235,3 +235,24 @@ TEST_F(SettingsFixture, TheFileExplainsItsKeysAndOlderFilesWithoutNotesReadTheSa
     EXPECT_EQ(again.GetInt("bad", 0), 3);
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
+
+TEST_F(SettingsFixture, ANotedKeyStaysAbsentUntilItIsSetThenSavesLikeAnyOther)
+{
+    {
+        Settings s;
+        s.Open(dir);
+        s.SetNote("MaxScore", "MaxScore: the high score");
+        s.SetNote("TangMang", "TangMang: points toward the next extra life");
+        EXPECT_FALSE(s.HasKey("MaxScore"));
+        EXPECT_EQ(s.GetInt("MaxScore", 7), 7);
+        s.SetInt("MaxScore", 300);
+        s.SetInt("MaxScore", 400);
+        EXPECT_EQ(s.GetInt("MaxScore", 0), 400);
+        s.DeleteKey("MaxScore");
+        EXPECT_FALSE(s.HasKey("MaxScore"));
+        s.SetInt("MaxScore", 500);
+    }
+    std::ifstream in(std::filesystem::path(dir) / Settings::kFileName);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "# eightfronts settings 1\n# MaxScore: the high score\nMaxScore 500\nend 1\n");
+}
