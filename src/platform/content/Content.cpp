@@ -64,6 +64,128 @@ public:
     }
 };
 
+// Builds the DOM of a map file as nlohmann's own parser does, except that an array under a "data" key
+// (a tile layer's cells) becomes one binary value of 32-bit tile numbers instead of a JSON number per
+// tile. Gives up (false) on a cell that is anything but a whole number from 0 to 2^32-1, so that the
+// caller reads the file the plain way and the map reader reports that cell.
+class PackedCellsSax
+{
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit PackedCellsSax(Json& root) : m_root(root) {}
+
+    bool null() { return Add(nullptr); }
+    bool boolean(bool v) { return Add(v); }
+    bool number_integer(number_integer_t v) { return Add(v); }
+    bool number_unsigned(number_unsigned_t v)
+    {
+        if (!m_inCells)
+        {
+            return Add(v);
+        }
+        if (v > UINT32_MAX)
+        {
+            return false;
+        }
+        const std::uint32_t cell = static_cast<std::uint32_t>(v);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&cell);
+        m_cells.insert(m_cells.end(), bytes, bytes + sizeof cell);
+        return true;
+    }
+    bool number_float(number_float_t v, const string_t&) { return Add(v); }
+    bool string(string_t& v) { return Add(std::move(v)); }
+    bool binary(binary_t& v) { return Add(std::move(v)); }
+    bool start_object(std::size_t)
+    {
+        Json* o = Place(Json::value_t::object);
+        if (o == nullptr)
+        {
+            return false;
+        }
+        m_stack.push_back(o);
+        return true;
+    }
+    bool key(string_t& k)
+    {
+        m_element = &(*m_stack.back())[k];
+        m_cellsNext = k == "data";
+        return true;
+    }
+    bool end_object()
+    {
+        m_stack.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t)
+    {
+        if (m_cellsNext)
+        {
+            m_cellsNext = false;
+            m_inCells = true;
+            m_cells.clear();
+            return true;
+        }
+        Json* a = Place(Json::value_t::array);
+        if (a == nullptr)
+        {
+            return false;
+        }
+        m_stack.push_back(a);
+        return true;
+    }
+    bool end_array()
+    {
+        if (m_inCells)
+        {
+            m_inCells = false;
+            *m_element = Json::binary(std::move(m_cells));
+            m_cells = {};
+            return true;
+        }
+        m_stack.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    template <class V> bool Add(V&& v) { return Place(Json(std::forward<V>(v))) != nullptr; }
+
+    // The new value's place: the root, the next element of the open array or the open object's key.
+    Json* Place(Json&& v)
+    {
+        m_cellsNext = false;
+        if (m_inCells)
+        {
+            return nullptr;
+        }
+        if (m_stack.empty())
+        {
+            m_root = std::move(v);
+            return &m_root;
+        }
+        if (m_stack.back()->is_array())
+        {
+            auto& array = m_stack.back()->get_ref<Json::array_t&>();
+            array.push_back(std::move(v));
+            return &array.back();
+        }
+        *m_element = std::move(v);
+        return m_element;
+    }
+
+    Json& m_root;
+    std::vector<Json*> m_stack;
+    Json* m_element = nullptr;
+    bool m_cellsNext = false; // the last key was "data"
+    bool m_inCells = false;
+    std::vector<std::uint8_t> m_cells;
+};
+
 std::string Describe(const Json& j)
 {
     std::string text = j.dump();
@@ -76,7 +198,7 @@ std::string Describe(const Json& j)
 
 } // namespace
 
-bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out)
+bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out, JsonRead how)
 {
     fs::path full = fs::path(data.assetsDir) / relPath;
     std::string text;
@@ -91,6 +213,14 @@ bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out)
     {
         data.Error(relPath, "", "", problem);
         return false;
+    }
+    if (how == JsonRead::PackedCells)
+    {
+        PackedCellsSax packer(out);
+        if (Json::sax_parse(text, &packer))
+        {
+            return true;
+        }
     }
     out = Json::parse(text, nullptr, false);
     if (out.is_discarded())
