@@ -64,10 +64,119 @@ public:
     }
 };
 
-// Builds the DOM of a map file as nlohmann's own parser does, except that an array under a "data" key
-// (a tile layer's cells) becomes one binary value of 32-bit tile numbers instead of a JSON number per
-// tile. Gives up (false) on a cell that is anything but a whole number from 0 to 2^32-1, so that the
-// caller reads the file the plain way and the map reader reports that cell.
+bool IsJsonSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+std::size_t SkipJsonSpace(const std::string& text, std::size_t i)
+{
+    while (i < text.size() && IsJsonSpace(text[i]))
+    {
+        i += 1;
+    }
+    return i;
+}
+
+// The numbers of a tile array from just after its '[': whole numbers from 0 to 2^32-1 as JSON writes them
+// (no sign, fraction or leading zero), separated by commas. Returns the index after its ']', or 0 when
+// the array holds anything else (then nlohmann reads it, and the map reader reports it).
+std::size_t ReadTileNumbers(const std::string& text, std::size_t i, Json::binary_t& cells)
+{
+    cells.clear();
+    i = SkipJsonSpace(text, i);
+    if (i < text.size() && text[i] == ']')
+    {
+        return i + 1;
+    }
+    while (i < text.size())
+    {
+        std::uint64_t v = 0;
+        std::size_t digits = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits <= 10)
+        {
+            v = v * 10 + static_cast<std::uint64_t>(text[i] - '0');
+            digits += 1;
+            i += 1;
+        }
+        if (digits == 0 || digits > 10 || v > UINT32_MAX || (digits > 1 && text[i - digits] == '0'))
+        {
+            return 0;
+        }
+        const std::uint32_t cell = static_cast<std::uint32_t>(v);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&cell);
+        cells.insert(cells.end(), bytes, bytes + sizeof cell);
+        i = SkipJsonSpace(text, i);
+        if (i < text.size() && text[i] == ']')
+        {
+            return i + 1;
+        }
+        if (i >= text.size() || text[i] != ',')
+        {
+            return 0;
+        }
+        i = SkipJsonSpace(text, i + 1);
+    }
+    return 0;
+}
+
+// Takes the tile arrays out of a map's text: each `"data": [n, ...]` of tile numbers is written to out as
+// `"data": []` and its numbers packed in taken, in the order of the text; the rest is copied as it is. A
+// tile layer is thousands of numbers, which nlohmann reads a character at a time.
+void TakeTileArrays(const std::string& text, std::string& out, std::vector<Json::binary_t>& taken)
+{
+    out.clear();
+    out.reserve(text.size());
+    std::size_t copied = 0; // text before this is in out
+    std::size_t i = 0;
+    Json::binary_t cells;
+    while (i < text.size())
+    {
+        if (text[i] != '"')
+        {
+            i += 1;
+            continue;
+        }
+        const std::size_t open = i;
+        i += 1;
+        while (i < text.size() && text[i] != '"')
+        {
+            i += text[i] == '\\' ? 2 : 1;
+        }
+        if (i >= text.size())
+        {
+            break;
+        }
+        i += 1; // past the closing quote
+        if (text.compare(open, i - open, "\"data\"") != 0)
+        {
+            continue;
+        }
+        std::size_t at = SkipJsonSpace(text, i);
+        if (at >= text.size() || text[at] != ':')
+        {
+            continue;
+        }
+        at = SkipJsonSpace(text, at + 1);
+        if (at >= text.size() || text[at] != '[')
+        {
+            continue;
+        }
+        const std::size_t end = ReadTileNumbers(text, at + 1, cells);
+        if (end == 0)
+        {
+            continue;
+        }
+        out.append(text, copied, at + 1 - copied);
+        out += ']';
+        copied = end;
+        i = end;
+        taken.push_back(std::move(cells));
+        cells = {};
+    }
+    out.append(text, copied, std::string::npos);
+}
+
+// Builds the DOM of a map's text from TakeTileArrays as nlohmann's own parser would, putting each taken
+// tile array back under its "data" key as one binary value of 32-bit cells. Gives up (false) on a "data"
+// array it was not given, which the plain parser then reads.
 class PackedCellsSax
 {
 public:
@@ -77,26 +186,15 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    explicit PackedCellsSax(Json& root) : m_root(root) {}
+    PackedCellsSax(Json& root, std::vector<binary_t>& taken) : m_root(root), m_taken(taken) {}
+
+    // Whether every taken array found its place.
+    bool placedAll() const { return m_next == m_taken.size(); }
 
     bool null() { return Add(nullptr); }
     bool boolean(bool v) { return Add(v); }
     bool number_integer(number_integer_t v) { return Add(v); }
-    bool number_unsigned(number_unsigned_t v)
-    {
-        if (!m_inCells)
-        {
-            return Add(v);
-        }
-        if (v > UINT32_MAX)
-        {
-            return false;
-        }
-        const std::uint32_t cell = static_cast<std::uint32_t>(v);
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&cell);
-        m_cells.insert(m_cells.end(), bytes, bytes + sizeof cell);
-        return true;
-    }
+    bool number_unsigned(number_unsigned_t v) { return Add(v); }
     bool number_float(number_float_t v, const string_t&) { return Add(v); }
     bool string(string_t& v) { return Add(std::move(v)); }
     bool binary(binary_t& v) { return Add(std::move(v)); }
@@ -127,7 +225,6 @@ public:
         {
             m_cellsNext = false;
             m_inCells = true;
-            m_cells.clear();
             return true;
         }
         Json* a = Place(Json::value_t::array);
@@ -140,14 +237,18 @@ public:
     }
     bool end_array()
     {
-        if (m_inCells)
+        if (!m_inCells)
         {
-            m_inCells = false;
-            *m_element = Json::binary(std::move(m_cells));
-            m_cells = {};
+            m_stack.pop_back();
             return true;
         }
-        m_stack.pop_back();
+        m_inCells = false;
+        if (m_next >= m_taken.size())
+        {
+            return false;
+        }
+        *m_element = Json::binary(std::move(m_taken[m_next]));
+        m_next += 1;
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
@@ -161,7 +262,7 @@ private:
         m_cellsNext = false;
         if (m_inCells)
         {
-            return nullptr;
+            return nullptr; // a "data" array that was not taken
         }
         if (m_stack.empty())
         {
@@ -179,11 +280,12 @@ private:
     }
 
     Json& m_root;
+    std::vector<binary_t>& m_taken;
+    std::size_t m_next = 0;
     std::vector<Json*> m_stack;
     Json* m_element = nullptr;
     bool m_cellsNext = false; // the last key was "data"
     bool m_inCells = false;
-    std::vector<std::uint8_t> m_cells;
 };
 
 std::string Describe(const Json& j)
@@ -216,11 +318,15 @@ bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out, Json
     }
     if (how == JsonRead::PackedCells)
     {
-        PackedCellsSax packer(out);
-        if (Json::sax_parse(text, &packer))
+        std::string rest;
+        std::vector<Json::binary_t> taken;
+        TakeTileArrays(text, rest, taken);
+        PackedCellsSax packer(out, taken);
+        if (Json::sax_parse(rest, &packer) && packer.placedAll())
         {
             return true;
         }
+        // Anything unusual (a syntax error too) is read, and reported, the plain way.
     }
     out = Json::parse(text, nullptr, false);
     if (out.is_discarded())

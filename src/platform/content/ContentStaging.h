@@ -138,6 +138,8 @@ struct ContentData
 
     std::map<std::string, std::unique_ptr<ContentTemplate>, std::less<>> templates;
     std::map<std::string, std::unique_ptr<TilesetData>, std::less<>> tilesets;
+    // Tiled object templates (.tj) read so far, by path: their "object", shared by every map.
+    std::map<std::string, Json> tiledTemplates;
 
     // The scene: its own objects and the maps' roots, as one scope.
     FileScope sceneScope;

@@ -51,7 +51,6 @@ struct MapReader
     std::string file; // relative to the assets folder
     fs::path dirRel;  // the map's folder, relative to the assets folder
     std::vector<MapTileset> tilesets;
-    std::map<std::string, Json> templateCache;
     int tileWidth = 27;
     int tileHeight = 27;
 
@@ -240,7 +239,8 @@ struct MapReader
         }
         fs::path rel = (dirRel / object["template"].get<std::string>()).lexically_normal();
         std::string key = rel.generic_string();
-        if (!templateCache.count(key))
+        auto cached = data.tiledTemplates.find(key);
+        if (cached == data.tiledTemplates.end())
         {
             Json tj;
             if (!ReadJsonFile(data, key, tj))
@@ -252,10 +252,11 @@ struct MapReader
                 data.Error(key, "", "", "not a Tiled object template");
                 return false;
             }
-            templateCache[key] = tj["object"];
+            cached = data.tiledTemplates.emplace(key, std::move(tj["object"])).first;
         }
-        Json merged = templateCache[key];
-        Json ownProps = object.contains("properties") ? object["properties"] : Json::array();
+        Json merged = cached->second;
+        auto own = object.find("properties");
+        const Json& ownProps = own != object.end() ? *own : kNoItems;
         for (const auto& [k, v] : object.items())
         {
             if (k != "template" && k != "properties")
@@ -270,7 +271,7 @@ struct MapReader
             auto it = p.is_object() ? p.find("name") : p.end();
             return it != p.end() && it->is_string() ? it->get<std::string>() : std::string();
         };
-        Json props = merged.contains("properties") ? merged["properties"] : Json::array();
+        Json props = merged.contains("properties") ? std::move(merged["properties"]) : Json::array();
         for (const Json& p : ownProps)
         {
             bool replaced = false;
@@ -288,22 +289,29 @@ struct MapReader
                 props.push_back(p);
             }
         }
-        merged["properties"] = props;
-        object = merged;
+        merged["properties"] = std::move(props);
+        object = std::move(merged);
         (void)path;
         return true;
     }
 
-    Json ReadObject(Json object, const std::string& layerPath)
+    Json ReadObject(const Json& placed, const std::string& layerPath)
     {
-        int id = IntOr(object, "id", 0);
-        std::string given = object.value("name", "");
+        int id = IntOr(placed, "id", 0);
+        std::string given = placed.value("name", "");
         std::string label = given.empty() ? "object#" + std::to_string(id) : given;
         std::string path = layerPath + "/" + label;
-        if (!MergeTemplate(object, path))
+        // Copied only when placed from an object template, to merge the two.
+        Json merged;
+        if (placed.contains("template"))
         {
-            return {};
+            merged = placed;
+            if (!MergeTemplate(merged, path))
+            {
+                return {};
+            }
         }
+        const Json& object = merged.is_null() ? placed : merged;
         given = object.value("name", "");
         std::string type = object.value("type", "");
         std::string name =
@@ -583,7 +591,7 @@ bool ReadTiledMap(ContentData& data, const std::string& relPath, FileScope& scop
     {
         return false;
     }
-    MapReader reader{data, relPath, fs::path(relPath).parent_path(), {}, {}, 27, 27};
+    MapReader reader{data, relPath, fs::path(relPath).parent_path(), {}, 27, 27};
     if (map.value("type", "") != "map" || map.value("orientation", "") != "orthogonal")
     {
         data.Error(relPath, "", "", "not an orthogonal Tiled map");
