@@ -2,8 +2,8 @@
 #include "platform/content/ContentStaging.h"
 #include "platform/core/InputText.h"
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <unordered_map>
 

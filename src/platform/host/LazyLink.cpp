@@ -55,8 +55,9 @@ extern "C" __attribute__((visibility("hidden"))) void* ef_lazy_resolve(long inde
     void* library = s_libraries[s.library].load(std::memory_order_acquire);
     if (library == nullptr)
     {
-        // Two threads may both open it: dlopen counts, and both get the same handle.
-        library = dlopen(kLibraries[s.library], RTLD_NOW | RTLD_GLOBAL);
+        // Bound lazily, as the loader binds the libraries a program starts with. Two threads may both
+        // open it: dlopen counts, and both get the same handle.
+        library = dlopen(kLibraries[s.library], RTLD_LAZY | RTLD_GLOBAL);
         if (library == nullptr)
         {
             std::fprintf(stderr, "eightfronts: cannot load %s: %s\n", kLibraries[s.library], dlerror());
