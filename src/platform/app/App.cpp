@@ -160,10 +160,9 @@ bool ApplyRecordedBindings(const Recording& recording, KeyBindings& bindings, st
 std::string DefaultAssetsFolder(const char* fallback)
 {
     std::vector<std::string> candidates;
-    if (char* base = SDL_GetBasePath())
+    const std::string dir = host::ProgramFolder();
+    if (!dir.empty())
     {
-        const std::string dir(base);
-        SDL_free(base);
         candidates.push_back(dir + "assets");
         candidates.push_back(dir + "../share/eightfronts/assets");
     }

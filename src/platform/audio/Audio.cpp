@@ -94,8 +94,12 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::size_t frames)
 
 AudioClip::~AudioClip()
 {
-    // Halts any channel still playing it before the memory goes.
-    Mix_FreeChunk(m_chunk);
+    // Halts any channel still playing it before the memory goes. A clip never played (every clip of a
+    // headless run) has nothing to free and leaves the mixer library unopened.
+    if (m_chunk != nullptr)
+    {
+        Mix_FreeChunk(m_chunk);
+    }
 }
 
 Mix_Chunk* AudioClip::ChunkFor(AudioDevice& device) const

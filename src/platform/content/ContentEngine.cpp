@@ -28,11 +28,12 @@ namespace
 
 // A map layer's tiles, as the map reader writes them: {"width": W, "height": H, "tileWidth": 27,
 // "tileHeight": 27, "pixelsPerUnit": 27, "palette": ["tiles/set/3", ...], "cells": [0, 1, -2, ...]}, a cell
-// being 0 when empty, else the palette entry from 1 up, negative when the tile is mirrored.
+// being 0 when empty, else the palette entry from 1 up, negative when the tile is mirrored. The map reader
+// packs the cells (a binary value of 32-bit numbers); JSON text writes them as a list.
 std::shared_ptr<const TileGrid> ReadTileGrid(const nlohmann::json& j, ContentLookup& lookup, std::string& error)
 {
     if (!j.is_object() || !j.contains("palette") || !j.contains("cells") || !j["palette"].is_array() ||
-        !j["cells"].is_array())
+        !(j["cells"].is_array() || j["cells"].is_binary()))
     {
         error = "a tile grid needs a palette and cells";
         return nullptr;
@@ -64,14 +65,23 @@ std::shared_ptr<const TileGrid> ReadTileGrid(const nlohmann::json& j, ContentLoo
     }
     const nlohmann::json& cells = j["cells"];
     grid->cells.resize(static_cast<std::size_t>(grid->width) * static_cast<std::size_t>(grid->height));
-    if (cells.size() > grid->cells.size())
+    const std::size_t count = CellCount(cells);
+    if (count > grid->cells.size())
     {
         error = "a tile grid has more cells than its width and height hold";
         return nullptr;
     }
-    for (std::size_t i = 0; i < cells.size(); ++i)
+    for (std::size_t i = 0; i < count; ++i)
     {
-        int v = cells[i].is_number_integer() ? cells[i].get<int>() : 0;
+        int v = 0;
+        if (cells.is_binary())
+        {
+            v = static_cast<std::int32_t>(PackedCell(cells.get_binary(), i));
+        }
+        else if (cells[i].is_number_integer())
+        {
+            v = cells[i].get<int>();
+        }
         std::size_t entry = static_cast<std::size_t>(v < 0 ? -v : v);
         if (entry == 0)
         {

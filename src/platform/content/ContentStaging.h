@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -137,6 +138,8 @@ struct ContentData
 
     std::map<std::string, std::unique_ptr<ContentTemplate>, std::less<>> templates;
     std::map<std::string, std::unique_ptr<TilesetData>, std::less<>> tilesets;
+    // Tiled object templates (.tj) read so far, by path: their "object", shared by every map.
+    std::map<std::string, Json> tiledTemplates;
 
     // The scene: its own objects and the maps' roots, as one scope.
     FileScope sceneScope;
@@ -187,8 +190,30 @@ inline int IntOr(const Json& object, const char* key, int fallback)
 // Maps, templates and the scene are a few hundred kilobytes; a file past this is refused with one line.
 constexpr std::size_t kMaxContentFileBytes = 16u << 20;
 
+// How a JSON file is read. PackedCells, for stage maps: each array under a "data" key that holds only
+// tile numbers becomes one binary value of 32-bit cells (see PackedCell) instead of a JSON value per tile.
+enum class JsonRead
+{
+    Plain,
+    PackedCells
+};
+
 // Reads a JSON file; on failure records an error naming the file and returns false.
-bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out);
+bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out, JsonRead how = JsonRead::Plain);
+
+// The number of cells of a tile array: packed (binary) or a plain JSON array.
+inline std::size_t CellCount(const Json& cells)
+{
+    return cells.is_binary() ? cells.get_binary().size() / sizeof(std::uint32_t) : cells.size();
+}
+
+// Cell i of a packed tile array, as written by ReadJsonFile's PackedCells or the map reader.
+inline std::uint32_t PackedCell(const Json::binary_t& cells, std::size_t i)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, cells.data() + i * sizeof v, sizeof v);
+    return v;
+}
 // An object and its children from JSON (structure, classes and field names; values come later).
 std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, const Json& j,
                                         ObjectDesc* parent, const std::string& defaultName, bool fromMap);

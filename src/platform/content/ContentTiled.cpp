@@ -2,8 +2,10 @@
 #include "platform/content/ContentStaging.h"
 #include "platform/core/InputText.h"
 
+#include <cstring>
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 
 namespace pf
 {
@@ -28,6 +30,15 @@ struct TiledFrame
 constexpr float kDefaultOriginX = -240.0f / kMapPixelsPerUnit;
 constexpr float kDefaultOriginY = 135.0f / kMapPixelsPerUnit;
 
+// What a missing list reads as (Json::value's fallback, without copying the list when it is there).
+const Json kNoItems = Json::array();
+
+const Json& MemberOr(const Json& object, const char* key, const Json& fallback)
+{
+    auto it = object.find(key);
+    return it != object.end() ? *it : fallback;
+}
+
 struct MapTileset
 {
     int firstGid = 0;
@@ -40,7 +51,6 @@ struct MapReader
     std::string file; // relative to the assets folder
     fs::path dirRel;  // the map's folder, relative to the assets folder
     std::vector<MapTileset> tilesets;
-    std::map<std::string, Json> templateCache;
     int tileWidth = 27;
     int tileHeight = 27;
 
@@ -229,7 +239,8 @@ struct MapReader
         }
         fs::path rel = (dirRel / object["template"].get<std::string>()).lexically_normal();
         std::string key = rel.generic_string();
-        if (!templateCache.count(key))
+        auto cached = data.tiledTemplates.find(key);
+        if (cached == data.tiledTemplates.end())
         {
             Json tj;
             if (!ReadJsonFile(data, key, tj))
@@ -241,10 +252,11 @@ struct MapReader
                 data.Error(key, "", "", "not a Tiled object template");
                 return false;
             }
-            templateCache[key] = tj["object"];
+            cached = data.tiledTemplates.emplace(key, std::move(tj["object"])).first;
         }
-        Json merged = templateCache[key];
-        Json ownProps = object.contains("properties") ? object["properties"] : Json::array();
+        Json merged = cached->second;
+        auto own = object.find("properties");
+        const Json& ownProps = own != object.end() ? *own : kNoItems;
         for (const auto& [k, v] : object.items())
         {
             if (k != "template" && k != "properties")
@@ -259,7 +271,7 @@ struct MapReader
             auto it = p.is_object() ? p.find("name") : p.end();
             return it != p.end() && it->is_string() ? it->get<std::string>() : std::string();
         };
-        Json props = merged.contains("properties") ? merged["properties"] : Json::array();
+        Json props = merged.contains("properties") ? std::move(merged["properties"]) : Json::array();
         for (const Json& p : ownProps)
         {
             bool replaced = false;
@@ -277,22 +289,29 @@ struct MapReader
                 props.push_back(p);
             }
         }
-        merged["properties"] = props;
-        object = merged;
+        merged["properties"] = std::move(props);
+        object = std::move(merged);
         (void)path;
         return true;
     }
 
-    Json ReadObject(Json object, const std::string& layerPath)
+    Json ReadObject(const Json& placed, const std::string& layerPath)
     {
-        int id = IntOr(object, "id", 0);
-        std::string given = object.value("name", "");
+        int id = IntOr(placed, "id", 0);
+        std::string given = placed.value("name", "");
         std::string label = given.empty() ? "object#" + std::to_string(id) : given;
         std::string path = layerPath + "/" + label;
-        if (!MergeTemplate(object, path))
+        // Copied only when placed from an object template, to merge the two.
+        Json merged;
+        if (placed.contains("template"))
         {
-            return {};
+            merged = placed;
+            if (!MergeTemplate(merged, path))
+            {
+                return {};
+            }
         }
+        const Json& object = merged.is_null() ? placed : merged;
         given = object.value("name", "");
         std::string type = object.value("type", "");
         std::string name =
@@ -399,7 +418,7 @@ struct MapReader
             Error(path, "encoding", "tile layers must be stored as CSV (Map Properties > Tile Layer Format)");
             return out;
         }
-        if (!layer.contains("data") || !layer["data"].is_array())
+        if (!layer.contains("data") || !(layer["data"].is_array() || layer["data"].is_binary()))
         {
             Error(path, "data", "a tile layer needs its data");
             return out;
@@ -417,48 +436,65 @@ struct MapReader
             return out;
         }
         const Json& cells = layer["data"];
-        // The layer becomes one object whose tile layer draws the grid; each tile is a palette entry.
+        const std::size_t count = CellCount(cells);
+        // The layer becomes one object whose tile layer draws the grid; each tile is a palette entry, and
+        // the grid's cells are packed as the map's are.
         Json palette = Json::array();
         std::map<std::string, int> entries;
-        Json grid = Json::array();
-        for (std::size_t i = 0; i < cells.size(); ++i)
+        std::unordered_map<unsigned, int> entryOfGid; // tile number (unflipped) -> palette entry
+        Json::binary_t grid;
+        grid.resize(count * sizeof(std::uint32_t));
+        for (std::size_t i = 0; i < count; ++i)
         {
-            const Json& cell = cells[i];
-            if (!cell.is_number_integer() || cell.get<std::int64_t>() < 0 ||
-                cell.get<std::uint64_t>() > UINT32_MAX)
+            unsigned gid = 0;
+            if (cells.is_binary())
             {
-                Error(path, "data", "tile " + std::to_string(i) + " is not a tile number");
-                break;
+                gid = PackedCell(cells.get_binary(), i);
             }
-            unsigned gid = cell.get<unsigned>();
+            else
+            {
+                const Json& cell = cells[i];
+                if (!cell.is_number_integer() || cell.get<std::int64_t>() < 0 ||
+                    cell.get<std::uint64_t>() > UINT32_MAX)
+                {
+                    Error(path, "data", "tile " + std::to_string(i) + " is not a tile number");
+                    break;
+                }
+                gid = cell.get<unsigned>();
+            }
             if (gid == 0)
             {
-                grid.push_back(0);
-                continue;
+                continue; // the grid starts all empty
             }
             constexpr unsigned kFlipH = 0x80000000u, kFlipV = 0x40000000u, kFlipD = 0x20000000u;
-            int col = static_cast<int>(i) % width;
-            int row = static_cast<int>(i) / width;
             if ((gid & (kFlipV | kFlipD)) != 0)
             {
+                int col = static_cast<int>(i) % width;
+                int row = static_cast<int>(i) / width;
                 Error(path, "data",
                       "tile at column " + std::to_string(col) + ", row " + std::to_string(row) +
                           " is flipped vertically or rotated; only horizontal flips are drawn");
                 break;
             }
-            std::string ref = TileRef(gid & ~kFlipH, path);
-            if (ref.empty())
+            auto [known, first] = entryOfGid.emplace(gid & ~kFlipH, 0);
+            if (first)
             {
-                break; // one line per layer is enough
+                std::string ref = TileRef(gid & ~kFlipH, path);
+                if (ref.empty())
+                {
+                    break; // one line per layer is enough
+                }
+                auto [it, added] = entries.emplace(ref, static_cast<int>(entries.size()) + 1);
+                if (added)
+                {
+                    palette.push_back(ref);
+                }
+                known->second = it->second;
             }
-            auto [it, added] = entries.emplace(ref, static_cast<int>(entries.size()) + 1);
-            if (added)
-            {
-                palette.push_back(ref);
-            }
-            grid.push_back((gid & kFlipH) != 0 ? -it->second : it->second);
+            const std::int32_t entry = (gid & kFlipH) != 0 ? -known->second : known->second;
+            std::memcpy(grid.data() + i * sizeof entry, &entry, sizeof entry);
         }
-        int height = (static_cast<int>(cells.size()) + width - 1) / width;
+        int height = (static_cast<int>(count) + width - 1) / width;
         Json tiles = {{"class", "TileLayer"},
                       {"sortingOrder", sortingOrder},
                       {"grid",
@@ -467,8 +503,8 @@ struct MapReader
                         {"tileWidth", tileWidth},
                         {"tileHeight", tileHeight},
                         {"pixelsPerUnit", kMapPixelsPerUnit},
-                        {"palette", palette},
-                        {"cells", grid}}}};
+                        {"palette", std::move(palette)},
+                        {"cells", Json::binary(std::move(grid))}}}};
         out["components"] = Json::array({tiles});
         return out;
     }
@@ -497,11 +533,11 @@ struct MapReader
         if (type == "group")
         {
             Json children = Json::array();
-            for (const Json& child : layer.value("layers", Json::array()))
+            for (const Json& child : MemberOr(layer, "layers", kNoItems))
             {
                 children.push_back(ReadLayer(child, path));
             }
-            out["children"] = children;
+            out["children"] = std::move(children);
         }
         else if (type == "tilelayer")
         {
@@ -510,15 +546,15 @@ struct MapReader
         else if (type == "objectgroup")
         {
             Json children = Json::array();
-            for (const Json& object : layer.value("objects", Json::array()))
+            for (const Json& object : MemberOr(layer, "objects", kNoItems))
             {
                 Json o = ReadObject(object, path);
                 if (!o.is_null())
                 {
-                    children.push_back(o);
+                    children.push_back(std::move(o));
                 }
             }
-            out["children"] = children;
+            out["children"] = std::move(children);
         }
         else
         {
@@ -551,11 +587,11 @@ bool ReadTiledMap(ContentData& data, const std::string& relPath, FileScope& scop
 {
     std::size_t errorsBefore = data.errors.size();
     Json map;
-    if (!ReadJsonFile(data, relPath, map))
+    if (!ReadJsonFile(data, relPath, map, JsonRead::PackedCells))
     {
         return false;
     }
-    MapReader reader{data, relPath, fs::path(relPath).parent_path(), {}, {}, 27, 27};
+    MapReader reader{data, relPath, fs::path(relPath).parent_path(), {}, 27, 27};
     if (map.value("type", "") != "map" || map.value("orientation", "") != "orthogonal")
     {
         data.Error(relPath, "", "", "not an orthogonal Tiled map");
@@ -573,7 +609,7 @@ bool ReadTiledMap(ContentData& data, const std::string& relPath, FileScope& scop
         data.Error(relPath, "", "tilewidth", "stage tiles are 27 by 27 pixels (one world unit)");
         return false;
     }
-    for (const Json& ts : map.value("tilesets", Json::array()))
+    for (const Json& ts : MemberOr(map, "tilesets", kNoItems))
     {
         if (!ts.contains("source"))
         {
@@ -600,7 +636,7 @@ bool ReadTiledMap(ContentData& data, const std::string& relPath, FileScope& scop
         }
     }
     scope.isTemplate = false;
-    for (const Json& layer : map.value("layers", Json::array()))
+    for (const Json& layer : MemberOr(map, "layers", kNoItems))
     {
         std::string name = layer.value("name", "");
         if (layer.value("type", "") != "group")

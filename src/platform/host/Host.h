@@ -20,6 +20,9 @@ bool LoopIsPaced();
 // window then keeps the size it was opened with.
 bool PageScalesWindow();
 
+// The folder of the running program, ending in a slash; empty when it cannot be told.
+std::string ProgramFolder();
+
 // The per-user folder for settings and the high score.
 std::string SettingsFolder();
 

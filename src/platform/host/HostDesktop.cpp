@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __linux__
+#include <unistd.h>
+#endif
+
 namespace pf::host
 {
 
@@ -16,6 +20,30 @@ int RunFrameLoop(const std::function<bool()>& frame, const std::function<int()>&
 bool LoopIsPaced() { return false; }
 
 bool PageScalesWindow() { return false; }
+
+std::string ProgramFolder()
+{
+#ifdef __linux__
+    // What SDL_GetBasePath reads on Linux, without opening SDL for it (a headless run never does).
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+    {
+        return {};
+    }
+    std::string dir(path, static_cast<std::size_t>(n));
+    return dir.substr(0, dir.rfind('/') + 1);
+#else
+    char* base = SDL_GetBasePath();
+    if (base == nullptr)
+    {
+        return {};
+    }
+    std::string dir(base);
+    SDL_free(base);
+    return dir;
+#endif
+}
 
 std::string SettingsFolder()
 {

@@ -1,5 +1,6 @@
 #include "platform/host/Host.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 
 namespace pf::host
@@ -37,6 +38,18 @@ int RunFrameLoop(const std::function<bool()>& frame, const std::function<int()>&
 bool LoopIsPaced() { return true; }
 
 bool PageScalesWindow() { return true; }
+
+std::string ProgramFolder()
+{
+    char* base = SDL_GetBasePath();
+    if (base == nullptr)
+    {
+        return {};
+    }
+    std::string dir(base);
+    SDL_free(base);
+    return dir;
+}
 
 // Mounted on the browser's persistent store by the page before the game starts (tools/web/pre.js).
 std::string SettingsFolder() { return "/persist"; }

@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TileLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -444,4 +445,89 @@ TEST(Content, MapObjectsBecomeGroundMarkersPointsAndPlacedTemplatesWithOverrides
     Gun* plain = data->transform().Find("Enemies/Plain")->gameObject()->GetComponent<Gun>();
     EXPECT_EQ(plain->ammo, 5);
     EXPECT_FLOAT_EQ(plain->rate, 3.0f);
+}
+
+// Tile layers are read past the JSON parser's number-by-number path when they hold plain tile numbers;
+// however a layer's cells are written, the grid (or the one error line) is what the JSON says.
+TEST(Content, TileLayersReadTheSameHoweverTheirCellsAreWritten)
+{
+    struct Case
+    {
+        const char* what;
+        const char* layers; // the group's tile layers
+        const char* cells;  // per layer, '.' empty, 'a'/'b' the set's tiles, 'A' tile a mirrored; or the error
+    };
+    const Case cases[] = {
+        {"plain numbers", R"({"type": "tilelayer", "name": "T", "width": 3, "data": [1, 0, 2147483649]})", "a.A"},
+        {"spaces, lines and a layer named data",
+         R"({"type": "tilelayer", "name": "data", "width": 3, "data" :
+             [ 2 ,0,
+               1 ]})",
+         "b.a"},
+        {"a key written with an escape", R"({"type": "tilelayer", "name": "T", "width": 2, "d\u0061ta": [0, 2]})",
+         ".b"},
+        {"an empty layer written with an escape before a plain one",
+         R"({"type": "tilelayer", "name": "E", "width": 1, "d\u0061ta": []},
+            {"type": "tilelayer", "name": "T", "width": 1, "data": [1]})",
+         "|a"},
+        {"a layer of numbers after one the parser reads",
+         R"({"type": "tilelayer", "name": "F", "width": 1, "data": [1.0]},
+            {"type": "tilelayer", "name": "T", "width": 1, "data": [2]})",
+         "stages/m.tmj: S/F: data: tile 0 is not a tile number"},
+        {"a negative tile", R"({"type": "tilelayer", "name": "T", "width": 1, "data": [-1]})",
+         "stages/m.tmj: S/T: data: tile 0 is not a tile number"},
+        {"a tile past 32 bits", R"({"type": "tilelayer", "name": "T", "width": 1, "data": [4294967296]})",
+         "stages/m.tmj: S/T: data: tile 0 is not a tile number"},
+        {"a leading zero", R"({"type": "tilelayer", "name": "T", "width": 1, "data": [01]})",
+         "stages/m.tmj: malformed JSON: parse error at line 3"},
+        {"a trailing comma", R"({"type": "tilelayer", "name": "T", "width": 1, "data": [1,]})",
+         "stages/m.tmj: malformed JSON: parse error at line 3"},
+        {"a tile of no tileset", R"({"type": "tilelayer", "name": "T", "width": 2, "data": [0, 3]})",
+         "stages/m.tmj: S/T: data: tile 3 is in no tileset of the map"},
+    };
+    for (const Case& c : cases)
+    {
+        Fixture f;
+        f.Write("tiles/t.tsj",
+                R"({"columns": 2, "image": "t.png", "tilecount": 2, "tilewidth": 27, "tileheight": 27})");
+        f.Write("tiles/t.png", "");
+        f.Write("stages/m.tmj", std::string(R"({"type": "map", "orientation": "orthogonal", "tilewidth": 27,
+            "tileheight": 27, "tilesets": [{"firstgid": 1, "source": "../tiles/t.tsj"}],
+            "layers": [{"type": "group", "name": "S", "layers": [)") + c.layers + "]}]}");
+        f.Write("scene.json", R"({"stages": ["m.tmj"]})");
+        const std::string expected = c.cells;
+        if (expected.find(':') != std::string::npos)
+        {
+            EXPECT_FALSE(f.Load()) << c.what;
+            ASSERT_EQ(f.content->errors().size(), 1u) << c.what << "\n" << f.Errors();
+            EXPECT_EQ(f.content->ErrorLines()[0].rfind(expected, 0), 0u) << c.what << "\n" << f.Errors();
+            continue;
+        }
+        ASSERT_TRUE(f.Load()) << c.what << "\n" << f.Errors();
+        World world;
+        ASSERT_TRUE(f.content->BuildScene(world));
+        GameObject* root = world.scene().Find("S");
+        ASSERT_NE(root, nullptr) << c.what;
+        // The layers' cells in the order E, T, data (those there), joined by '|'.
+        std::string got;
+        int layers = 0;
+        for (const char* name : {"E", "T", "data"})
+        {
+            Transform* layer = root->transform().Find(name);
+            if (layer == nullptr)
+            {
+                continue;
+            }
+            const TileGrid* grid = layer->gameObject()->GetComponent<TileLayer>()->grid();
+            ASSERT_NE(grid, nullptr) << c.what;
+            std::string cells;
+            for (const TileCell& cell : grid->cells)
+            {
+                const std::string sprite = cell.sprite != nullptr ? cell.sprite->name : "";
+                cells += sprite.empty() ? '.' : (sprite == "t/0" ? (cell.flipX ? 'A' : 'a') : 'b');
+            }
+            got += (layers++ > 0 ? "|" : "") + cells;
+        }
+        EXPECT_EQ(got, expected) << c.what;
+    }
 }
