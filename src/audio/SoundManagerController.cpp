@@ -24,6 +24,13 @@ void SoundManagerController::OnCreate()
     {
         BackgroundSound->SetBus(pf::AudioBus::Music);
     }
+    // Effects overlap at most a dozen at a time (11 in the whole game's replay); the sources for them are
+    // made now, not when a burst of shots first needs them in the middle of a fight.
+    AudioSources.reserve(kEffectSources);
+    while (AudioSources.size() < kEffectSources)
+    {
+        AudioSources.push_back(gameObject()->AddComponent<pf::AudioSource>());
+    }
     ApplyVolumes();
     PlayBackgoundSound(false); // the wired music once, or kept paused with the sound off
 }
@@ -44,8 +51,10 @@ bool SoundManagerController::SoundOn() const
 void SoundManagerController::ApplyVolumes()
 {
     const pf::Settings& s = settings();
-    pf::AudioSource::SetBusVolume(pf::AudioBus::Music, s.GetIntInRange(kMusicVolumeKey, 100, 0, 100) / 100.0f);
-    pf::AudioSource::SetBusVolume(pf::AudioBus::Effects, s.GetIntInRange(kEffectsVolumeKey, 100, 0, 100) / 100.0f);
+    pf::AudioSource::SetBusVolume(pf::AudioBus::Music,
+                                  s.GetIntInRange(kMusicVolumeKey, 100, 0, 100) / 100.0f);
+    pf::AudioSource::SetBusVolume(pf::AudioBus::Effects,
+                                  s.GetIntInRange(kEffectsVolumeKey, 100, 0, 100) / 100.0f);
 }
 
 void SoundManagerController::PlaySound(const pf::AudioClip* audio, float _volume)

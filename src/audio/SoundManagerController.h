@@ -14,8 +14,9 @@ class Registry;
 namespace game
 {
 
-// Plays every sound of the game: effects through a pool of sources that grows to the most that ever
-// overlapped, and the music through its own source; the stored "sound" setting (1: off) silences both.
+// Plays every sound of the game: effects through a pool of sources made at start-up (it grows only past
+// the most that ever overlapped), and the music through its own source; the stored "sound" setting (1: off)
+// silences both.
 class SoundManagerController : public pf::Behaviour
 {
 public:
@@ -70,6 +71,8 @@ public:
     void ApplyVolumes();
     static constexpr const char* kMusicVolumeKey = "musicVolume";
     static constexpr const char* kEffectsVolumeKey = "effectsVolume";
+    // Effect sources made at start-up, the wired ones among them.
+    static constexpr std::size_t kEffectSources = 16;
 
     // One of the sound manager's clips, named by its field.
     using Clip = const pf::AudioClip* SoundManagerController::*;

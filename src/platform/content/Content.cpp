@@ -64,7 +64,10 @@ public:
     }
 };
 
-bool IsJsonSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+bool IsJsonSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
 
 std::size_t SkipJsonSpace(const std::string& text, std::size_t i)
 {
@@ -1436,12 +1439,15 @@ void CheckScene(ContentData& data)
         }
         for (const Json& e : data.rawPool.is_array() ? data.rawPool : Json::array())
         {
+            const bool hasSpares = e.is_object() && e.contains("spares");
             if (!e.is_object() || !e.contains("template") || !e["template"].is_string() ||
                 !e.contains("size") || !e["size"].is_number_integer() || e["size"].get<int>() < 0 ||
-                e.size() != 2)
+                (hasSpares && (!e["spares"].is_number_integer() || e["spares"].get<int>() < 0)) ||
+                e.size() != (hasSpares ? 3u : 2u))
             {
                 data.Error(file, "", "pool",
-                           "expected {\"template\": name, \"size\": n}, got " + Describe(e));
+                           "expected {\"template\": name, \"size\": n} (and \"spares\": n), got " +
+                               Describe(e));
                 continue;
             }
             auto it = data.templates.find(e["template"].get<std::string>());
@@ -1450,7 +1456,8 @@ void CheckScene(ContentData& data)
                 data.Error(file, "", "pool", "no template named " + Describe(e["template"]));
                 continue;
             }
-            data.pool.push_back({it->second.get(), e["size"].get<int>()});
+            data.pool.push_back(
+                {it->second.get(), e["size"].get<int>(), hasSpares ? e["spares"].get<int>() : -1});
         }
     }
     if (!data.rawMainCamera.is_null())
@@ -1524,8 +1531,8 @@ bool Content::BuildScene(World& world)
     {
         world.pool().Prewarm(e.source, e.size);
     }
-    // Spares for what code spawns, so that a fight that outgrows a pool does not build mid-fight: half
-    // the start-up size, and at least kMinSpares.
+    // Spares for what code spawns, so that a fight that outgrows a pool does not build mid-fight: what
+    // the pool entry says, or else half the start-up size, and at least kMinSpares.
     constexpr int kMinSpares = 4;
     for (const auto& [name, t] : data.templates)
     {
@@ -1533,12 +1540,15 @@ bool Content::BuildScene(World& world)
         {
             continue;
         }
-        int size = 0;
+        int spares = kMinSpares;
         for (const PoolEntry& e : data.pool)
         {
-            size = e.source == t.get() ? e.size : size;
+            if (e.source == t.get())
+            {
+                spares = e.spares >= 0 ? e.spares : std::max(kMinSpares, e.size / 2);
+            }
         }
-        world.pool().SetSpares(t.get(), std::max(kMinSpares, size / 2));
+        world.pool().SetSpares(t.get(), spares);
     }
     world.pool().Restock(); // now, with the rest of the start-up, rather than when the first stage starts
     for (const ObjectDesc* r : data.buildOrder)

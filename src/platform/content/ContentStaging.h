@@ -125,6 +125,7 @@ struct PoolEntry
 {
     const Template* source = nullptr;
     int size = 0;
+    int spares = -1; // "spares": built ahead for when the pool runs short (-1: the default)
 };
 
 struct ContentData

@@ -315,6 +315,9 @@ TEST(Content, BadFilesOfEveryOtherKindGiveOneLineEach)
         {"unknown scene key", "scene.json", R"({"roots": []})", "scene.json: roots: unknown scene key"},
         {"pool of a template that is not there", "scene.json",
          R"({"pool": [{"template": "Ghost", "size": 3}]})", "scene.json: pool: no template named \"Ghost\""},
+        {"pool entry with spares below zero", "scene.json",
+         R"({"pool": [{"template": "T", "size": 3, "spares": -1}]})",
+         "scene.json: pool: expected {\"template\": name, \"size\": n} (and \"spares\": n), got "},
         {"main camera without a camera", "scene.json",
          R"({"objects": [{"name": "Cam"}], "mainCamera": "$Cam"})",
          "scene.json: mainCamera: Cam has no Camera"},
@@ -364,6 +367,24 @@ TEST(Content, BadFilesOfEveryOtherKindGiveOneLineEach)
         ASSERT_EQ(f.content->errors().size(), 1u) << c.what << "\n" << f.Errors();
         EXPECT_EQ(f.content->ErrorLines()[0].rfind(c.line, 0), 0u) << c.what << "\n" << f.Errors();
     }
+}
+
+// What code spawns keeps spares: as many as its pool entry says, or half its start-up size.
+TEST(Content, APoolEntryNamesItsSparesOrGetsHalfItsSize)
+{
+    Fixture f;
+    f.Write("templates/T.json", R"({"components": [{"class": "Gun"}]})");
+    f.Write("templates/U.json", R"({"components": [{"class": "Gun"}]})");
+    f.Write("scene.json",
+            R"({"pool": [{"template": "T", "size": 2, "spares": 7}, {"template": "U", "size": 12}],
+                "objects": [{"name": "A", "components": [{"class": "Gun", "shot": "T"}]},
+                            {"name": "B", "components": [{"class": "Gun", "shot": "U"}]}]})");
+    ASSERT_TRUE(f.Load()) << f.Errors();
+    World world;
+    ASSERT_TRUE(f.content->BuildScene(world));
+    EXPECT_EQ(world.pool().InstanceCount(f.content->FindTemplate("T")), 2);
+    EXPECT_EQ(world.pool().SpareCount(f.content->FindTemplate("T")), 7);
+    EXPECT_EQ(world.pool().SpareCount(f.content->FindTemplate("U")), 6);
 }
 
 TEST(Content, EveryErrorIsReportedAndNothingIsBuilt)
@@ -455,17 +476,18 @@ TEST(Content, TileLayersReadTheSameHoweverTheirCellsAreWritten)
     {
         const char* what;
         const char* layers; // the group's tile layers
-        const char* cells;  // per layer, '.' empty, 'a'/'b' the set's tiles, 'A' tile a mirrored; or the error
+        const char* cells; // per layer, '.' empty, 'a'/'b' the set's tiles, 'A' tile a mirrored; or the error
     };
     const Case cases[] = {
-        {"plain numbers", R"({"type": "tilelayer", "name": "T", "width": 3, "data": [1, 0, 2147483649]})", "a.A"},
+        {"plain numbers", R"({"type": "tilelayer", "name": "T", "width": 3, "data": [1, 0, 2147483649]})",
+         "a.A"},
         {"spaces, lines and a layer named data",
          R"({"type": "tilelayer", "name": "data", "width": 3, "data" :
              [ 2 ,0,
                1 ]})",
          "b.a"},
-        {"a key written with an escape", R"({"type": "tilelayer", "name": "T", "width": 2, "d\u0061ta": [0, 2]})",
-         ".b"},
+        {"a key written with an escape",
+         R"({"type": "tilelayer", "name": "T", "width": 2, "d\u0061ta": [0, 2]})", ".b"},
         {"an empty layer written with an escape before a plain one",
          R"({"type": "tilelayer", "name": "E", "width": 1, "d\u0061ta": []},
             {"type": "tilelayer", "name": "T", "width": 1, "data": [1]})",
@@ -493,7 +515,8 @@ TEST(Content, TileLayersReadTheSameHoweverTheirCellsAreWritten)
         f.Write("tiles/t.png", "");
         f.Write("stages/m.tmj", std::string(R"({"type": "map", "orientation": "orthogonal", "tilewidth": 27,
             "tileheight": 27, "tilesets": [{"firstgid": 1, "source": "../tiles/t.tsj"}],
-            "layers": [{"type": "group", "name": "S", "layers": [)") + c.layers + "]}]}");
+            "layers": [{"type": "group", "name": "S", "layers": [)") +
+                                    c.layers + "]}]}");
         f.Write("scene.json", R"({"stages": ["m.tmj"]})");
         const std::string expected = c.cells;
         if (expected.find(':') != std::string::npos)
