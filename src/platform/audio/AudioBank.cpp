@@ -64,12 +64,19 @@ bool AudioBank::LoadOne(const std::string& path, const AudioBankOptions& options
         return true;
     }
     const std::size_t frames = Synth::Length(sound, options.sampleRate);
-    if (later != nullptr && options.musicLater &&
-        static_cast<double>(frames) > static_cast<double>(AudioClip::kStreamSeconds) * options.sampleRate)
+    const bool longClip =
+        static_cast<double>(frames) > static_cast<double>(AudioClip::kStreamSeconds) * options.sampleRate;
+    if (later != nullptr && options.musicLater && longClip)
     {
         out = AudioClip::Pending(name, options.sampleRate, frames);
         later->clip = out.get();
         later->sound = std::move(sound);
+        return true;
+    }
+    if (longClip && sound.kind == SoundDesc::Kind::Music)
+    {
+        out = AudioClip::Pending(name, options.sampleRate, frames);
+        out->Compose(sound.music);
         return true;
     }
     std::vector<float> samples;
@@ -159,6 +166,11 @@ bool AudioBank::Load(const std::string& folder, const AudioBankOptions& options,
             if (m_stop.load())
             {
                 return;
+            }
+            if (l.sound.kind == SoundDesc::Kind::Music)
+            {
+                l.clip->Compose(l.sound.music);
+                continue;
             }
             Synth::Render(l.sound, rate, samples);
             l.clip->Fill(samples);
