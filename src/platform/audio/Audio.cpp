@@ -81,10 +81,10 @@ void AudioClip::Fill(const std::vector<float>& samples)
     m_ready.store(true, std::memory_order_release);
 }
 
-void AudioClip::Compose(const MusicDesc& music)
+void AudioClip::Compose(const MusicDesc& music, std::vector<float>* piece)
 {
     auto score = std::make_unique<MusicScore>();
-    if (!score->Prepare(music, m_sampleRate) || score->frames() != m_frames)
+    if (!score->Prepare(music, m_sampleRate, piece) || score->frames() != m_frames)
     {
         SoundDesc sound;
         sound.kind = SoundDesc::Kind::Music;

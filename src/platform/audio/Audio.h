@@ -36,8 +36,8 @@ public:
     static std::unique_ptr<AudioClip> Pending(std::string name, int sampleRate, std::size_t frames);
     void Fill(const std::vector<float>& samples);
     // Fills a streamed clip with a tune, played from its notes (see MusicScore); rendered whole into
-    // 16-bit samples when it cannot be.
-    void Compose(const MusicDesc& music);
+    // 16-bit samples when it cannot be. A buffer lent for the piece makes it quicker (MusicScore::Prepare).
+    void Compose(const MusicDesc& music, std::vector<float>* piece = nullptr);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;

@@ -75,8 +75,9 @@ bool AudioBank::LoadOne(const std::string& path, const AudioBankOptions& options
     }
     if (longClip && sound.kind == SoundDesc::Kind::Music)
     {
+        std::vector<float> piece;
         out = AudioClip::Pending(name, options.sampleRate, frames);
-        out->Compose(sound.music);
+        out->Compose(sound.music, &piece);
         return true;
     }
     std::vector<float> samples;
@@ -158,7 +159,9 @@ bool AudioBank::Load(const std::string& folder, const AudioBankOptions& options,
     {
         return ok;
     }
-    auto makeLater = [this, rate = options.sampleRate]
+    // On its own thread a tune is prepared without the memory of its samples, in twice the time it
+    // takes with them; before the first frame (without threads) time matters more.
+    auto makeLater = [this, rate = options.sampleRate](bool quick)
     {
         std::vector<float> samples;
         for (Later& l : m_later)
@@ -169,7 +172,7 @@ bool AudioBank::Load(const std::string& folder, const AudioBankOptions& options,
             }
             if (l.sound.kind == SoundDesc::Kind::Music)
             {
-                l.clip->Compose(l.sound.music);
+                l.clip->Compose(l.sound.music, quick ? &samples : nullptr);
                 continue;
             }
             Synth::Render(l.sound, rate, samples);
@@ -178,10 +181,10 @@ bool AudioBank::Load(const std::string& folder, const AudioBankOptions& options,
     };
     if (!host::HasThreads())
     {
-        makeLater(); // a build without threads (the browser's) makes its tunes before the first frame
+        makeLater(true); // a build without threads (the browser's) makes its tunes before the first frame
         return ok;
     }
-    m_maker = std::thread(makeLater);
+    m_maker = std::thread(makeLater, false);
     return ok;
 }
 

@@ -682,14 +682,30 @@ void Synth::Render(const SoundDesc& sound, int sampleRate, std::vector<float>& o
     }
 }
 
+namespace
+{
+float AddTone(const Tone& tone, float frequency, double gateSeconds, int sampleRate, std::uint32_t seed, float gain,
+              std::vector<float>& out, std::size_t start, bool wrap);
+} // namespace
+
 void Synth::RenderTone(const Tone& tone, float frequency, double gateSeconds, int sampleRate,
                        std::uint32_t seed, float gain, std::vector<float>& out, std::size_t start, bool wrap)
+{
+    AddTone(tone, frequency, gateSeconds, sampleRate, seed, gain, out, start, wrap);
+}
+
+namespace
+{
+
+// Synth::RenderTone, giving back the offset it took out of the wave (0 for a tone heard nowhere).
+float AddTone(const Tone& tone, float frequency, double gateSeconds, int sampleRate, std::uint32_t seed, float gain,
+              std::vector<float>& out, std::size_t start, bool wrap)
 {
     const std::size_t total = ToneSamples(tone, gateSeconds, sampleRate);
     const std::size_t size = out.size();
     if (total == 0 || size == 0 || (!wrap && start >= size))
     {
-        return;
+        return 0.0f;
     }
     const float amplitude = gain * tone.volume;
     // The wave and the envelope of every sample first: the wave's own offset (a narrow square, a few
@@ -717,12 +733,15 @@ void Synth::RenderTone(const Tone& tone, float frequency, double gateSeconds, in
         {
             if (!wrap)
             {
-                return;
+                break;
             }
             index = 0;
         }
     }
+    return offset;
 }
+
+} // namespace
 
 // ---- ToneVoice ----
 
@@ -890,7 +909,7 @@ void ToneVoice::Run(float* waves, float* envelopes, std::size_t count)
 
 // ---- MusicScore ----
 
-bool MusicScore::Prepare(const MusicDesc& music, int sampleRate)
+bool MusicScore::Prepare(const MusicDesc& music, int sampleRate, std::vector<float>* piece)
 {
     m_music = music;
     m_sampleRate = sampleRate;
@@ -924,7 +943,7 @@ bool MusicScore::Prepare(const MusicDesc& music, int sampleRate)
         {
             return false;
         }
-        if (n.total > 0)
+        if (n.total > 0 && piece == nullptr)
         {
             voice.Start(tone, n.frequency, n.gate, sampleRate, n.seed);
             double weighted = 0.0;
@@ -944,17 +963,35 @@ bool MusicScore::Prepare(const MusicDesc& music, int sampleRate)
         m_notes.push_back(n);
     }
 
-    // The peak of the whole piece sets its level.
-    std::vector<ToneVoice> voices = MakeVoices();
-    float block[1024];
+    // The peak of the whole piece sets its level: from the piece rendered whole into the buffer lent
+    // (each note's offset taken on the way), or played through a block at a time.
     float peak = 0.0f;
-    for (std::size_t p = 0; p < m_frames; p += std::size(block))
+    if (piece != nullptr)
     {
-        const std::size_t count = std::min(std::size(block), m_frames - p);
-        Mix(voices, p, block, count);
-        for (std::size_t i = 0; i < count; ++i)
+        piece->assign(m_frames, 0.0f);
+        for (std::size_t k = 0; k < m_notes.size(); ++k)
         {
-            peak = std::max(peak, std::fabs(block[i]));
+            Note& n = m_notes[k];
+            n.offset = AddTone(m_music.instruments[n.instrument], n.frequency, n.gate, sampleRate, n.seed,
+                               m_music.notes[k].volume, *piece, n.start, m_music.loop);
+        }
+        for (float s : *piece)
+        {
+            peak = std::max(peak, std::fabs(s));
+        }
+    }
+    else
+    {
+        std::vector<ToneVoice> voices = MakeVoices();
+        float block[1024];
+        for (std::size_t p = 0; p < m_frames; p += std::size(block))
+        {
+            const std::size_t count = std::min(std::size(block), m_frames - p);
+            Mix(voices, p, block, count);
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                peak = std::max(peak, std::fabs(block[i]));
+            }
         }
     }
     if (peak > 0.0f)
@@ -963,6 +1000,18 @@ bool MusicScore::Prepare(const MusicDesc& music, int sampleRate)
         m_scaled = true;
     }
     return true;
+}
+
+std::size_t MusicScore::memoryBytes() const
+{
+    std::size_t bytes = sizeof(*this) + m_notes.capacity() * sizeof(Note) +
+                        m_music.notes.capacity() * sizeof(MusicDesc::Note) +
+                        m_music.instruments.capacity() * sizeof(Tone);
+    for (const Tone& tone : m_music.instruments)
+    {
+        bytes += tone.arpeggio.capacity() * sizeof(float);
+    }
+    return bytes;
 }
 
 void MusicScore::Read(std::vector<ToneVoice>& voices, std::size_t position, float* out, std::size_t count) const

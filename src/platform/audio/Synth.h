@@ -164,10 +164,13 @@ class MusicScore
 {
 public:
     // False when a note of a looping piece outlasts the whole loop (it would overlap itself): such a
-    // piece is rendered whole instead.
-    bool Prepare(const MusicDesc& music, int sampleRate);
+    // piece is rendered whole instead. With a buffer lent for the piece's samples, preparing takes one
+    // pass through the notes instead of two (the time of Synth::Render, for its memory meanwhile).
+    bool Prepare(const MusicDesc& music, int sampleRate, std::vector<float>* piece = nullptr);
     std::size_t frames() const { return m_frames; }
     bool loop() const { return m_music.loop; }
+    // The memory the score keeps (without the voices of its playings).
+    std::size_t memoryBytes() const;
     // The voices one playing of the piece sounds its notes with (one per note).
     std::vector<ToneVoice> MakeVoices() const { return std::vector<ToneVoice>(m_notes.size()); }
     // Writes samples [position, position + count) of the piece (within its length). Reading on from

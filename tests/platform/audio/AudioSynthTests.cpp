@@ -188,15 +188,24 @@ TEST(Synth, MusicIsWholeBarsAndItsLoopHasNoSeam)
     EXPECT_LT(std::fabs(out.back()), 0.001f);
 }
 
-// Reads the whole piece from its notes in uneven blocks: twice round (the second time on voices that
-// already played it), then from the middle, then from the start again.
+// Reads the whole piece from its notes in uneven blocks: round three times on the same voices, then
+// from the middle, then from the start again.
 void ExpectScoreReadsAsRendered(const SoundDesc& sound)
 {
     std::vector<float> rendered;
     Synth::Render(sound, kRate, rendered);
+    // Prepared in two passes or in one through a buffer for the piece: the same score.
+    MusicScore quick;
+    std::vector<float> piece;
+    ASSERT_TRUE(quick.Prepare(sound.music, kRate, &piece));
+    EXPECT_EQ(piece.size(), rendered.size());
     MusicScore score;
     ASSERT_TRUE(score.Prepare(sound.music, kRate));
     ASSERT_EQ(score.frames(), rendered.size());
+    std::vector<ToneVoice> quickVoices = quick.MakeVoices();
+    std::vector<float> quickRead(rendered.size());
+    quick.Read(quickVoices, 0, quickRead.data(), quickRead.size());
+    ASSERT_TRUE(std::equal(quickRead.begin(), quickRead.end(), rendered.begin())) << "prepared in one pass";
     std::vector<ToneVoice> voices = score.MakeVoices();
     std::vector<float> read(rendered.size());
     auto readFrom = [&](std::size_t from, std::size_t block)
