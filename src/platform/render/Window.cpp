@@ -169,6 +169,13 @@ void Window::Present()
     ViewportRect v = viewport();
     SDL_Rect dst = {v.x, v.y, v.w, v.h};
     bool whole = v.w % kCanvasWidth == 0 && v.h % kCanvasHeight == 0;
+    if (whole && m_upscaled != nullptr)
+    {
+        // Back at a whole-number scale (out of fullscreen, say): the upscaled canvas is megabytes.
+        SDL_DestroyTexture(m_upscaled);
+        m_upscaled = nullptr;
+        m_upscale = 0;
+    }
     if (whole || !PresentFill(v))
     {
         SDL_RenderCopy(m_renderer, m_target, nullptr, &dst);
