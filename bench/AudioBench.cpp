@@ -4,6 +4,8 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBank.h"
+#include "platform/audio/Synth.h"
+#include "platform/core/InputText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -169,5 +171,53 @@ void BM_LimiterBlock_RawSdlMix(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LimiterBlock_RawSdlMix);
+
+// One mixer buffer (512 samples) of the busiest tune synthesized from its notes, as the music stream
+// plays it, beside mixing 512 samples SDL already holds. buffer_share: the part of the buffer's own
+// 11.6 ms the synthesis takes; tune_kib: what the tune keeps while it plays (its notes and voices),
+// samples_kib: what its 16-bit samples would take.
+void BM_TuneBufferFromNotes(benchmark::State& state)
+{
+    std::string text;
+    std::string error;
+    pf::ReadWholeFile(SoundsDir() + "/SoundState7.json", 1u << 20, text, error);
+    pf::SoundDesc sound;
+    pf::ParseSound(text, sound, error);
+    pf::MusicScore score;
+    score.Prepare(sound.music, 44100);
+    std::vector<pf::ToneVoice> voices = score.MakeVoices();
+    float block[512];
+    std::size_t position = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        if (position + 512 > score.frames())
+        {
+            position = 0;
+        }
+        score.Read(voices, position, block, 512);
+        position += 512;
+        benchmark::DoNotOptimize(block);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["buffer_share"] = seconds / static_cast<double>(state.iterations()) / (512.0 / 44100.0);
+    state.counters["tune_kib"] =
+        static_cast<double>(score.memoryBytes() + voices.capacity() * sizeof(pf::ToneVoice)) / 1024.0;
+    state.counters["samples_kib"] = static_cast<double>(score.frames() * sizeof(std::int16_t)) / 1024.0;
+}
+BENCHMARK(BM_TuneBufferFromNotes);
+
+void BM_TuneBufferFromNotes_RawSdlMix(benchmark::State& state)
+{
+    std::vector<float> samples(512, 0.25f);
+    std::vector<float> work(512, 0.0f);
+    for (auto _ : state)
+    {
+        SDL_MixAudioFormat(reinterpret_cast<Uint8*>(work.data()), reinterpret_cast<const Uint8*>(samples.data()),
+                           AUDIO_F32SYS, static_cast<Uint32>(samples.size() * 4), SDL_MIX_MAXVOLUME);
+        benchmark::DoNotOptimize(work.data());
+    }
+}
+BENCHMARK(BM_TuneBufferFromNotes_RawSdlMix);
 
 } // namespace

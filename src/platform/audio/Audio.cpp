@@ -26,6 +26,16 @@ constexpr Uint16 kFormat = AUDIO_F32SYS;
 constexpr int kChannels = 1;
 constexpr int kChunkFrames = 512; // about 12 ms of latency at 44.1 kHz
 
+// A sample as the 16-bit stream keeps it: rounded half away from zero, as lround does, without its cost.
+std::int16_t ToPcm16(float sample)
+{
+    const float s = std::clamp(sample, -1.0f, 1.0f) * 32767.0f;
+    return static_cast<std::int16_t>(s >= 0.0f ? s + 0.5f : s - 0.5f);
+}
+
+// Samples of a score synthesized at once on the sound thread.
+constexpr std::size_t kScoreBlock = 256;
+
 void RaisePeak(std::atomic<float>& peak, float value)
 {
     if (value > peak.load(std::memory_order_relaxed))
@@ -65,11 +75,27 @@ void AudioClip::Fill(const std::vector<float>& samples)
     std::vector<std::int16_t> pcm(std::min(samples.size(), m_frames));
     for (std::size_t i = 0; i < pcm.size(); ++i)
     {
-        // Rounded half away from zero, as lround does, without its cost.
-        float s = std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f;
-        pcm[i] = static_cast<std::int16_t>(s >= 0.0f ? s + 0.5f : s - 0.5f);
+        pcm[i] = ToPcm16(samples[i]);
     }
     m_pcm.swap(pcm);
+    m_ready.store(true, std::memory_order_release);
+}
+
+void AudioClip::Compose(const MusicDesc& music, std::vector<float>* piece)
+{
+    auto score = std::make_unique<MusicScore>();
+    if (!score->Prepare(music, m_sampleRate, piece) || score->frames() != m_frames)
+    {
+        SoundDesc sound;
+        sound.kind = SoundDesc::Kind::Music;
+        sound.music = music;
+        std::vector<float> samples;
+        Synth::Render(sound, m_sampleRate, samples);
+        Fill(samples);
+        return;
+    }
+    m_voices = score->MakeVoices();
+    m_score = std::move(score);
     m_ready.store(true, std::memory_order_release);
 }
 
@@ -78,6 +104,17 @@ std::vector<float> AudioClip::CopySamples() const
     if (!streamed() || !ready())
     {
         return m_samples;
+    }
+    if (m_score != nullptr)
+    {
+        std::vector<float> out(m_score->frames());
+        std::vector<ToneVoice> voices = m_score->MakeVoices();
+        m_score->Read(voices, 0, out.data(), out.size());
+        for (float& s : out)
+        {
+            s = static_cast<float>(ToPcm16(s)) / 32767.0f;
+        }
+        return out;
     }
     std::vector<float> out(m_pcm.size());
     for (std::size_t i = 0; i < m_pcm.size(); ++i)
@@ -282,8 +319,13 @@ void AudioDevice::StreamHook(void* user, unsigned char* stream, int bytes)
     {
         return; // a tune still being made keeps its place at the start
     }
-    const std::vector<std::int16_t>& pcm = s.clip->pcm();
     const float gain = s.volume / 32767.0f;
+    if (s.clip->m_score != nullptr)
+    {
+        StreamScore(s, out, count, gain);
+        return;
+    }
+    const std::vector<std::int16_t>& pcm = s.clip->pcm();
     for (std::size_t i = 0; i < count; ++i)
     {
         if (s.position >= pcm.size())
@@ -296,6 +338,39 @@ void AudioDevice::StreamHook(void* user, unsigned char* stream, int bytes)
             s.position = 0;
         }
         out[i] = static_cast<float>(pcm[s.position++]) * gain;
+    }
+}
+
+// The tune synthesized a block at a time into the very samples its 16-bit rendering would hold.
+void AudioDevice::StreamScore(Stream& s, float* out, std::size_t count, float gain)
+{
+    const MusicScore& score = *s.clip->m_score;
+    const std::size_t frames = score.frames();
+    if (frames == 0)
+    {
+        return;
+    }
+    float block[kScoreBlock];
+    std::size_t i = 0;
+    while (i < count)
+    {
+        if (s.position >= frames)
+        {
+            if (!s.loop)
+            {
+                s.ended = true;
+                return;
+            }
+            s.position = 0;
+        }
+        const std::size_t n = std::min({count - i, kScoreBlock, frames - s.position});
+        score.Read(s.clip->m_voices, s.position, block, n);
+        for (std::size_t j = 0; j < n; ++j)
+        {
+            out[i + j] = static_cast<float>(ToPcm16(block[j])) * gain;
+        }
+        s.position += n;
+        i += n;
     }
 }
 

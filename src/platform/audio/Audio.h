@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/Synth.h"
 #include "platform/core/Component.h"
 
 #include <atomic>
@@ -20,8 +21,9 @@ class AudioSource;
 
 // A sound the game plays: an effect or a music track, as mono samples at the rate it was made for.
 // A clip may also carry only its length (made for a silent run): it then plays as silence.
-// Clips longer than kStreamSeconds (the music) are kept as 16-bit samples and streamed to the mixer
-// as they play, at half the memory of the float samples the short ones keep as the mixer's chunks.
+// Clips longer than kStreamSeconds (the music) are streamed to the mixer as they play: a tune as its
+// notes, synthesized a buffer at a time to the 16-bit samples it would have rendered whole, and other
+// long clips as 16-bit samples. The short ones keep float samples, which are the mixer's chunks.
 class AudioClip
 {
 public:
@@ -33,6 +35,9 @@ public:
     // silence, keeping its time.
     static std::unique_ptr<AudioClip> Pending(std::string name, int sampleRate, std::size_t frames);
     void Fill(const std::vector<float>& samples);
+    // Fills a streamed clip with a tune, played from its notes (see MusicScore); rendered whole into
+    // 16-bit samples when it cannot be. A buffer lent for the piece makes it quicker (MusicScore::Prepare).
+    void Compose(const MusicDesc& music, std::vector<float>* piece = nullptr);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -43,8 +48,10 @@ public:
     float length() const { return static_cast<float>(static_cast<double>(m_frames) / m_sampleRate); }
     // A short clip's samples; empty for a length-only or a streamed clip.
     const std::vector<float>& samples() const { return m_samples; }
-    // A streamed clip's 16-bit samples (once ready); empty otherwise.
+    // A streamed clip's 16-bit samples (once ready); empty otherwise, and for a composed tune.
     const std::vector<std::int16_t>& pcm() const { return m_pcm; }
+    // A composed tune's notes (once ready); nullptr otherwise.
+    const MusicScore* score() const { return m_score.get(); }
     bool streamed() const { return m_streamed; }
     bool ready() const { return m_ready.load(std::memory_order_acquire); }
     // Every sample as a float, whichever way the clip keeps them (for tools and checks; allocates).
@@ -55,6 +62,7 @@ public:
     bool Prepare(AudioDevice& device) const;
 
 private:
+    friend class AudioDevice;
     friend class AudioSource;
     Mix_Chunk* ChunkFor(AudioDevice& device) const;
 
@@ -63,6 +71,9 @@ private:
     std::size_t m_frames;
     std::vector<float> m_samples;
     std::vector<std::int16_t> m_pcm;
+    std::unique_ptr<MusicScore> m_score;
+    // The voices the sound thread plays the score with while the clip is the device's stream.
+    mutable std::vector<ToneVoice> m_voices;
     bool m_streamed = false;
     std::atomic<bool> m_ready{true};
     mutable Mix_Chunk* m_chunk = nullptr; // points into m_samples; made once, on first need
@@ -140,6 +151,7 @@ private:
     void ReleaseChannel(int channel);
     static void PostMix(void* user, unsigned char* stream, int bytes);
     static void StreamHook(void* user, unsigned char* stream, int bytes);
+    static void StreamScore(Stream& s, float* out, std::size_t count, float gain);
     void StartStream(const AudioSource* owner, const AudioClip* clip, bool loop, float volume);
     void StopStream(const AudioSource* owner);
     void PauseStream(const AudioSource* owner, bool paused);

@@ -64,12 +64,20 @@ bool AudioBank::LoadOne(const std::string& path, const AudioBankOptions& options
         return true;
     }
     const std::size_t frames = Synth::Length(sound, options.sampleRate);
-    if (later != nullptr && options.musicLater &&
-        static_cast<double>(frames) > static_cast<double>(AudioClip::kStreamSeconds) * options.sampleRate)
+    const bool longClip =
+        static_cast<double>(frames) > static_cast<double>(AudioClip::kStreamSeconds) * options.sampleRate;
+    if (later != nullptr && options.musicLater && longClip)
     {
         out = AudioClip::Pending(name, options.sampleRate, frames);
         later->clip = out.get();
         later->sound = std::move(sound);
+        return true;
+    }
+    if (longClip && sound.kind == SoundDesc::Kind::Music)
+    {
+        std::vector<float> piece;
+        out = AudioClip::Pending(name, options.sampleRate, frames);
+        out->Compose(sound.music, &piece);
         return true;
     }
     std::vector<float> samples;
@@ -151,7 +159,9 @@ bool AudioBank::Load(const std::string& folder, const AudioBankOptions& options,
     {
         return ok;
     }
-    auto makeLater = [this, rate = options.sampleRate]
+    // On its own thread a tune is prepared without the memory of its samples, in twice the time it
+    // takes with them; before the first frame (without threads) time matters more.
+    auto makeLater = [this, rate = options.sampleRate](bool quick)
     {
         std::vector<float> samples;
         for (Later& l : m_later)
@@ -160,16 +170,21 @@ bool AudioBank::Load(const std::string& folder, const AudioBankOptions& options,
             {
                 return;
             }
+            if (l.sound.kind == SoundDesc::Kind::Music)
+            {
+                l.clip->Compose(l.sound.music, quick ? &samples : nullptr);
+                continue;
+            }
             Synth::Render(l.sound, rate, samples);
             l.clip->Fill(samples);
         }
     };
     if (!host::HasThreads())
     {
-        makeLater(); // a build without threads (the browser's) makes its tunes before the first frame
+        makeLater(true); // a build without threads (the browser's) makes its tunes before the first frame
         return ok;
     }
-    m_maker = std::thread(makeLater);
+    m_maker = std::thread(makeLater, false);
     return ok;
 }
 

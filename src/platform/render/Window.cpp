@@ -22,6 +22,10 @@ bool Window::Open(const Options& options, std::string& error)
     m_initedVideo = true;
     // Nearest-neighbour scaling for pixel art.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // Textured quads tinted by their vertex colour need none of the shader programs SDL's OpenGL
+    // renderer would otherwise compile up front (its YUV and NV12 ones among them): the fixed-function
+    // path draws the same pixels, and a software GL driver (Mesa's llvmpipe) keeps megabytes less.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     Uint32 flags = (options.resizable ? SDL_WINDOW_RESIZABLE : 0) | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 options.width, options.height, flags);
@@ -165,6 +169,13 @@ void Window::Present()
     ViewportRect v = viewport();
     SDL_Rect dst = {v.x, v.y, v.w, v.h};
     bool whole = v.w % kCanvasWidth == 0 && v.h % kCanvasHeight == 0;
+    if (whole && m_upscaled != nullptr)
+    {
+        // Back at a whole-number scale (out of fullscreen, say): the upscaled canvas is megabytes.
+        SDL_DestroyTexture(m_upscaled);
+        m_upscaled = nullptr;
+        m_upscale = 0;
+    }
     if (whole || !PresentFill(v))
     {
         SDL_RenderCopy(m_renderer, m_target, nullptr, &dst);

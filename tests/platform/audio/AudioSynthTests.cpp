@@ -188,6 +188,103 @@ TEST(Synth, MusicIsWholeBarsAndItsLoopHasNoSeam)
     EXPECT_LT(std::fabs(out.back()), 0.001f);
 }
 
+// Reads the whole piece from its notes in uneven blocks: round three times on the same voices, then
+// from the middle, then from the start again.
+void ExpectScoreReadsAsRendered(const SoundDesc& sound)
+{
+    std::vector<float> rendered;
+    Synth::Render(sound, kRate, rendered);
+    // Prepared in two passes or in one through a buffer for the piece: the same score.
+    MusicScore quick;
+    std::vector<float> piece;
+    ASSERT_TRUE(quick.Prepare(sound.music, kRate, &piece));
+    EXPECT_EQ(piece.size(), rendered.size());
+    MusicScore score;
+    ASSERT_TRUE(score.Prepare(sound.music, kRate));
+    ASSERT_EQ(score.frames(), rendered.size());
+    std::vector<ToneVoice> quickVoices = quick.MakeVoices();
+    std::vector<float> quickRead(rendered.size());
+    quick.Read(quickVoices, 0, quickRead.data(), quickRead.size());
+    ASSERT_TRUE(std::equal(quickRead.begin(), quickRead.end(), rendered.begin())) << "prepared in one pass";
+    std::vector<ToneVoice> voices = score.MakeVoices();
+    std::vector<float> read(rendered.size());
+    auto readFrom = [&](std::size_t from, std::size_t block)
+    {
+        std::fill(read.begin(), read.end(), 7.0f);
+        for (std::size_t p = from; p < read.size(); p += block)
+        {
+            score.Read(voices, p, read.data() + p, std::min(block, read.size() - p));
+        }
+    };
+    const std::size_t blocks[] = {1000, 37, 513};
+    for (std::size_t block : blocks)
+    {
+        SCOPED_TRACE("blocks of " + std::to_string(block));
+        readFrom(0, block);
+        ASSERT_TRUE(std::equal(read.begin(), read.end(), rendered.begin()));
+    }
+    const std::size_t middle = read.size() / 2 + 11;
+    readFrom(middle, 256);
+    ASSERT_TRUE(std::equal(read.begin() + middle, read.end(), rendered.begin() + middle)) << "after a jump";
+    readFrom(0, 256);
+    ASSERT_TRUE(std::equal(read.begin(), read.end(), rendered.begin())) << "back at the start";
+}
+
+TEST(Synth, MusicPlayedFromItsNotesIsTheSamplesRenderedWhole)
+{
+    // A looping tune whose last note wraps onto its start, the same played once, and every tune of
+    // the game: bit for bit what Render makes.
+    const std::string text = R"({"type": "music", "tempo": 120, "steps": 8, "loop": LOOP,
+        "instruments": {"pad": {"wave": "saw", "attack": 0.01, "level": 0.6, "decay": 0.2, "release": 0.4,
+                                "vibrato": {"depth": 0.3, "rate": 5}, "lowpass": 3000, "lowpassEnd": 500},
+                        "hat": {"wave": "noise", "pitch": 8000, "release": 0.05}},
+        "voices": [{"instrument": "pad", "patterns": {"a": "C4 - - - . . . .", "b": "E4 - - - G4 - - -"},
+                    "sequence": "a b"},
+                   {"hits": {"h": "hat"}, "patterns": {"a": "h . h . h . h h"}, "sequence": "a a"}]})";
+    for (const char* loop : {"true", "false"})
+    {
+        SCOPED_TRACE(std::string("loop ") + loop);
+        auto piece = text;
+        piece.replace(piece.find("LOOP"), 4, loop);
+        ExpectScoreReadsAsRendered(Parse(piece));
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(SoundsDir()))
+    {
+        std::ifstream in(entry.path());
+        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SoundDesc sound;
+        std::string error;
+        if (entry.path().extension() != ".json" || !ParseSound(file, sound, error) ||
+            sound.kind != SoundDesc::Kind::Music)
+        {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().string());
+        ExpectScoreReadsAsRendered(sound);
+    }
+}
+
+TEST(Synth, ATuneWhoseNoteOutlastsItsLoopIsKeptAsRenderedSamples)
+{
+    // A loop of 6 s with a 10 s release would overlap itself: no score, the samples instead.
+    const SoundDesc sound = Parse(R"({"type": "music", "tempo": 120, "steps": 4,
+        "instruments": {"pad": {"wave": "triangle", "release": 10}},
+        "voices": [{"instrument": "pad", "patterns": {"a": "C4 . . ."}, "sequence": "a a a"}]})");
+    MusicScore score;
+    EXPECT_FALSE(score.Prepare(sound.music, kRate));
+    const std::size_t frames = Synth::Length(sound, kRate);
+    auto composed = AudioClip::Pending("pad", kRate, frames);
+    composed->Compose(sound.music);
+    EXPECT_TRUE(composed->ready());
+    EXPECT_EQ(composed->score(), nullptr);
+    EXPECT_EQ(composed->pcm().size(), frames);
+    std::vector<float> rendered;
+    Synth::Render(sound, kRate, rendered);
+    auto filled = AudioClip::Pending("pad", kRate, frames);
+    filled->Fill(rendered);
+    EXPECT_EQ(composed->CopySamples(), filled->CopySamples());
+}
+
 TEST(Limiter, OverlapsStayUnderFullScaleAndQuietSoundPassesUntouched)
 {
     AudioBank bank;
@@ -260,6 +357,8 @@ TEST(SoundFiles, EverySoundOfTheGameLoadsAtItsLevelAndLength)
         ASSERT_NE(clip, nullptr);
         EXPECT_NEAR(Peak(clip->CopySamples()), DbToLevel(e.peakDb), 1e-3f);
         EXPECT_EQ(clip->streamed(), clip->length() > AudioClip::kStreamSeconds); // the tunes as 16-bit
+        EXPECT_EQ(clip->score() != nullptr, clip->streamed()) << "a streamed tune is kept as its notes";
+        EXPECT_TRUE(clip->pcm().empty());
         EXPECT_GE(clip->length(), e.minSeconds);
         EXPECT_LE(clip->length(), e.maxSeconds);
         ASSERT_NE(lengths.Find(e.name), nullptr);

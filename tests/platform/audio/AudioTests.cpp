@@ -269,7 +269,7 @@ TEST(SoundBank, TheMusicMadeLaterIsMadeAsItWouldBeAtOnce)
     {
         SCOPED_TRACE(now.clips()[i]->name());
         EXPECT_TRUE(later.clips()[i]->ready());
-        EXPECT_EQ(later.clips()[i]->pcm(), now.clips()[i]->pcm());
+        EXPECT_EQ(later.clips()[i]->CopySamples(), now.clips()[i]->CopySamples());
         EXPECT_EQ(later.clips()[i]->samples(), now.clips()[i]->samples());
     }
 }
