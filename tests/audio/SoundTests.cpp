@@ -45,6 +45,16 @@ struct SoundFixture
         }
         return n;
     }
+    // Sources that have played anything.
+    int Used() const
+    {
+        int n = 0;
+        for (const pf::AudioSource* s : sm->AudioSources)
+        {
+            n += s->clip() != nullptr ? 1 : 0;
+        }
+        return n;
+    }
 };
 
 } // namespace
@@ -60,17 +70,19 @@ TEST(Sound, CreationPlaysTheWiredMusicOnceOrKeepsItPausedWhenSoundIsOff)
 TEST(Sound, ThePoolGrowsOnlyWhenEverySourceIsBusyAndReusesTheFirstFreeOne)
 {
     SoundFixture f;
+    constexpr std::size_t made = game::SoundManagerController::kEffectSources;
+    ASSERT_EQ(f.sm->AudioSources.size(), made) << "made at start-up";
     for (int i = 0; i < 3; ++i)
     {
         f.sm->PlaySound(&f.shot, 1.0f);
     }
-    ASSERT_EQ(f.sm->AudioSources.size(), 3u);
+    EXPECT_EQ(f.Used(), 3);
     EXPECT_EQ(f.Playing(), 3);
     f.world.Run(10); // all three have ended
     EXPECT_EQ(f.Playing(), 0);
     pf::AudioSource* first = f.sm->AudioSources[0];
     f.sm->PlaySound(&f.boom, 0.5f);
-    EXPECT_EQ(f.sm->AudioSources.size(), 3u);
+    EXPECT_EQ(f.Used(), 3);
     EXPECT_TRUE(first->isPlaying());
     EXPECT_EQ(first->clip(), &f.boom);
     EXPECT_FLOAT_EQ(first->volume(), 0.5f);
@@ -80,15 +92,23 @@ TEST(Sound, ThePoolGrowsOnlyWhenEverySourceIsBusyAndReusesTheFirstFreeOne)
     EXPECT_TRUE(f.sm->AudioSources[1]->isPlaying());
     f.sm->PlaySound(&f.shot, 1.0f);
     f.sm->PlaySound(&f.shot, 1.0f);
-    EXPECT_EQ(f.sm->AudioSources.size(), 4u) << "one more only when all three were busy";
-    EXPECT_FLOAT_EQ(f.sm->AudioSources[3]->volume(), 1.0f);
+    EXPECT_EQ(f.Used(), 4) << "the first free one, in order";
+    EXPECT_EQ(f.sm->AudioSources[3]->clip(), &f.shot);
+    while (f.Playing() < static_cast<int>(made))
+    {
+        f.sm->PlaySound(&f.shot, 1.0f);
+    }
+    EXPECT_EQ(f.sm->AudioSources.size(), made);
+    f.sm->PlaySound(&f.boom, 1.0f);
+    ASSERT_EQ(f.sm->AudioSources.size(), made + 1) << "one more only when all were busy";
+    EXPECT_EQ(f.sm->AudioSources[made]->clip(), &f.boom);
 }
 
 TEST(Sound, AMissingClipPlaysSilence)
 {
     SoundFixture f;
     f.sm->PlaySound(nullptr, 1.0f);
-    EXPECT_EQ(f.sm->AudioSources.size(), 1u);
+    EXPECT_EQ(f.sm->AudioSources.size(), game::SoundManagerController::kEffectSources);
     EXPECT_EQ(f.Playing(), 0);
 }
 
@@ -97,7 +117,7 @@ TEST(Sound, SoundOffDropsEffectsAndPausesTheMusicInsteadOfStartingIt)
     SoundFixture f(1);
     EXPECT_FALSE(f.music->isPlaying());
     f.sm->PlaySound(&f.shot, 1.0f);
-    EXPECT_TRUE(f.sm->AudioSources.empty()) << "nothing queued";
+    EXPECT_EQ(f.Used(), 0) << "nothing queued";
     f.music->SetClip(&f.stage);
     f.sm->PlayBackgoundSound(true);
     EXPECT_FALSE(f.music->isPlaying());

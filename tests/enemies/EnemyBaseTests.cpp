@@ -42,13 +42,16 @@ struct Sounds
         manager->ThemMang = &life;
         o->SetActive(true);
     }
-    // Names of the clips started so far, one per source.
+    // Names of the clips started so far, one per source that has played one.
     std::vector<std::string> Played() const
     {
         std::vector<std::string> out;
         for (const pf::AudioSource* s : manager->AudioSources)
         {
-            out.push_back(s->clip() != nullptr ? s->clip()->name() : "");
+            if (s->clip() != nullptr)
+            {
+                out.push_back(s->clip()->name());
+            }
         }
         return out;
     }

@@ -97,8 +97,8 @@ TEST(Screens, PauseIsRefusedWhileWinningDeadOrLostAndAllowedWhileBlinking)
 
     f.gc->btnPause();
     EXPECT_TRUE(f.Paused());
-    EXPECT_EQ(f.sm->AudioSources.size(), 1u) << "the pause sound";
-    EXPECT_EQ(f.sm->AudioSources[0]->clip(), &f.pause);
+    EXPECT_EQ(f.sm->AudioSources[0]->clip(), &f.pause) << "the pause sound";
+    EXPECT_EQ(f.sm->AudioSources[1]->clip(), nullptr) << "and no other";
     EXPECT_FALSE(f.Active(f.gc->BtnPause));
     EXPECT_FALSE(f.Active(f.gc->JoyStickControl));
     f.gc->btnContinues();

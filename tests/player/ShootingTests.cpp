@@ -464,7 +464,7 @@ TEST(Shooting, EachPressPlaysItsWeaponsClipOnceAndTheStreamOfMIsSilent)
         f.player->Attack();
         f.Seconds(1.1f);
         EXPECT_EQ(f.Played((*f.sounds).*c.clip), 1) << c.weapon;
-        EXPECT_EQ(f.soundManager->AudioSources.size(), 1u) << c.weapon;
+        EXPECT_EQ(f.SourcesUsed(), 1) << c.weapon;
     }
 }
 
