@@ -63,16 +63,47 @@ void MonkeyReferee::KeepLives()
     gc->Mang = 2;
 }
 
+namespace
+{
+
+// Counts the active objects at and under o; false when one of them is not at a number. An inactive
+// object's whole subtree is inactive, so the walk leaves it out.
+bool ActiveAtNumbers(const pf::GameObject* o, int& activeObjects)
+{
+    if (!o->activeInHierarchy())
+    {
+        return true;
+    }
+    activeObjects += 1;
+    bool finite = Finite(o->transform().position());
+    for (const pf::GameObject* child : o->children())
+    {
+        finite = ActiveAtNumbers(child, activeObjects) && finite;
+    }
+    return finite;
+}
+
+} // namespace
+
 bool MonkeyReferee::CheckObjects(pf::World& world, std::string& what, int& activeObjects)
 {
     activeObjects = 0;
+    bool finite = true;
+    for (const pf::GameObject* root : world.scene().roots())
+    {
+        finite = ActiveAtNumbers(root, activeObjects) && finite;
+    }
+    if (finite)
+    {
+        return true;
+    }
+    // The line names the first such object in creation order.
     for (const pf::GameObject* o : world.scene().objects())
     {
         if (!o->activeInHierarchy())
         {
             continue;
         }
-        activeObjects += 1;
         const pf::Vec2 at = o->transform().position();
         if (!Finite(at))
         {
@@ -117,21 +148,21 @@ bool MonkeyReferee::CheckGrowth(const std::array<int, kCountKinds>& counts, std:
     return true;
 }
 
-bool MonkeyReferee::CheckStuck(pf::World& world, std::uint64_t frame, std::string& what)
+bool MonkeyReferee::CheckStuck(const char* state, std::uint64_t frame, std::string& what)
 {
     const IGameController* gc = IGameController::Instance;
-    const std::string state = FlowState(world);
-    if (state != m_state)
+    const bool playing = std::strcmp(state, "playing") == 0;
+    if (std::strcmp(state, m_state) != 0)
     {
         m_state = state;
         m_stateSince = frame;
     }
-    if (state != "playing" && frame - m_stateSince > kStuckFrames)
+    if (!playing && frame - m_stateSince > kStuckFrames)
     {
-        what = "the game stays " + state + " for " + Minutes(frame - m_stateSince);
+        what = std::string("the game stays ") + state + " for " + Minutes(frame - m_stateSince);
         return false;
     }
-    const bool exiting = gc->checkwin && state == "playing";
+    const bool exiting = gc->checkwin && playing;
     if (exiting != m_exiting)
     {
         m_exiting = exiting;
@@ -203,7 +234,7 @@ bool MonkeyReferee::Check(pf::World& world, std::uint64_t frame, std::string& wh
     {
         return false;
     }
-    if (!CheckStuck(world, frame, what))
+    if (!CheckStuck(state, frame, what))
     {
         return false;
     }

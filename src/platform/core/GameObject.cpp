@@ -147,8 +147,13 @@ Vec2 Transform::TransformDirection(Vec2 local) const { return Rotate(local, eule
 
 Vec2 Transform::position() const
 {
-    Transform* up = parent();
-    return up != nullptr ? up->TransformPoint(m_localPosition) : m_localPosition;
+    if (m_positionStale)
+    {
+        Transform* up = parent();
+        m_position = up != nullptr ? up->TransformPoint(m_localPosition) : m_localPosition;
+        m_positionStale = false;
+    }
+    return m_position;
 }
 
 // A write that changes nothing notifies no one: the parallax layers and followers write every frame.
@@ -428,8 +433,10 @@ void GameObject::RunDisableHooks()
     }
 }
 
+// Parents before children, so that a listener reading its own or a parent's position sees the new one.
 void GameObject::NotifyTransformChanged()
 {
+    m_transform.m_positionStale = true;
     if (m_transformListeners > 0)
     {
         for (auto& c : m_components)

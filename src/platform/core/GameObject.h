@@ -59,6 +59,9 @@ private:
     float m_localZ = 0.0f;
     float m_localEulerZ = 0.0f;
     Vec2 m_localScale = {1.0f, 1.0f};
+    // position() as last worked out; stale once this transform or one above it changes.
+    mutable Vec2 m_position;
+    mutable bool m_positionStale = true;
 };
 
 // A scene object: name, tag, layer, active flag, transform, children and components.

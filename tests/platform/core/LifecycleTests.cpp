@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +128,45 @@ TEST(Transform, WorldAndLocalFollowTheParent)
     EXPECT_NEAR(c->transform().position().y, 3.0f, 1e-5f);
     EXPECT_EQ(p->transform().childCount(), 0);
     EXPECT_EQ(world.scene().roots().size(), 2u);
+}
+
+// The world position is kept between reads: every change above an object must reach it, read just before
+// and just after, exactly as the parents' transforms give it.
+TEST(Transform, AKeptWorldPositionFollowsEveryChangeAbove)
+{
+    World world;
+    GameObject* a = world.scene().Create("a");
+    GameObject* b = world.scene().Create("b", a);
+    GameObject* leaf = world.scene().Create("leaf", b);
+    GameObject* other = world.scene().Create("other");
+    other->transform().SetPosition({-4.0f, 2.0f});
+    leaf->transform().SetLocalPosition({1.0f, 2.0f});
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"root moved", [&] { a->transform().SetPosition({3.0f, -1.0f}); }},
+        {"middle turned", [&] { b->transform().SetLocalEulerZ(30.0f); }},
+        {"middle scaled", [&] { b->transform().SetLocalScale({2.0f, -0.5f}); }},
+        {"root turned in world", [&] { a->transform().SetEulerZ(-45.0f); }},
+        {"leaf moved in world", [&] { leaf->transform().SetPosition({7.0f, 7.0f}); }},
+        {"middle to another parent, kept in place", [&] { b->transform().SetParent(&other->transform()); }},
+        {"other moved", [&] { other->transform().SetLocalPosition({0.5f, 9.0f}); }},
+        {"middle to the root, not kept", [&] { b->transform().SetParent(nullptr, false); }},
+        {"not a number", [&] { b->transform().SetLocalPosition({NAN, 0.0f}); }},
+    };
+    for (const Case& c : cases)
+    {
+        (void)leaf->transform().position();
+        c.change();
+        const Vec2 kept = leaf->transform().position();
+        const Transform* up = leaf->transform().parent();
+        const Vec2 worked = up->TransformPoint(leaf->transform().localPosition());
+        EXPECT_EQ(std::memcmp(&kept, &worked, sizeof kept), 0)
+            << c.name << ": (" << kept.x << ", " << kept.y << ") against (" << worked.x << ", " << worked.y << ")";
+    }
 }
 
 TEST(Scene, FindAllWithTagSeesOnlyActiveObjects)
