@@ -1,6 +1,6 @@
 // The stage-1 win replay's steps as the headless game plays them: input, the world's step, then the
 // random player's referee. Start-up is left out: the counters are the step alone and the referee's check
-// alone (means), the refereed step's median, 99th percentile and longest (microseconds), and the speed
+// alone (means), the processor time of the two together (mean), the refereed step's median, 99th percentile and longest (microseconds), and the speed
 // of the refereed steps as a multiple of real time (6,800 frames are 113 seconds of play).
 #include "game/GameContent.h"
 #include "game/IGameController.h"
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@ using Clock = std::chrono::steady_clock;
 std::string SourceDir() { return std::filesystem::path(__FILE__).parent_path().parent_path().string(); }
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// The processor time this thread has had: on a busy machine, steps timed by the clock also count the
+// time others ran.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 double Percentile(std::vector<double>& v, double p)
 {
@@ -46,6 +56,7 @@ void BM_Stage1RefereedSteps(benchmark::State& state)
     std::vector<double> checks;
     double stepTotal = 0.0;
     double checkTotal = 0.0;
+    double cpuTotal = 0.0;
     double frames = 0.0;
     for (auto _ : state)
     {
@@ -74,6 +85,7 @@ void BM_Stage1RefereedSteps(benchmark::State& state)
         const std::uint64_t end = replayer.endFrame();
         steps.reserve(steps.size() + end);
         checks.reserve(checks.size() + end);
+        const double cpu0 = ThreadSeconds();
         for (std::uint64_t frame = 0; frame < end; ++frame)
         {
             auto t0 = Clock::now();
@@ -98,6 +110,7 @@ void BM_Stage1RefereedSteps(benchmark::State& state)
             stepTotal += steps.back();
             checkTotal += checks.back();
         }
+        cpuTotal += ThreadSeconds() - cpu0;
         frames += static_cast<double>(end);
     }
     std::vector<double> both(steps.size());
@@ -110,6 +123,7 @@ void BM_Stage1RefereedSteps(benchmark::State& state)
     state.counters["p50_us"] = 1e6 * Percentile(both, 0.5);
     state.counters["p99_us"] = 1e6 * Percentile(both, 0.99);
     state.counters["max_us"] = 1e6 * Percentile(both, 1.0);
+    state.counters["cpu_mean_us"] = 1e6 * cpuTotal / frames;
     state.counters["check_p50_us"] = 1e6 * Percentile(checks, 0.5);
     state.counters["x_real_time"] = (frames / 60.0) / (stepTotal + checkTotal);
 }

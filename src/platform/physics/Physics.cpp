@@ -1304,3 +1304,13 @@ RaycastHit PhysicsWorld::BoxCast(Vec2 center, Vec2 size, float angle, Vec2 direc
 }
 
 } // namespace pf
+
+// Box2D's profiling timer, stood in for. The library times every step, island and solver pass for a
+// profile the game never reads, and on Linux each of those reads the clock (gettimeofday), a dozen and
+// more reads a step. The shared library reaches b2Timer through its symbol table, so these definitions
+// come first; they read nothing. (The browser's build of Box2D reads no clock and keeps its own.)
+#if defined(__linux__)
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif
