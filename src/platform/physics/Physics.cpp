@@ -68,25 +68,28 @@ constexpr float kMaxPredictedMove = 1.0f;
 
 struct ShapeRecord
 {
+    // What the trigger sweep reads every step comes first, in one cache line.
     Collider* collider = nullptr;
+    std::uint32_t id = 0;          // the collider's id (0: a free slot)
+    int layer = 0;                 // the object's layer when the shape was built
     b2Fixture* fixture = nullptr;
-    b2Body* ownBody = nullptr;     // the static body of a collider without a physics body
     std::int32_t proxy = -1;       // trigger tree
     std::int32_t staticProxy = -1; // static tree (solid without a body)
-    int layer = 0;                 // the object's layer when the shape was built
-    b2PolygonShape polygon;        // in the collider object's frame (offset and scale applied)
-    b2CircleShape circle;
+    b2AABB aabb;                   // trigger and static: tight world box
+    bool inSweep = false;          // listed in the trigger sweep
+    bool circle = false;           // a circle collider (else a box)
+    bool treeStale = false;        // trigger: moved since its box in the trigger tree was last updated
+    b2Body* ownBody = nullptr;     // the static body of a collider without a physics body
     b2Transform xf;   // trigger: the collider object's world frame; on a body: frame relative to the body
-    b2AABB aabb;      // trigger and static: tight world box
+    b2Vec2 treeAt;    // trigger: where it was at that update
     Vec2 scale;       // lossy scale the shape was built with
     Vec2 halfExtents; // box
-    bool inSweep = false;   // listed in the trigger sweep
-    bool treeStale = false; // trigger: moved since its box in the trigger tree was last updated
-    b2Vec2 treeAt;          // trigger: where it was at that update
+    b2PolygonShape polygon; // in the collider object's frame (offset and scale applied)
+    b2CircleShape circleShape;
 
     const b2Shape* shape() const
     {
-        return collider->kind() == ColliderKind::Circle ? static_cast<const b2Shape*>(&circle) : &polygon;
+        return circle ? static_cast<const b2Shape*>(&circleShape) : &polygon;
     }
 };
 
@@ -170,6 +173,10 @@ struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
     std::vector<TriggerPair> previous; // overlapping at the last step
     std::vector<TriggerPair> entered;  // started at the last step, waiting for delivery
     std::vector<SweepEntry> sweep; // sorted by lo along sweepAxis
+    // Whether the sweep's list may have to change: a collider was built or taken down since the list was
+    // last brought up to date, or the layers meeting triggers (sweepMeets, then) are others now.
+    bool sweepStale = true;
+    std::uint32_t sweepMeets = 0;
     std::vector<std::uint32_t> nextTrigger; // per sweep index: the first trigger at or after it
     // Triggers moved since the trigger tree last saw them. Only queries that look at triggers need the tree,
     // so moves are put into it when such a query comes (or when the list grows long).
@@ -237,8 +244,8 @@ void MakeLocalShape(const Collider& c, Vec2 scale, ShapeRecord& r)
     if (c.kind() == ColliderKind::Circle)
     {
         const auto& circle = static_cast<const CircleCollider&>(c);
-        r.circle.m_p = ToB2(center);
-        r.circle.m_radius = circle.radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+        r.circleShape.m_p = ToB2(center);
+        r.circleShape.m_radius = circle.radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
         return;
     }
     const auto& box = static_cast<const BoxCollider&>(c);
@@ -253,8 +260,8 @@ void MakeFixtureShape(const Collider& c, const ShapeRecord& r, const b2Transform
 {
     if (c.kind() == ColliderKind::Circle)
     {
-        circle.m_p = b2Mul(rel, r.circle.m_p);
-        circle.m_radius = r.circle.m_radius;
+        circle.m_p = b2Mul(rel, r.circleShape.m_p);
+        circle.m_radius = r.circleShape.m_radius;
         return;
     }
     polygon.SetAsBox(r.halfExtents.x, r.halfExtents.y, b2Mul(rel, r.polygon.m_centroid), rel.q.GetAngle());
@@ -558,7 +565,10 @@ void PhysicsWorld::BuildCollider(Collider* c)
     c->m_slot = slot;
     ShapeRecord& r = s.records[static_cast<std::size_t>(slot)];
     r = ShapeRecord();
+    s.sweepStale = true;
     r.collider = c;
+    r.id = c->id();
+    r.circle = c->kind() == ColliderKind::Circle;
     r.layer = c->gameObject()->layer();
     Transform& t = c->transform();
     r.scale = t.lossyScale();
@@ -655,6 +665,7 @@ void PhysicsWorld::DestroyShape(Collider* c)
         c->m_body = nullptr;
     }
     r = ShapeRecord();
+    s.sweepStale = true;
     s.freeSlots.push_back(c->m_slot);
     c->m_slot = -1;
 }
@@ -828,12 +839,13 @@ void PhysicsWorld::FindTriggerContacts()
         for (SweepEntry& e : s.sweep)
         {
             ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
-            if (r.collider != nullptr && r.collider->id() == e.id)
+            if (r.id == e.id)
             {
                 r.inSweep = false;
             }
         }
         s.sweep.clear();
+        s.sweepStale = true;
         s.previous.clear();
         s.entered.clear();
         return;
@@ -850,34 +862,39 @@ void PhysicsWorld::FindTriggerContacts()
     { return r.proxy >= 0 || r.layer < 0 || r.layer >= 32 || (meetTriggers & (1u << r.layer)) != 0; };
 
     // Drop what left (or no longer meets a trigger), then add what came.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < s.sweep.size(); ++i)
+    if (s.sweepStale || meetTriggers != s.sweepMeets)
     {
-        SweepEntry e = s.sweep[i];
-        ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
-        if (r.collider == nullptr || r.collider->id() != e.id || !r.inSweep)
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < s.sweep.size(); ++i)
         {
-            continue;
+            SweepEntry e = s.sweep[i];
+            ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
+            if (r.id != e.id || !r.inSweep)
+            {
+                continue;
+            }
+            if (!wanted(r))
+            {
+                r.inSweep = false;
+                continue;
+            }
+            s.sweep[kept++] = e;
         }
-        if (!wanted(r))
+        s.sweep.resize(kept);
+        for (Collider* c : m_colliders)
         {
-            r.inSweep = false;
-            continue;
+            ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
+            if (!r.inSweep && wanted(r))
+            {
+                r.inSweep = true;
+                SweepEntry e;
+                e.slot = c->m_slot;
+                e.id = c->id();
+                s.sweep.push_back(e);
+            }
         }
-        s.sweep[kept++] = e;
-    }
-    s.sweep.resize(kept);
-    for (Collider* c : m_colliders)
-    {
-        ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
-        if (!r.inSweep && wanted(r))
-        {
-            r.inSweep = true;
-            SweepEntry e;
-            e.slot = c->m_slot;
-            e.id = c->id();
-            s.sweep.push_back(e);
-        }
+        s.sweepStale = false;
+        s.sweepMeets = meetTriggers;
     }
     if (s.sweep.empty())
     {
