@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace game
 {
@@ -63,35 +64,14 @@ void MonkeyReferee::KeepLives()
     gc->Mang = 2;
 }
 
-namespace
-{
-
-// Counts the active objects at and under o; false when one of them is not at a number. An inactive
-// object's whole subtree is inactive, so the walk leaves it out.
-bool ActiveAtNumbers(const pf::GameObject* o, int& activeObjects)
-{
-    if (!o->activeInHierarchy())
-    {
-        return true;
-    }
-    activeObjects += 1;
-    bool finite = Finite(o->transform().position());
-    for (const pf::GameObject* child : o->children())
-    {
-        finite = ActiveAtNumbers(child, activeObjects) && finite;
-    }
-    return finite;
-}
-
-} // namespace
-
 bool MonkeyReferee::CheckObjects(pf::World& world, std::string& what, int& activeObjects)
 {
-    activeObjects = 0;
+    const std::vector<pf::GameObject*>& active = world.scene().activeObjects();
+    activeObjects = static_cast<int>(active.size());
     bool finite = true;
-    for (const pf::GameObject* root : world.scene().roots())
+    for (const pf::GameObject* o : active)
     {
-        finite = ActiveAtNumbers(root, activeObjects) && finite;
+        finite = Finite(o->transform().position()) && finite;
     }
     if (finite)
     {

@@ -354,7 +354,11 @@ void GameObject::PropagateActivation(bool active)
 
 void GameObject::SetHierarchyFlag(bool active)
 {
-    m_activeInHierarchy = active;
+    if (m_activeInHierarchy != active)
+    {
+        m_activeInHierarchy = active;
+        m_scene->ListActive(this, active);
+    }
     for (GameObject* child : m_children)
     {
         if (child->m_activeSelf)

@@ -169,6 +169,55 @@ TEST(Transform, AKeptWorldPositionFollowsEveryChangeAbove)
     }
 }
 
+// The list of active objects is kept as objects come and go: after every change it holds exactly the
+// live objects active in the hierarchy.
+TEST(Scene, TheActiveListFollowsEveryWayInAndOutOfPlay)
+{
+    World world;
+    Scene& scene = world.scene();
+    GameObject* stage = scene.Create("stage", nullptr, false);
+    GameObject* a = scene.Create("a", stage);
+    GameObject* b = scene.Create("b", a);
+    GameObject* c = scene.Create("c");
+    GameObject* hidden = scene.Create("hidden", c, false);
+    GameObject* spare = scene.Create("spare", nullptr, false);
+    scene.Create("spare child", spare);
+    scene.SetAside(spare);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a parent switched on", [&] { stage->SetActive(true); }},
+        {"a middle one switched off", [&] { a->SetActive(false); }},
+        {"moved under an inactive parent", [&] { c->transform().SetParent(&a->transform()); }},
+        {"the inactive parent switched on", [&] { a->SetActive(true); }},
+        {"an inactive child switched on", [&] { hidden->SetActive(true); }},
+        {"moved to the root", [&] { b->transform().SetParent(nullptr); }},
+        {"created in play", [&] { scene.Create("new", b); }},
+        {"destroyed", [&] { scene.Destroy(a); scene.FlushDestroyed(); }},
+        {"a spare taken back and switched on", [&] { scene.TakeBack(spare); spare->SetActive(true); }},
+        {"the stage switched off", [&] { stage->SetActive(false); }},
+    };
+    for (const Case& k : cases)
+    {
+        k.change();
+        std::vector<GameObject*> expected;
+        for (GameObject* o : scene.objects())
+        {
+            if (o->activeInHierarchy())
+            {
+                expected.push_back(o);
+            }
+        }
+        std::vector<GameObject*> listed = scene.activeObjects();
+        std::sort(expected.begin(), expected.end());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, expected) << k.name;
+    }
+}
+
 TEST(Scene, FindAllWithTagSeesOnlyActiveObjects)
 {
     World world;
