@@ -80,6 +80,7 @@ struct ShapeRecord
     bool circle = false;           // a circle collider (else a box)
     bool treeStale = false;        // trigger: moved since its box in the trigger tree was last updated
     b2Body* ownBody = nullptr;     // the static body of a collider without a physics body
+    int movingIndex = -1;          // solid on a physics body: its place in State::moving
     b2Transform xf;   // trigger: the collider object's world frame; on a body: frame relative to the body
     b2Vec2 treeAt;    // trigger: where it was at that update
     Vec2 scale;       // lossy scale the shape was built with
@@ -205,8 +206,10 @@ struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
         staleTriggers.clear();
     }
     int sweepAxis = 0;
-    // Static solids also sit in a tree of their own, so that ground rays skip every moving body.
+    // Static solids also sit in a tree of their own, so that ground rays skip every moving body; the
+    // solids on physics bodies (a handful) are listed, so that queries skip the statics in Box2D's tree.
     b2DynamicTree statics;
+    std::vector<std::int32_t> moving;
     int staticsOnLayer[32] = {};
     int movingOnLayer[32] = {};
     int triggersOnLayer[32] = {};
@@ -412,6 +415,7 @@ void PhysicsWorld::Reserve(std::size_t colliders, std::size_t bodies)
     s.sweep.reserve(colliders);
     s.nextTrigger.reserve(colliders + 1);
     s.staleTriggers.reserve(colliders); // a slot at most once
+    s.moving.reserve(colliders);
     s.current.reserve(colliders);
     s.previous.reserve(colliders);
     s.entered.reserve(colliders);
@@ -604,6 +608,8 @@ void PhysicsWorld::BuildCollider(Collider* c)
         MakeFixtureShape(*c, r, r.xf, polygon, circle);
         def.shape = c->kind() == ColliderKind::Circle ? static_cast<const b2Shape*>(&circle) : &polygon;
         r.fixture = body->m_body->CreateFixture(&def);
+        r.movingIndex = static_cast<int>(s.moving.size());
+        s.moving.push_back(slot);
         body->m_body->SetAwake(true);
         body->EnsureMass();
         CountLayer(s.movingOnLayer, s.movingLayers, r.layer, +1);
@@ -640,9 +646,13 @@ void PhysicsWorld::DestroyShape(Collider* c)
         s.statics.DestroyProxy(r.staticProxy);
         CountLayer(s.staticsOnLayer, s.staticLayers, r.layer, -1);
     }
-    else
+    else if (r.movingIndex >= 0)
     {
         CountLayer(s.movingOnLayer, s.movingLayers, r.layer, -1);
+        auto i = static_cast<std::size_t>(r.movingIndex);
+        s.moving[i] = s.moving.back();
+        s.records[static_cast<std::size_t>(s.moving[i])].movingIndex = static_cast<int>(i);
+        s.moving.pop_back();
     }
     if (r.ownBody != nullptr)
     {
@@ -1076,55 +1086,26 @@ void PhysicsWorld::DeliverContacts()
 namespace
 {
 
-// Calls f(collider, shape, transform) for every collider whose box may overlap aabb.
+// Calls f(collider, shape, transform) for every collider of a tree (the statics' or the triggers') whose
+// box overlaps aabb.
 template <class F> struct CandidateVisitor
 {
-    enum class Source
-    {
-        Moving,
-        Static,
-        Trigger,
-    };
-    const b2BroadPhase* broadPhase = nullptr;
     const b2DynamicTree* tree = nullptr;
     const std::vector<ShapeRecord>* records = nullptr;
     std::uint32_t mask = 0;
     b2AABB aabb;
-    Source source = Source::Moving;
+    bool statics = false;
     F* f = nullptr;
 
     bool QueryCallback(std::int32_t proxyId)
     {
-        if (source == Source::Moving)
-        {
-            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            b2Body* body = proxy->fixture->GetBody();
-            if (body->GetType() == b2_staticBody) // in the static tree
-            {
-                return true;
-            }
-            Collider* c = ColliderOf(proxy->fixture);
-            const ShapeRecord& r = (*records)[static_cast<std::size_t>(c->slot())];
-            if ((LayerBit(r.layer) & mask) != 0 && b2TestOverlap(proxy->aabb, aabb))
-            {
-                (*f)(c, proxy->fixture->GetShape(), body->GetTransform());
-            }
-            return true;
-        }
         auto slot = static_cast<std::size_t>(reinterpret_cast<std::intptr_t>(tree->GetUserData(proxyId)));
         const ShapeRecord& r = (*records)[slot];
         if ((LayerBit(r.layer) & mask) == 0 || !b2TestOverlap(r.aabb, aabb))
         {
             return true;
         }
-        if (source == Source::Static)
-        {
-            (*f)(r.collider, r.shape(), r.ownBody->GetTransform());
-        }
-        else
-        {
-            (*f)(r.collider, r.shape(), r.xf);
-        }
+        (*f)(r.collider, r.shape(), statics ? r.ownBody->GetTransform() : r.xf);
         return true;
     }
 };
@@ -1144,28 +1125,33 @@ template <class F>
 static void VisitCandidates(PhysicsWorld::State& s, bool triggers, std::uint32_t mask, const b2AABB& aabb,
                             F& f)
 {
-    using Visitor = CandidateVisitor<F>;
-    Visitor v;
-    v.broadPhase = &s.world.GetContactManager().m_broadPhase;
+    CandidateVisitor<F> v;
     v.records = &s.records;
     v.mask = mask;
     v.aabb = aabb;
     v.f = &f;
     if ((mask & s.staticLayers) != 0)
     {
-        v.source = Visitor::Source::Static;
+        v.statics = true;
         v.tree = &s.statics;
         s.statics.Query(&v, aabb);
     }
+    // The solids on bodies: a short list, where Box2D's tree would also walk every static.
     if ((mask & s.movingLayers) != 0)
     {
-        v.source = Visitor::Source::Moving;
-        v.broadPhase->Query(&v, aabb);
+        for (std::int32_t slot : s.moving)
+        {
+            const ShapeRecord& r = s.records[static_cast<std::size_t>(slot)];
+            if ((LayerBit(r.layer) & mask) != 0 && b2TestOverlap(r.fixture->GetAABB(0), aabb))
+            {
+                f(r.collider, r.fixture->GetShape(), r.fixture->GetBody()->GetTransform());
+            }
+        }
     }
     if (triggers && (mask & s.triggerLayers) != 0)
     {
         s.SyncTriggerTree();
-        v.source = Visitor::Source::Trigger;
+        v.statics = false;
         v.tree = &s.triggers;
         s.triggers.Query(&v, aabb);
     }
