@@ -69,16 +69,18 @@ constexpr float kMaxPredictedMove = 1.0f;
 struct ShapeRecord
 {
     // What the trigger sweep reads every step comes first, in one cache line.
-    Collider* collider = nullptr;
     std::uint32_t id = 0;          // the collider's id (0: a free slot)
     int layer = 0;                 // the object's layer when the shape was built
-    b2Fixture* fixture = nullptr;
     std::int32_t proxy = -1;       // trigger tree
     std::int32_t staticProxy = -1; // static tree (solid without a body)
     b2AABB aabb;                   // trigger and static: tight world box
-    bool inSweep = false;          // listed in the trigger sweep
-    bool circle = false;           // a circle collider (else a box)
-    bool treeStale = false;        // trigger: moved since its box in the trigger tree was last updated
+    const GameObject* owner = nullptr;
+    const Rigidbody* body = nullptr; // the body the collider moves with, if any
+    b2Fixture* fixture = nullptr;
+    bool inSweep = false;   // listed in the trigger sweep
+    bool circle = false;    // a circle collider (else a box)
+    bool treeStale = false; // trigger: moved since its box in the trigger tree was last updated
+    Collider* collider = nullptr;
     b2Body* ownBody = nullptr;     // the static body of a collider without a physics body
     int movingIndex = -1;          // solid on a physics body: its place in State::moving
     b2Transform xf;   // trigger: the collider object's world frame; on a body: frame relative to the body
@@ -296,14 +298,6 @@ Rigidbody* FindBody(const Collider& c)
     return nullptr;
 }
 
-bool SameOwner(const Collider* a, const Collider* b)
-{
-    if (a->gameObject() == b->gameObject())
-    {
-        return true;
-    }
-    return a->attachedRigidbody() != nullptr && a->attachedRigidbody() == b->attachedRigidbody();
-}
 
 // An unturned box: four corners on axis-parallel edges, in a frame without rotation.
 bool UprightBox(const b2PolygonShape& p, const b2Transform& xf, b2Vec2& lo, b2Vec2& hi)
@@ -571,6 +565,7 @@ void PhysicsWorld::BuildCollider(Collider* c)
     r = ShapeRecord();
     s.sweepStale = true;
     r.collider = c;
+    r.owner = c->gameObject();
     r.id = c->id();
     r.circle = c->kind() == ColliderKind::Circle;
     r.layer = c->gameObject()->layer();
@@ -580,6 +575,7 @@ void PhysicsWorld::BuildCollider(Collider* c)
     b2Transform frame = FrameOf(t);
     Rigidbody* body = FindBody(*c);
     c->m_body = body;
+    r.body = body;
     if (body != nullptr)
     {
         body->m_colliders.push_back(c);
@@ -918,7 +914,9 @@ void PhysicsWorld::FindTriggerContacts()
     for (SweepEntry& e : s.sweep)
     {
         const ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
-        e.box = r.proxy >= 0 ? r.aabb : r.fixture->GetAABB(0);
+        // A static's fixture has the box worked out for the static tree: the same shape at the same
+        // transform (it moves only by SetTransform, which synchronizes it at once).
+        e.box = r.proxy >= 0 || r.staticProxy >= 0 ? r.aabb : r.fixture->GetAABB(0);
         e.layer = r.layer;
         e.trigger = r.proxy >= 0;
         for (int axis = 0; axis < 2; ++axis)
@@ -990,12 +988,13 @@ void PhysicsWorld::FindTriggerContacts()
             }
             const ShapeRecord& ra = s.records[static_cast<std::size_t>(a.slot)];
             const ShapeRecord& rb = s.records[static_cast<std::size_t>(b.slot)];
-            Collider* ca = ra.collider;
-            Collider* cb = rb.collider;
-            if (SameOwner(ca, cb) || !ShapesOverlap(ra, rb))
+            const bool sameOwner = ra.owner == rb.owner || (ra.body != nullptr && ra.body == rb.body);
+            if (sameOwner || !ShapesOverlap(ra, rb))
             {
                 continue;
             }
+            Collider* ca = ra.collider;
+            Collider* cb = rb.collider;
             if (cb->id() < ca->id())
             {
                 std::swap(ca, cb);
