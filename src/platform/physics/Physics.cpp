@@ -68,7 +68,7 @@ constexpr float kMaxPredictedMove = 1.0f;
 
 struct ShapeRecord
 {
-    // What the trigger sweep reads every step comes first, in one cache line.
+    // What the trigger sweep reads of every shape every step comes first, together.
     std::uint32_t id = 0;          // the collider's id (0: a free slot)
     int layer = 0;                 // the object's layer when the shape was built
     std::int32_t proxy = -1;       // trigger tree
@@ -297,7 +297,6 @@ Rigidbody* FindBody(const Collider& c)
     }
     return nullptr;
 }
-
 
 // An unturned box: four corners on axis-parallel edges, in a frame without rotation.
 bool UprightBox(const b2PolygonShape& p, const b2Transform& xf, b2Vec2& lo, b2Vec2& hi)
