@@ -145,14 +145,11 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const
 
 Vec2 Transform::TransformDirection(Vec2 local) const { return Rotate(local, eulerZ()); }
 
-Vec2 Transform::position() const
+Vec2 Transform::WorkOutPosition() const
 {
-    if (m_positionStale)
-    {
-        Transform* up = parent();
-        m_position = up != nullptr ? up->TransformPoint(m_localPosition) : m_localPosition;
-        m_positionStale = false;
-    }
+    Transform* up = parent();
+    m_position = up != nullptr ? up->TransformPoint(m_localPosition) : m_localPosition;
+    m_positionStale = false;
     return m_position;
 }
 

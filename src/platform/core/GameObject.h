@@ -25,7 +25,7 @@ public:
     void SetLocalPosition(Vec2 p);
     float localZ() const { return m_localZ; }
     void SetLocalZ(float z) { m_localZ = z; }
-    Vec2 position() const;
+    Vec2 position() const { return m_positionStale ? WorkOutPosition() : m_position; }
     void SetPosition(Vec2 p);
 
     float localEulerZ() const { return m_localEulerZ; }
@@ -53,6 +53,7 @@ private:
     friend class GameObject;
     friend class Scene;
     void Changed();
+    Vec2 WorkOutPosition() const;
 
     GameObject* m_owner = nullptr;
     Vec2 m_localPosition;
