@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace game
 {
@@ -65,14 +66,24 @@ void MonkeyReferee::KeepLives()
 
 bool MonkeyReferee::CheckObjects(pf::World& world, std::string& what, int& activeObjects)
 {
-    activeObjects = 0;
+    const std::vector<pf::GameObject*>& active = world.scene().activeObjects();
+    activeObjects = static_cast<int>(active.size());
+    bool finite = true;
+    for (const pf::GameObject* o : active)
+    {
+        finite = Finite(o->transform().position()) && finite;
+    }
+    if (finite)
+    {
+        return true;
+    }
+    // The line names the first such object in creation order.
     for (const pf::GameObject* o : world.scene().objects())
     {
         if (!o->activeInHierarchy())
         {
             continue;
         }
-        activeObjects += 1;
         const pf::Vec2 at = o->transform().position();
         if (!Finite(at))
         {
@@ -117,21 +128,21 @@ bool MonkeyReferee::CheckGrowth(const std::array<int, kCountKinds>& counts, std:
     return true;
 }
 
-bool MonkeyReferee::CheckStuck(pf::World& world, std::uint64_t frame, std::string& what)
+bool MonkeyReferee::CheckStuck(const char* state, std::uint64_t frame, std::string& what)
 {
     const IGameController* gc = IGameController::Instance;
-    const std::string state = FlowState(world);
-    if (state != m_state)
+    const bool playing = std::strcmp(state, "playing") == 0;
+    if (std::strcmp(state, m_state) != 0)
     {
         m_state = state;
         m_stateSince = frame;
     }
-    if (state != "playing" && frame - m_stateSince > kStuckFrames)
+    if (!playing && frame - m_stateSince > kStuckFrames)
     {
-        what = "the game stays " + state + " for " + Minutes(frame - m_stateSince);
+        what = std::string("the game stays ") + state + " for " + Minutes(frame - m_stateSince);
         return false;
     }
-    const bool exiting = gc->checkwin && state == "playing";
+    const bool exiting = gc->checkwin && playing;
     if (exiting != m_exiting)
     {
         m_exiting = exiting;
@@ -203,7 +214,7 @@ bool MonkeyReferee::Check(pf::World& world, std::uint64_t frame, std::string& wh
     {
         return false;
     }
-    if (!CheckStuck(world, frame, what))
+    if (!CheckStuck(state, frame, what))
     {
         return false;
     }

@@ -60,11 +60,11 @@ private:
 
     bool CheckObjects(pf::World& world, std::string& what, int& activeObjects);
     bool CheckGrowth(const std::array<int, kCountKinds>& counts, std::string& what);
-    bool CheckStuck(pf::World& world, std::uint64_t frame, std::string& what);
+    bool CheckStuck(const char* state, std::uint64_t frame, std::string& what);
 
     std::array<Growth, kCountKinds> m_growth{};
     std::uint64_t m_nextSample = kSampleFrames;
-    std::string m_state;
+    const char* m_state = ""; // the flow state's name (FlowState's own strings)
     std::uint64_t m_stateSince = 0;
     bool m_exiting = false; // checkwin: a stage's exit sequence or a room transition runs
     std::uint64_t m_exitingSince = 0;

@@ -85,6 +85,43 @@ TEST(MonkeyReferee, AHealthyGameKeepsEveryRuleAndEachBrokenOneIsNamed)
     }
 }
 
+// Only active objects are looked at, each on the frame it comes into play, and the line names the
+// first broken one in creation order wherever it sits in the hierarchy.
+TEST(MonkeyReferee, ABrokenPositionIsCaughtWhenItComesIntoPlay)
+{
+    PlayingGame g;
+    ASSERT_NE(g.gc, nullptr);
+    MonkeyReferee referee;
+    std::string what;
+    pf::Scene& scene = g.world.scene();
+    pf::GameObject* holder = scene.Create("holder", nullptr, false);
+    pf::GameObject* first = scene.Create("first", holder);
+    pf::GameObject* parent = scene.Create("parent");
+    pf::GameObject* second = scene.Create("second", parent);
+    first->transform().SetLocalPosition({kNaN, 0.0f});
+    EXPECT_TRUE(referee.Check(g.world, 0, what)) << what; // under an inactive holder
+
+    // A parent pushed off to infinity takes its child along.
+    parent->transform().SetLocalPosition({INFINITY, 0.0f});
+    EXPECT_FALSE(referee.Check(g.world, 1, what));
+    EXPECT_EQ(what.rfind("object \"parent\"", 0), 0u) << what;
+    parent->transform().SetLocalPosition({0.0f, 0.0f});
+    second->transform().SetLocalPosition({0.0f, -INFINITY});
+    EXPECT_FALSE(referee.Check(g.world, 2, what));
+    EXPECT_EQ(what.rfind("object \"second\"", 0), 0u) << what;
+
+    second->transform().SetLocalPosition({0.0f, 0.0f});
+    holder->SetActive(true);
+    EXPECT_FALSE(referee.Check(g.world, 3, what));
+    EXPECT_EQ(what.rfind("object \"first\"", 0), 0u) << what;
+
+    // Under the broken second, the holder is broken too, and made before it.
+    second->transform().SetLocalPosition({0.0f, -INFINITY});
+    holder->transform().SetParent(&second->transform(), false);
+    EXPECT_FALSE(referee.Check(g.world, 4, what));
+    EXPECT_EQ(what.rfind("object \"holder\"", 0), 0u) << what;
+}
+
 // A pool that fills up and then stays is fine; objects that pile up minute after minute are a leak.
 TEST(MonkeyReferee, CountsThatKeepGrowingAreALeak)
 {

@@ -145,10 +145,12 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const
 
 Vec2 Transform::TransformDirection(Vec2 local) const { return Rotate(local, eulerZ()); }
 
-Vec2 Transform::position() const
+Vec2 Transform::WorkOutPosition() const
 {
     Transform* up = parent();
-    return up != nullptr ? up->TransformPoint(m_localPosition) : m_localPosition;
+    m_position = up != nullptr ? up->TransformPoint(m_localPosition) : m_localPosition;
+    m_positionStale = false;
+    return m_position;
 }
 
 // A write that changes nothing notifies no one: the parallax layers and followers write every frame.
@@ -349,7 +351,11 @@ void GameObject::PropagateActivation(bool active)
 
 void GameObject::SetHierarchyFlag(bool active)
 {
-    m_activeInHierarchy = active;
+    if (m_activeInHierarchy != active)
+    {
+        m_activeInHierarchy = active;
+        m_scene->ListActive(this, active);
+    }
     for (GameObject* child : m_children)
     {
         if (child->m_activeSelf)
@@ -428,8 +434,10 @@ void GameObject::RunDisableHooks()
     }
 }
 
+// Parents before children, so that a listener reading its own or a parent's position sees the new one.
 void GameObject::NotifyTransformChanged()
 {
+    m_transform.m_positionStale = true;
     if (m_transformListeners > 0)
     {
         for (auto& c : m_components)

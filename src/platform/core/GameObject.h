@@ -25,7 +25,7 @@ public:
     void SetLocalPosition(Vec2 p);
     float localZ() const { return m_localZ; }
     void SetLocalZ(float z) { m_localZ = z; }
-    Vec2 position() const;
+    Vec2 position() const { return m_positionStale ? WorkOutPosition() : m_position; }
     void SetPosition(Vec2 p);
 
     float localEulerZ() const { return m_localEulerZ; }
@@ -53,12 +53,16 @@ private:
     friend class GameObject;
     friend class Scene;
     void Changed();
+    Vec2 WorkOutPosition() const;
 
     GameObject* m_owner = nullptr;
     Vec2 m_localPosition;
     float m_localZ = 0.0f;
     float m_localEulerZ = 0.0f;
     Vec2 m_localScale = {1.0f, 1.0f};
+    // position() as last worked out; stale once this transform or one above it changes.
+    mutable Vec2 m_position;
+    mutable bool m_positionStale = true;
 };
 
 // A scene object: name, tag, layer, active flag, transform, children and components.
@@ -191,6 +195,7 @@ private:
     std::uint64_t m_order = 0; // creation order, for stable iteration
     const Template* m_poolTemplate = nullptr;
     int m_poolIndex = -1; // among its template's instances in the pool
+    int m_activeIndex = -1; // in the scene's list of active objects
     Transform m_transform;
     GameObject* m_parent = nullptr;
     std::vector<GameObject*> m_children;

@@ -56,6 +56,7 @@ GameObject* Scene::Create(std::string_view name, GameObject* parent, bool active
     o->m_pooledIdle = false;
     o->m_poolTemplate = nullptr;
     o->m_poolIndex = -1;
+    o->m_activeIndex = -1;
     o->m_transformListeners = 0;
     o->m_order = m_nextOrder++;
     o->m_transform = Transform();
@@ -70,8 +71,13 @@ GameObject* Scene::Create(std::string_view name, GameObject* parent, bool active
         m_roots.push_back(o);
     }
     m_all.push_back(o);
+    MatchActiveRoom();
     m_liveCount += 1;
     o->m_activeInHierarchy = active && (parent == nullptr || parent->m_activeInHierarchy);
+    if (o->m_activeInHierarchy)
+    {
+        ListActive(o, true);
+    }
     NoteUiChange(parent);
     return o;
 }
@@ -174,7 +180,11 @@ void Scene::DestroyNow(GameObject* object)
     object->m_parent = nullptr;
     object->m_alive = false;
     object->m_destroyPending = false;
-    object->m_activeInHierarchy = false;
+    if (object->m_activeInHierarchy)
+    {
+        object->m_activeInHierarchy = false; // the scene tearing down
+        ListActive(object, false);
+    }
     object->m_generation += 1;
     m_liveCount -= 1;
     (m_flushing ? m_freedInFlush : m_free).push_back(object);
@@ -324,6 +334,29 @@ void Scene::RegisterBehaviour(Behaviour* behaviour)
 
 void Scene::AddRoot(GameObject* object) { m_roots.push_back(object); }
 
+void Scene::ListActive(GameObject* object, bool active)
+{
+    if (active)
+    {
+        object->m_activeIndex = static_cast<int>(m_activeObjects.size());
+        m_activeObjects.push_back(object);
+        return;
+    }
+    auto i = static_cast<std::size_t>(object->m_activeIndex);
+    m_activeObjects[i] = m_activeObjects.back();
+    m_activeObjects[i]->m_activeIndex = static_cast<int>(i);
+    m_activeObjects.pop_back();
+    object->m_activeIndex = -1;
+}
+
+void Scene::MatchActiveRoom()
+{
+    if (m_activeObjects.capacity() < m_all.capacity())
+    {
+        m_activeObjects.reserve(m_all.capacity());
+    }
+}
+
 void Scene::NoteUiChange(const GameObject* object)
 {
     // The UI's classes are the only ones that carry a kind mark.
@@ -389,6 +422,7 @@ void Scene::SetAside(GameObject* root)
     };
     roomFor(m_all, m_spareObjects);
     roomFor(m_roots, m_spares.size());
+    MatchActiveRoom();
 }
 
 void Scene::Restamp(GameObject* object, std::uint64_t offset, std::uint64_t& last)

@@ -39,6 +39,8 @@ public:
     const std::vector<GameObject*>& roots() const { return m_roots; }
     // Every live object, in creation order (drawing walks it).
     const std::vector<GameObject*>& objects() const { return m_all; }
+    // Every object active in the hierarchy, in no set order.
+    const std::vector<GameObject*>& activeObjects() const { return m_activeObjects; }
     // Every object active in the hierarchy with this tag, in creation order.
     void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     GameObject* FindWithTag(std::string_view tag) const;
@@ -56,6 +58,7 @@ public:
     int ActiveBehaviourCount() const { return static_cast<int>(m_active.size()); }
     void AddRoot(GameObject* object);
     void RemoveRoot(GameObject* object);
+    void ListActive(GameObject* object, bool active); // its active-in-hierarchy flag has just changed
 
     // Spares, for the pool: a root just built (inactive, the last thing created) leaves the scene's lists
     // and waits outside them; TakeBack returns it as if it were built at that moment (fresh creation
@@ -101,6 +104,7 @@ private:
     void DestroyNow(GameObject* object);
     void Restamp(GameObject* object, std::uint64_t offset, std::uint64_t& last);
     void AppendSubtree(GameObject* object);
+    void MatchActiveRoom();
 
     World& m_world;
     std::vector<std::unique_ptr<GameObject>> m_storage;
@@ -108,6 +112,8 @@ private:
     std::vector<GameObject*> m_freedInFlush; // reusable once the flush has dropped them from m_all
     std::vector<GameObject*> m_all;   // live objects in creation order (compacted after destruction)
     std::vector<GameObject*> m_roots;
+    // Active objects are live ones, so this list has as much room as m_all and never grows in play.
+    std::vector<GameObject*> m_activeObjects;
     // Behaviours whose activation hook ran (and no deactivation hook since), in creation order: what the
     // frame walks. m_activeChanges counts insertions and removals, so a walk notices them.
     std::vector<Behaviour*> m_active;

@@ -68,25 +68,31 @@ constexpr float kMaxPredictedMove = 1.0f;
 
 struct ShapeRecord
 {
-    Collider* collider = nullptr;
-    b2Fixture* fixture = nullptr;
-    b2Body* ownBody = nullptr;     // the static body of a collider without a physics body
+    // What the trigger sweep reads of every shape every step comes first, together.
+    std::uint32_t id = 0;          // the collider's id (0: a free slot)
+    int layer = 0;                 // the object's layer when the shape was built
     std::int32_t proxy = -1;       // trigger tree
     std::int32_t staticProxy = -1; // static tree (solid without a body)
-    int layer = 0;                 // the object's layer when the shape was built
-    b2PolygonShape polygon;        // in the collider object's frame (offset and scale applied)
-    b2CircleShape circle;
+    b2AABB aabb;                   // trigger and static: tight world box
+    const GameObject* owner = nullptr;
+    const Rigidbody* body = nullptr; // the body the collider moves with, if any
+    b2Fixture* fixture = nullptr;
+    bool inSweep = false;   // listed in the trigger sweep
+    bool circle = false;    // a circle collider (else a box)
+    bool treeStale = false; // trigger: moved since its box in the trigger tree was last updated
+    Collider* collider = nullptr;
+    b2Body* ownBody = nullptr;     // the static body of a collider without a physics body
+    int movingIndex = -1;          // solid on a physics body: its place in State::moving
     b2Transform xf;   // trigger: the collider object's world frame; on a body: frame relative to the body
-    b2AABB aabb;      // trigger and static: tight world box
+    b2Vec2 treeAt;    // trigger: where it was at that update
     Vec2 scale;       // lossy scale the shape was built with
     Vec2 halfExtents; // box
-    bool inSweep = false;   // listed in the trigger sweep
-    bool treeStale = false; // trigger: moved since its box in the trigger tree was last updated
-    b2Vec2 treeAt;          // trigger: where it was at that update
+    b2PolygonShape polygon; // in the collider object's frame (offset and scale applied)
+    b2CircleShape circleShape;
 
     const b2Shape* shape() const
     {
-        return collider->kind() == ColliderKind::Circle ? static_cast<const b2Shape*>(&circle) : &polygon;
+        return circle ? static_cast<const b2Shape*>(&circleShape) : &polygon;
     }
 };
 
@@ -170,6 +176,10 @@ struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
     std::vector<TriggerPair> previous; // overlapping at the last step
     std::vector<TriggerPair> entered;  // started at the last step, waiting for delivery
     std::vector<SweepEntry> sweep; // sorted by lo along sweepAxis
+    // Whether the sweep's list may have to change: a collider was built or taken down since the list was
+    // last brought up to date, or the layers meeting triggers (sweepMeets, then) are others now.
+    bool sweepStale = true;
+    std::uint32_t sweepMeets = 0;
     std::vector<std::uint32_t> nextTrigger; // per sweep index: the first trigger at or after it
     // Triggers moved since the trigger tree last saw them. Only queries that look at triggers need the tree,
     // so moves are put into it when such a query comes (or when the list grows long).
@@ -198,8 +208,10 @@ struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
         staleTriggers.clear();
     }
     int sweepAxis = 0;
-    // Static solids also sit in a tree of their own, so that ground rays skip every moving body.
+    // Static solids also sit in a tree of their own, so that ground rays skip every moving body; the
+    // solids on physics bodies (a handful) are listed, so that queries skip the statics in Box2D's tree.
     b2DynamicTree statics;
+    std::vector<std::int32_t> moving;
     int staticsOnLayer[32] = {};
     int movingOnLayer[32] = {};
     int triggersOnLayer[32] = {};
@@ -237,8 +249,8 @@ void MakeLocalShape(const Collider& c, Vec2 scale, ShapeRecord& r)
     if (c.kind() == ColliderKind::Circle)
     {
         const auto& circle = static_cast<const CircleCollider&>(c);
-        r.circle.m_p = ToB2(center);
-        r.circle.m_radius = circle.radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+        r.circleShape.m_p = ToB2(center);
+        r.circleShape.m_radius = circle.radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
         return;
     }
     const auto& box = static_cast<const BoxCollider&>(c);
@@ -253,8 +265,8 @@ void MakeFixtureShape(const Collider& c, const ShapeRecord& r, const b2Transform
 {
     if (c.kind() == ColliderKind::Circle)
     {
-        circle.m_p = b2Mul(rel, r.circle.m_p);
-        circle.m_radius = r.circle.m_radius;
+        circle.m_p = b2Mul(rel, r.circleShape.m_p);
+        circle.m_radius = r.circleShape.m_radius;
         return;
     }
     polygon.SetAsBox(r.halfExtents.x, r.halfExtents.y, b2Mul(rel, r.polygon.m_centroid), rel.q.GetAngle());
@@ -284,15 +296,6 @@ Rigidbody* FindBody(const Collider& c)
         }
     }
     return nullptr;
-}
-
-bool SameOwner(const Collider* a, const Collider* b)
-{
-    if (a->gameObject() == b->gameObject())
-    {
-        return true;
-    }
-    return a->attachedRigidbody() != nullptr && a->attachedRigidbody() == b->attachedRigidbody();
 }
 
 // An unturned box: four corners on axis-parallel edges, in a frame without rotation.
@@ -405,6 +408,7 @@ void PhysicsWorld::Reserve(std::size_t colliders, std::size_t bodies)
     s.sweep.reserve(colliders);
     s.nextTrigger.reserve(colliders + 1);
     s.staleTriggers.reserve(colliders); // a slot at most once
+    s.moving.reserve(colliders);
     s.current.reserve(colliders);
     s.previous.reserve(colliders);
     s.entered.reserve(colliders);
@@ -558,7 +562,11 @@ void PhysicsWorld::BuildCollider(Collider* c)
     c->m_slot = slot;
     ShapeRecord& r = s.records[static_cast<std::size_t>(slot)];
     r = ShapeRecord();
+    s.sweepStale = true;
     r.collider = c;
+    r.owner = c->gameObject();
+    r.id = c->id();
+    r.circle = c->kind() == ColliderKind::Circle;
     r.layer = c->gameObject()->layer();
     Transform& t = c->transform();
     r.scale = t.lossyScale();
@@ -566,6 +574,7 @@ void PhysicsWorld::BuildCollider(Collider* c)
     b2Transform frame = FrameOf(t);
     Rigidbody* body = FindBody(*c);
     c->m_body = body;
+    r.body = body;
     if (body != nullptr)
     {
         body->m_colliders.push_back(c);
@@ -594,6 +603,8 @@ void PhysicsWorld::BuildCollider(Collider* c)
         MakeFixtureShape(*c, r, r.xf, polygon, circle);
         def.shape = c->kind() == ColliderKind::Circle ? static_cast<const b2Shape*>(&circle) : &polygon;
         r.fixture = body->m_body->CreateFixture(&def);
+        r.movingIndex = static_cast<int>(s.moving.size());
+        s.moving.push_back(slot);
         body->m_body->SetAwake(true);
         body->EnsureMass();
         CountLayer(s.movingOnLayer, s.movingLayers, r.layer, +1);
@@ -630,9 +641,13 @@ void PhysicsWorld::DestroyShape(Collider* c)
         s.statics.DestroyProxy(r.staticProxy);
         CountLayer(s.staticsOnLayer, s.staticLayers, r.layer, -1);
     }
-    else
+    else if (r.movingIndex >= 0)
     {
         CountLayer(s.movingOnLayer, s.movingLayers, r.layer, -1);
+        auto i = static_cast<std::size_t>(r.movingIndex);
+        s.moving[i] = s.moving.back();
+        s.records[static_cast<std::size_t>(s.moving[i])].movingIndex = static_cast<int>(i);
+        s.moving.pop_back();
     }
     if (r.ownBody != nullptr)
     {
@@ -655,6 +670,7 @@ void PhysicsWorld::DestroyShape(Collider* c)
         c->m_body = nullptr;
     }
     r = ShapeRecord();
+    s.sweepStale = true;
     s.freeSlots.push_back(c->m_slot);
     c->m_slot = -1;
 }
@@ -828,12 +844,13 @@ void PhysicsWorld::FindTriggerContacts()
         for (SweepEntry& e : s.sweep)
         {
             ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
-            if (r.collider != nullptr && r.collider->id() == e.id)
+            if (r.id == e.id)
             {
                 r.inSweep = false;
             }
         }
         s.sweep.clear();
+        s.sweepStale = true;
         s.previous.clear();
         s.entered.clear();
         return;
@@ -850,34 +867,39 @@ void PhysicsWorld::FindTriggerContacts()
     { return r.proxy >= 0 || r.layer < 0 || r.layer >= 32 || (meetTriggers & (1u << r.layer)) != 0; };
 
     // Drop what left (or no longer meets a trigger), then add what came.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < s.sweep.size(); ++i)
+    if (s.sweepStale || meetTriggers != s.sweepMeets)
     {
-        SweepEntry e = s.sweep[i];
-        ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
-        if (r.collider == nullptr || r.collider->id() != e.id || !r.inSweep)
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < s.sweep.size(); ++i)
         {
-            continue;
+            SweepEntry e = s.sweep[i];
+            ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
+            if (r.id != e.id || !r.inSweep)
+            {
+                continue;
+            }
+            if (!wanted(r))
+            {
+                r.inSweep = false;
+                continue;
+            }
+            s.sweep[kept++] = e;
         }
-        if (!wanted(r))
+        s.sweep.resize(kept);
+        for (Collider* c : m_colliders)
         {
-            r.inSweep = false;
-            continue;
+            ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
+            if (!r.inSweep && wanted(r))
+            {
+                r.inSweep = true;
+                SweepEntry e;
+                e.slot = c->m_slot;
+                e.id = c->id();
+                s.sweep.push_back(e);
+            }
         }
-        s.sweep[kept++] = e;
-    }
-    s.sweep.resize(kept);
-    for (Collider* c : m_colliders)
-    {
-        ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
-        if (!r.inSweep && wanted(r))
-        {
-            r.inSweep = true;
-            SweepEntry e;
-            e.slot = c->m_slot;
-            e.id = c->id();
-            s.sweep.push_back(e);
-        }
+        s.sweepStale = false;
+        s.sweepMeets = meetTriggers;
     }
     if (s.sweep.empty())
     {
@@ -891,7 +913,9 @@ void PhysicsWorld::FindTriggerContacts()
     for (SweepEntry& e : s.sweep)
     {
         const ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
-        e.box = r.proxy >= 0 ? r.aabb : r.fixture->GetAABB(0);
+        // A static's fixture has the box worked out for the static tree: the same shape at the same
+        // transform (it moves only by SetTransform, which synchronizes it at once).
+        e.box = r.proxy >= 0 || r.staticProxy >= 0 ? r.aabb : r.fixture->GetAABB(0);
         e.layer = r.layer;
         e.trigger = r.proxy >= 0;
         for (int axis = 0; axis < 2; ++axis)
@@ -963,12 +987,13 @@ void PhysicsWorld::FindTriggerContacts()
             }
             const ShapeRecord& ra = s.records[static_cast<std::size_t>(a.slot)];
             const ShapeRecord& rb = s.records[static_cast<std::size_t>(b.slot)];
-            Collider* ca = ra.collider;
-            Collider* cb = rb.collider;
-            if (SameOwner(ca, cb) || !ShapesOverlap(ra, rb))
+            const bool sameOwner = ra.owner == rb.owner || (ra.body != nullptr && ra.body == rb.body);
+            if (sameOwner || !ShapesOverlap(ra, rb))
             {
                 continue;
             }
+            Collider* ca = ra.collider;
+            Collider* cb = rb.collider;
             if (cb->id() < ca->id())
             {
                 std::swap(ca, cb);
@@ -1059,55 +1084,26 @@ void PhysicsWorld::DeliverContacts()
 namespace
 {
 
-// Calls f(collider, shape, transform) for every collider whose box may overlap aabb.
+// Calls f(collider, shape, transform) for every collider of a tree (the statics' or the triggers') whose
+// box overlaps aabb.
 template <class F> struct CandidateVisitor
 {
-    enum class Source
-    {
-        Moving,
-        Static,
-        Trigger,
-    };
-    const b2BroadPhase* broadPhase = nullptr;
     const b2DynamicTree* tree = nullptr;
     const std::vector<ShapeRecord>* records = nullptr;
     std::uint32_t mask = 0;
     b2AABB aabb;
-    Source source = Source::Moving;
+    bool statics = false;
     F* f = nullptr;
 
     bool QueryCallback(std::int32_t proxyId)
     {
-        if (source == Source::Moving)
-        {
-            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            b2Body* body = proxy->fixture->GetBody();
-            if (body->GetType() == b2_staticBody) // in the static tree
-            {
-                return true;
-            }
-            Collider* c = ColliderOf(proxy->fixture);
-            const ShapeRecord& r = (*records)[static_cast<std::size_t>(c->slot())];
-            if ((LayerBit(r.layer) & mask) != 0 && b2TestOverlap(proxy->aabb, aabb))
-            {
-                (*f)(c, proxy->fixture->GetShape(), body->GetTransform());
-            }
-            return true;
-        }
         auto slot = static_cast<std::size_t>(reinterpret_cast<std::intptr_t>(tree->GetUserData(proxyId)));
         const ShapeRecord& r = (*records)[slot];
         if ((LayerBit(r.layer) & mask) == 0 || !b2TestOverlap(r.aabb, aabb))
         {
             return true;
         }
-        if (source == Source::Static)
-        {
-            (*f)(r.collider, r.shape(), r.ownBody->GetTransform());
-        }
-        else
-        {
-            (*f)(r.collider, r.shape(), r.xf);
-        }
+        (*f)(r.collider, r.shape(), statics ? r.ownBody->GetTransform() : r.xf);
         return true;
     }
 };
@@ -1127,28 +1123,33 @@ template <class F>
 static void VisitCandidates(PhysicsWorld::State& s, bool triggers, std::uint32_t mask, const b2AABB& aabb,
                             F& f)
 {
-    using Visitor = CandidateVisitor<F>;
-    Visitor v;
-    v.broadPhase = &s.world.GetContactManager().m_broadPhase;
+    CandidateVisitor<F> v;
     v.records = &s.records;
     v.mask = mask;
     v.aabb = aabb;
     v.f = &f;
     if ((mask & s.staticLayers) != 0)
     {
-        v.source = Visitor::Source::Static;
+        v.statics = true;
         v.tree = &s.statics;
         s.statics.Query(&v, aabb);
     }
+    // The solids on bodies: a short list, where Box2D's tree would also walk every static.
     if ((mask & s.movingLayers) != 0)
     {
-        v.source = Visitor::Source::Moving;
-        v.broadPhase->Query(&v, aabb);
+        for (std::int32_t slot : s.moving)
+        {
+            const ShapeRecord& r = s.records[static_cast<std::size_t>(slot)];
+            if ((LayerBit(r.layer) & mask) != 0 && b2TestOverlap(r.fixture->GetAABB(0), aabb))
+            {
+                f(r.collider, r.fixture->GetShape(), r.fixture->GetBody()->GetTransform());
+            }
+        }
     }
     if (triggers && (mask & s.triggerLayers) != 0)
     {
         s.SyncTriggerTree();
-        v.source = Visitor::Source::Trigger;
+        v.statics = false;
         v.tree = &s.triggers;
         s.triggers.Query(&v, aabb);
     }
@@ -1304,3 +1305,13 @@ RaycastHit PhysicsWorld::BoxCast(Vec2 center, Vec2 size, float angle, Vec2 direc
 }
 
 } // namespace pf
+
+// Box2D's profiling timer, stood in for. The library times every step, island and solver pass for a
+// profile the game never reads, and on Linux each of those reads the clock (gettimeofday), a dozen and
+// more reads a step. The shared library reaches b2Timer through its symbol table, so these definitions
+// come first; they read nothing. (The browser's build of Box2D reads no clock and keeps its own.)
+#if defined(__linux__)
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +128,94 @@ TEST(Transform, WorldAndLocalFollowTheParent)
     EXPECT_NEAR(c->transform().position().y, 3.0f, 1e-5f);
     EXPECT_EQ(p->transform().childCount(), 0);
     EXPECT_EQ(world.scene().roots().size(), 2u);
+}
+
+// The world position is kept between reads: every change above an object must reach it, read just before
+// and just after, exactly as the parents' transforms give it.
+TEST(Transform, AKeptWorldPositionFollowsEveryChangeAbove)
+{
+    World world;
+    GameObject* a = world.scene().Create("a");
+    GameObject* b = world.scene().Create("b", a);
+    GameObject* leaf = world.scene().Create("leaf", b);
+    GameObject* other = world.scene().Create("other");
+    other->transform().SetPosition({-4.0f, 2.0f});
+    leaf->transform().SetLocalPosition({1.0f, 2.0f});
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"root moved", [&] { a->transform().SetPosition({3.0f, -1.0f}); }},
+        {"middle turned", [&] { b->transform().SetLocalEulerZ(30.0f); }},
+        {"middle scaled", [&] { b->transform().SetLocalScale({2.0f, -0.5f}); }},
+        {"root turned in world", [&] { a->transform().SetEulerZ(-45.0f); }},
+        {"leaf moved in world", [&] { leaf->transform().SetPosition({7.0f, 7.0f}); }},
+        {"middle to another parent, kept in place", [&] { b->transform().SetParent(&other->transform()); }},
+        {"other moved", [&] { other->transform().SetLocalPosition({0.5f, 9.0f}); }},
+        {"middle to the root, not kept", [&] { b->transform().SetParent(nullptr, false); }},
+        {"not a number", [&] { b->transform().SetLocalPosition({NAN, 0.0f}); }},
+    };
+    for (const Case& c : cases)
+    {
+        (void)leaf->transform().position();
+        c.change();
+        const Vec2 kept = leaf->transform().position();
+        const Transform* up = leaf->transform().parent();
+        const Vec2 worked = up->TransformPoint(leaf->transform().localPosition());
+        EXPECT_EQ(std::memcmp(&kept, &worked, sizeof kept), 0)
+            << c.name << ": (" << kept.x << ", " << kept.y << ") against (" << worked.x << ", " << worked.y << ")";
+    }
+}
+
+// The list of active objects is kept as objects come and go: after every change it holds exactly the
+// live objects active in the hierarchy.
+TEST(Scene, TheActiveListFollowsEveryWayInAndOutOfPlay)
+{
+    World world;
+    Scene& scene = world.scene();
+    GameObject* stage = scene.Create("stage", nullptr, false);
+    GameObject* a = scene.Create("a", stage);
+    GameObject* b = scene.Create("b", a);
+    GameObject* c = scene.Create("c");
+    GameObject* hidden = scene.Create("hidden", c, false);
+    GameObject* spare = scene.Create("spare", nullptr, false);
+    scene.Create("spare child", spare);
+    scene.SetAside(spare);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a parent switched on", [&] { stage->SetActive(true); }},
+        {"a middle one switched off", [&] { a->SetActive(false); }},
+        {"moved under an inactive parent", [&] { c->transform().SetParent(&a->transform()); }},
+        {"the inactive parent switched on", [&] { a->SetActive(true); }},
+        {"an inactive child switched on", [&] { hidden->SetActive(true); }},
+        {"moved to the root", [&] { b->transform().SetParent(nullptr); }},
+        {"created in play", [&] { scene.Create("new", b); }},
+        {"destroyed", [&] { scene.Destroy(a); scene.FlushDestroyed(); }},
+        {"a spare taken back and switched on", [&] { scene.TakeBack(spare); spare->SetActive(true); }},
+        {"the stage switched off", [&] { stage->SetActive(false); }},
+    };
+    for (const Case& k : cases)
+    {
+        k.change();
+        std::vector<GameObject*> expected;
+        for (GameObject* o : scene.objects())
+        {
+            if (o->activeInHierarchy())
+            {
+                expected.push_back(o);
+            }
+        }
+        std::vector<GameObject*> listed = scene.activeObjects();
+        std::sort(expected.begin(), expected.end());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, expected) << k.name;
+    }
 }
 
 TEST(Scene, FindAllWithTagSeesOnlyActiveObjects)

@@ -312,6 +312,50 @@ TEST_F(PhysicsTest, RaycastsFindTheNearestAndAllHitsWithMasks)
     EXPECT_EQ(physics.RaycastAll({0.0f, 0.0f}, {1.0f, 0.0f}, 10.0f, kAllLayers, hits), 2);
 }
 
+// Solids on bodies are kept apart from the statics for queries: rays find them wherever the bodies have
+// moved, as bodies come, go and switch between dynamic and kinematic.
+TEST_F(PhysicsTest, RaysSeeTheSolidsOnBodiesAsTheyComeAndGo)
+{
+    physics.SetGravity({0.0f, 0.0f});
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 4; ++i)
+    {
+        GameObject* crate = Object(("crate" + std::to_string(i)).c_str(), {2.0f + 2.0f * i, 0.0f}, 7);
+        crate->AddComponent<BoxCollider>(Vec2{0.5f, 0.5f});
+        crate->AddComponent<Rigidbody>()->SetVelocity({0.0f, 6.0f});
+        crates.push_back(crate);
+    }
+    crates[3]->GetComponent<Rigidbody>()->SetKinematic(true);
+    world.Run(30); // half a second: every crate 3 up
+    auto namesOnRay = [&](float y)
+    {
+        std::vector<RaycastHit> hits;
+        physics.RaycastAll({0.0f, y}, {1.0f, 0.0f}, 20.0f, 1u << 7, hits);
+        Strings names;
+        for (const RaycastHit& h : hits)
+        {
+            names.push_back(h.collider->gameObject()->name());
+        }
+        return names;
+    };
+    EXPECT_EQ(namesOnRay(0.0f), Strings{});
+    EXPECT_EQ(namesOnRay(3.0f), (Strings{"crate0", "crate1", "crate2", "crate3"}));
+
+    world.scene().Destroy(crates[0]);
+    crates[2]->GetComponent<Rigidbody>()->SetEnabled(false); // a static box where it stopped
+    crates[3]->GetComponent<Rigidbody>()->SetKinematic(false);
+    world.Run(10); // the moving ones 4 up
+    EXPECT_EQ(namesOnRay(3.0f), (Strings{"crate2"}));
+    EXPECT_EQ(namesOnRay(4.0f), (Strings{"crate1", "crate3"}));
+    RaycastHit hit = physics.BoxCast({8.0f, -1.0f}, {0.2f, 0.2f}, 0.0f, {0.0f, 1.0f}, 10.0f, 1u << 7);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->gameObject(), crates[3]);
+
+    world.scene().Destroy(crates[3]); // listed in the first crate's place since it went
+    world.Run(1);
+    EXPECT_EQ(namesOnRay(4.1f), (Strings{"crate1"}));
+}
+
 TEST_F(PhysicsTest, ARayStartingInsideAColliderHitsItAtDistanceZero)
 {
     // Feet sunk 0.02 into the ground: the 0.1 ground ray still finds it.
