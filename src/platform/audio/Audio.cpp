@@ -131,8 +131,12 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::size_t frames)
 
 AudioClip::~AudioClip()
 {
-    // Halts any channel still playing it before the memory goes. A clip never played (every clip of a
-    // headless run) has nothing to free and leaves the mixer library unopened.
+    // Halts any channel or stream still playing it before the memory goes. A clip never played (every
+    // clip of a headless run) has nothing to free and leaves the mixer library unopened.
+    if (AudioDevice* device = AudioDevice::Current(); device != nullptr && streamed())
+    {
+        device->ForgetStream(this);
+    }
     if (m_chunk != nullptr)
     {
         Mix_FreeChunk(m_chunk);
@@ -389,6 +393,15 @@ void AudioDevice::StopStream(const AudioSource* owner)
     }
 }
 
+void AudioDevice::ForgetStream(const AudioClip* clip)
+{
+    std::lock_guard<std::mutex> lock(m_streamLock);
+    if (m_stream.clip == clip)
+    {
+        m_stream = Stream{};
+    }
+}
+
 void AudioDevice::PauseStream(const AudioSource* owner, bool paused)
 {
     std::lock_guard<std::mutex> lock(m_streamLock);
@@ -421,7 +434,10 @@ std::array<float, static_cast<std::size_t>(AudioBus::Count)> s_busVolume = {1.0f
 std::vector<AudioSource*> s_sources; // every living source, so that a bus change reaches the playing ones
 } // namespace
 
-AudioSource::AudioSource() { s_sources.push_back(this); }
+AudioSource::AudioSource()
+{
+    s_sources.push_back(this);
+}
 
 AudioSource::~AudioSource()
 {

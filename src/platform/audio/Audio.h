@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <cstddef>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -64,6 +64,7 @@ public:
 private:
     friend class AudioDevice;
     friend class AudioSource;
+    friend class AudioClip;
     Mix_Chunk* ChunkFor(AudioDevice& device) const;
 
     std::string m_name;
@@ -136,6 +137,7 @@ public:
 
 private:
     friend class AudioSource;
+    friend class AudioClip;
     // The one streamed clip playing (the music), fed to the mixer by StreamHook on the sound thread.
     struct Stream
     {
@@ -154,6 +156,8 @@ private:
     static void StreamScore(Stream& s, float* out, std::size_t count, float gain);
     void StartStream(const AudioSource* owner, const AudioClip* clip, bool loop, float volume);
     void StopStream(const AudioSource* owner);
+    // The stream stops if it plays this clip, which is going away (the sound thread reads it until then).
+    void ForgetStream(const AudioClip* clip);
     void PauseStream(const AudioSource* owner, bool paused);
     void SetStreamVolume(const AudioSource* owner, float volume);
     bool StreamPlaying(const AudioSource* owner);

@@ -192,8 +192,8 @@ TEST_F(DummyDevice, ALongClipStreamsAsSixteenBitSamplesAndPausesStopsAndLoops)
     ASSERT_TRUE(music->streamed());
     EXPECT_TRUE(music->samples().empty());
     EXPECT_EQ(music->pcm().size(), music->frames());
-    EXPECT_NEAR(music->CopySamples()[100], 0.8f * std::sin(6.2831853f * 440.0f * 100.0f / device->sampleRate()),
-                1e-4f);
+    EXPECT_NEAR(music->CopySamples()[100],
+                0.8f * std::sin(6.2831853f * 440.0f * 100.0f / device->sampleRate()), 1e-4f);
     auto* source = manager->AddComponent<AudioSource>();
     source->SetClip(music.get());
     source->SetVolume(0.5f);
@@ -233,6 +233,25 @@ TEST_F(DummyDevice, ALongClipStreamsAsSixteenBitSamplesAndPausesStopsAndLoops)
     source->Play();
     SDL_Delay(static_cast<Uint32>(1000.0f * AudioClip::kStreamSeconds) + 300);
     EXPECT_TRUE(source->isPlaying());
+}
+
+// The sound thread reads a streamed clip while it plays: a clip that goes away first takes its stream with
+// it (found when a test's tune was freed before its source).
+TEST_F(DummyDevice, AStreamedClipFreedWhilePlayingStopsItsStream)
+{
+    auto* source = manager->AddComponent<AudioSource>();
+    for (int i = 0; i < 4; ++i)
+    {
+        auto tune = MakeTone("tune", AudioClip::kStreamSeconds + 1.0f, device->sampleRate(), 0.5f);
+        source->SetClip(tune.get());
+        source->Play();
+        ASSERT_TRUE(WaitFor([&] { return source->isPlaying(); }));
+        SDL_Delay(40);
+        tune.reset();
+        SDL_Delay(40); // the sound thread mixes on without it
+        EXPECT_FALSE(source->isPlaying());
+        source->SetClip(nullptr);
+    }
 }
 
 TEST_F(DummyDevice, ATuneStillBeingMadePlaysSilenceThenSoundsOnceFilled)
