@@ -1003,6 +1003,7 @@ void PhysicsWorld::FindTriggerContacts()
     {
         s.nextTrigger[i - 1] = s.sweep[i - 1].trigger ? static_cast<std::uint32_t>(i - 1) : s.nextTrigger[i];
     }
+    std::size_t kept = 0; // overlaps found that the last step found too
     for (std::size_t i = 0; i < count; ++i)
     {
         const SweepEntry& a = s.sweep[i];
@@ -1038,14 +1039,21 @@ void PhysicsWorld::FindTriggerContacts()
                 std::swap(ca, cb);
             }
             const std::uint64_t key = PairKey(ca, cb);
-            if (!(a.still && b.still && OverlappedBefore(s.previous, key, bFirst)) && !ShapesOverlap(ra, rb))
+            const bool held = OverlappedBefore(s.previous, key, bFirst);
+            if (!(held && a.still && b.still) && !ShapesOverlap(ra, rb))
             {
                 continue;
             }
             s.current.push_back({key, ca, cb, bFirst});
+            kept += held ? 1 : 0;
         }
     }
 
+    if (kept == s.previous.size() && kept == s.current.size())
+    {
+        s.entered.clear(); // the same overlaps as at the last step, already in order there
+        return;
+    }
     std::sort(s.current.begin(), s.current.end(),
               [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
     // Every pair is met once in the sweep, so keys are unique. Pairs not overlapping at the last
