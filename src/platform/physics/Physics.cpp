@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace pf
 {
@@ -50,6 +51,12 @@ bool SameFrame(const b2Transform& a, const b2Transform& b)
            std::fabs(a.q.s - b.q.s) < eps && std::fabs(a.q.c - b.q.c) < eps;
 }
 
+// The same frame to the bit (a frame that only looks the same may give another overlap).
+bool SameBits(const b2Transform& a, const b2Transform& b)
+{
+    return std::memcmp(&a, &b, sizeof(b2Transform)) == 0;
+}
+
 Collider* ColliderOf(b2Fixture* f)
 {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
@@ -83,6 +90,7 @@ struct ShapeRecord
     Collider* collider = nullptr;
     b2Body* ownBody = nullptr;     // the static body of a collider without a physics body
     int movingIndex = -1;          // solid on a physics body: its place in State::moving
+    std::uint32_t poses = 0;       // trigger and static: counts the moves of its frame
     b2Transform xf;   // trigger: the collider object's world frame; on a body: frame relative to the body
     b2Vec2 treeAt;    // trigger: where it was at that update
     Vec2 scale;       // lossy scale the shape was built with
@@ -105,6 +113,12 @@ struct SweepEntry
     b2AABB box;
     int layer = 0;
     bool trigger = false;
+    // Whether the shape stands where it stood at the last step (an entry just listed has no last step):
+    // then an overlap of two such shapes found at the last step holds without another exact test.
+    bool still = false;
+    bool listed = false;     // in the sweep at the last step
+    std::uint32_t poses = 0; // trigger and static: the record's count of moves then
+    b2Transform at;          // on a physics body: the body's frame then
 };
 
 // A pair of colliders that overlap; a has the lower id.
@@ -113,6 +127,7 @@ struct TriggerPair
     std::uint64_t key = 0;
     Collider* a = nullptr;
     Collider* b = nullptr;
+    bool bFirst = false; // the exact test took b's shape first
 };
 
 struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
@@ -363,6 +378,15 @@ bool ShapesOverlap(const ShapeRecord& a, const ShapeRecord& b)
 std::uint64_t PairKey(const Collider* a, const Collider* b)
 {
     return (static_cast<std::uint64_t>(a->id()) << 32) | b->id();
+}
+
+// Whether the last step's overlaps (sorted by key) hold the pair, tested with its shapes in the same order
+// (the general test may differ in its last bits when they swap).
+bool OverlappedBefore(const std::vector<TriggerPair>& previous, std::uint64_t key, bool bFirst)
+{
+    auto at = std::lower_bound(previous.begin(), previous.end(), key,
+                               [](const TriggerPair& p, std::uint64_t k) { return p.key < k; });
+    return at != previous.end() && at->key == key && at->bFirst == bFirst;
 }
 
 } // namespace
@@ -690,6 +714,7 @@ void PhysicsWorld::UpdateColliderPose(Collider* c)
         b2Transform frame = FrameOf(t);
         r.xf = frame;
         r.shape()->ComputeAABB(&r.aabb, r.xf, 0);
+        ++r.poses;
         if (!r.treeStale)
         {
             r.treeStale = true;
@@ -708,6 +733,7 @@ void PhysicsWorld::UpdateColliderPose(Collider* c)
         r.ownBody->SetTransform(frame.p, frame.q.GetAngle());
         WakeTouching(r.ownBody);
         r.shape()->ComputeAABB(&r.aabb, r.ownBody->GetTransform(), 0);
+        ++r.poses;
         s.statics.MoveProxy(r.staticProxy, r.aabb, displacement);
         return;
     }
@@ -918,6 +944,18 @@ void PhysicsWorld::FindTriggerContacts()
         e.box = r.proxy >= 0 || r.staticProxy >= 0 ? r.aabb : r.fixture->GetAABB(0);
         e.layer = r.layer;
         e.trigger = r.proxy >= 0;
+        if (r.movingIndex >= 0)
+        {
+            const b2Transform& x = r.fixture->GetBody()->GetTransform();
+            e.still = e.listed && SameBits(x, e.at);
+            e.at = x;
+        }
+        else
+        {
+            e.still = e.listed && r.poses == e.poses;
+            e.poses = r.poses;
+        }
+        e.listed = true;
         for (int axis = 0; axis < 2; ++axis)
         {
             float center = 0.5f * ((&e.box.lowerBound.x)[axis] + (&e.box.upperBound.x)[axis]);
@@ -965,6 +1003,7 @@ void PhysicsWorld::FindTriggerContacts()
     {
         s.nextTrigger[i - 1] = s.sweep[i - 1].trigger ? static_cast<std::uint32_t>(i - 1) : s.nextTrigger[i];
     }
+    std::size_t kept = 0; // overlaps found that the last step found too
     for (std::size_t i = 0; i < count; ++i)
     {
         const SweepEntry& a = s.sweep[i];
@@ -988,20 +1027,33 @@ void PhysicsWorld::FindTriggerContacts()
             const ShapeRecord& ra = s.records[static_cast<std::size_t>(a.slot)];
             const ShapeRecord& rb = s.records[static_cast<std::size_t>(b.slot)];
             const bool sameOwner = ra.owner == rb.owner || (ra.body != nullptr && ra.body == rb.body);
-            if (sameOwner || !ShapesOverlap(ra, rb))
+            if (sameOwner)
             {
                 continue;
             }
             Collider* ca = ra.collider;
             Collider* cb = rb.collider;
-            if (cb->id() < ca->id())
+            const bool bFirst = cb->id() < ca->id();
+            if (bFirst)
             {
                 std::swap(ca, cb);
             }
-            s.current.push_back({PairKey(ca, cb), ca, cb});
+            const std::uint64_t key = PairKey(ca, cb);
+            const bool held = OverlappedBefore(s.previous, key, bFirst);
+            if (!(held && a.still && b.still) && !ShapesOverlap(ra, rb))
+            {
+                continue;
+            }
+            s.current.push_back({key, ca, cb, bFirst});
+            kept += held ? 1 : 0;
         }
     }
 
+    if (kept == s.previous.size() && kept == s.current.size())
+    {
+        s.entered.clear(); // the same overlaps as at the last step, already in order there
+        return;
+    }
     std::sort(s.current.begin(), s.current.end(),
               [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
     // Every pair is met once in the sweep, so keys are unique. Pairs not overlapping at the last

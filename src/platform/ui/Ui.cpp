@@ -503,9 +503,16 @@ void UiSystem::ReleasePointer(Pointer& p, bool click)
 void UiSystem::ProcessPointer(Input& input)
 {
     EnsureLayout();
+    bool fingers = input.touchCount() > 0;
     for (Pointer& p : m_pointers)
     {
         p.seen = false;
+        fingers = fingers || p.inUse;
+    }
+    if (!fingers)
+    {
+        FocusOnLayout(input); // nothing was sent: the layout is as just brought up to date
+        return;
     }
     int sw = input.screenWidth();
     int sh = input.screenHeight();
@@ -575,6 +582,11 @@ void UiSystem::SetFocus(UiButton* button)
 void UiSystem::UpdateFocus(Input& input)
 {
     EnsureLayout();
+    FocusOnLayout(input);
+}
+
+void UiSystem::FocusOnLayout(Input& input)
+{
     UiPanel* panel = m_topPanel;
     if (panel == nullptr)
     {

@@ -220,6 +220,7 @@ private:
     void ReleasePointer(Pointer& p, bool click);
     Pointer* FindPointer(int fingerId);
     void UpdateFocus(Input& input);
+    void FocusOnLayout(Input& input); // UpdateFocus on a layout already up to date
 
     World& m_world;
     const PixelFont* m_defaultFont = nullptr;

@@ -90,6 +90,86 @@ TEST_F(PhysicsTest, TriggerEntersOncePerOverlapStartAndReachesBothObjects)
     EXPECT_EQ(Rec(bullet).seen, (Strings{"marker", "marker"}));
 }
 
+// An overlap that lasts is not tested again while neither shape moves: every way a shape can stop
+// overlapping between two steps ends the contact, and a new overlap enters again. The moves are small,
+// so that the two boxes still overlap and only the exact test can tell.
+TEST_F(PhysicsTest, AnOverlapThatLastsEndsWhenEitherShapeMovesChangesOrGoes)
+{
+    enum class Change
+    {
+        MoveSolid,
+        ShrinkSolid,
+        SwitchSolidOff,
+        OffsetSolid,
+        MoveTrigger,
+        ScaleTrigger
+    };
+    struct Case
+    {
+        const char* name;
+        Change change;
+        bool body; // the solid rides a body (no gravity)
+    };
+    const Case cases[] = {
+        {"static moved", Change::MoveSolid, false},
+        {"static shrunk", Change::ShrinkSolid, false},
+        {"static switched off", Change::SwitchSolidOff, false},
+        {"body moved", Change::MoveSolid, true},
+        {"offset on its body", Change::OffsetSolid, true},
+        {"trigger moved", Change::MoveTrigger, false},
+        {"trigger scaled", Change::ScaleTrigger, false},
+    };
+    // away: the circle no longer reaches the box's corner, though the two boxes still overlap.
+    auto apply = [](Change change, GameObject* solid, GameObject* trigger, bool away)
+    {
+        auto* box = solid->GetComponent<BoxCollider>();
+        switch (change)
+        {
+        case Change::MoveSolid:
+            solid->transform().SetPosition(away ? Vec2{-0.1f, -0.1f} : Vec2{});
+            break;
+        case Change::ShrinkSolid:
+            box->SetSize(away ? Vec2{1.8f, 1.8f} : Vec2{2.0f, 2.0f});
+            break;
+        case Change::SwitchSolidOff:
+            box->SetEnabled(!away);
+            break;
+        case Change::OffsetSolid:
+            box->SetOffset(away ? Vec2{-0.1f, -0.1f} : Vec2{});
+            break;
+        case Change::MoveTrigger:
+            trigger->transform().SetPosition(away ? Vec2{1.4f, 1.4f} : Vec2{1.3f, 1.3f});
+            break;
+        case Change::ScaleTrigger:
+            trigger->transform().SetLocalScale(away ? Vec2{0.7f, 0.7f} : Vec2{1.0f, 1.0f});
+            break;
+        }
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.physics().SetGravity({0.0f, 0.0f});
+        GameObject* solid = w.scene().Create("solid");
+        if (c.body)
+        {
+            solid->AddComponent<Rigidbody>();
+        }
+        solid->AddComponent<BoxCollider>(Vec2{2.0f, 2.0f});
+        GameObject* trigger = w.scene().Create("trigger");
+        trigger->transform().SetPosition({1.3f, 1.3f}); // over the solid's corner
+        trigger->AddComponent<CircleCollider>(0.5f, Vec2{}, true);
+        auto* rec = trigger->AddComponent<Recorder>();
+        w.Run(3); // overlapping, untouched: one contact
+        EXPECT_EQ(rec->seen, Strings{"solid"});
+        apply(c.change, solid, trigger, true);
+        w.Run(2);
+        apply(c.change, solid, trigger, false);
+        w.Run(2);
+        EXPECT_EQ(rec->seen, (Strings{"solid", "solid"}));
+    }
+}
+
 // A bullet moved by its transform meets every kind of target the game uses.
 TEST_F(PhysicsTest, TransformMovedBulletMeetsStaticAndKinematicTargets)
 {
