@@ -4,8 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 namespace bench
 {
@@ -27,6 +29,18 @@ template <class F> double MeasureFrames(benchmark::State& state, F&& frame)
     state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / n;
     state.counters["budget_pct"] = 100.0 * (seconds / n) / (1.0 / 60.0);
     return seconds / n;
+}
+
+// The value below which a share p (0 to 1) of the samples lie: 0.5 the median, 1 the largest.
+inline double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+    {
+        return 0.0;
+    }
+    std::sort(v.begin(), v.end());
+    std::size_t k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(k, v.size() - 1)];
 }
 
 } // namespace bench

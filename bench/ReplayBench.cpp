@@ -7,6 +7,7 @@
 // time (start-up included); EF_ALLOC_SITES=1 lists what still allocates after warm-up. The argument
 // picks the settings store: in memory (0) or in a folder (1).
 #include "AllocCounter.h"
+#include "FrameMeter.h"
 #include "InProcessReplay.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +24,10 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-std::string SourceDir() { return std::filesystem::path(__FILE__).parent_path().parent_path().string(); }
+std::string SourceDir()
+{
+    return std::filesystem::path(__FILE__).parent_path().parent_path().string();
+}
 
 // The frame the stage starts at in the win replay (Return pressed on the home panel at frame 10, then
 // the three-second title card), plus one second.
@@ -31,8 +35,8 @@ constexpr std::uint64_t kWarmFrames = 10 + 180 + 60;
 
 struct ReplayRun
 {
-    std::vector<double> steps; // seconds per step
-    std::size_t warmAllocations = 0;      // by the stepping thread
+    std::vector<double> steps;              // seconds per step
+    std::size_t warmAllocations = 0;        // by the stepping thread
     std::size_t otherThreadAllocations = 0; // by the others meanwhile (the settings writer)
     std::uint64_t warmSteps = 0;
     double totalSeconds = 0.0;
@@ -88,17 +92,6 @@ ReplayRun PlayReplay(const std::string& script, const std::string& settingsDir)
     return run;
 }
 
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-    {
-        return 0.0;
-    }
-    std::sort(v.begin(), v.end());
-    std::size_t k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(k, v.size() - 1)];
-}
-
 void BM_Stage1Replay(benchmark::State& state)
 {
     std::string script = SourceDir() + "/tests/replays/stage1-win.txt";
@@ -130,7 +123,7 @@ void BM_Stage1Replay(benchmark::State& state)
             state.SkipWithError(run.error.c_str());
             return;
         }
-        if (steps.empty() || run.steps[run.longestFrame] > Percentile(steps, 1.0))
+        if (steps.empty() || run.steps[run.longestFrame] > bench::Percentile(steps, 1.0))
         {
             longestFrame = static_cast<double>(run.longestFrame);
         }
@@ -144,11 +137,11 @@ void BM_Stage1Replay(benchmark::State& state)
         runs += 1.0;
     }
     constexpr double kBudget = 1.0 / 60.0;
-    state.counters["p50_us"] = 1e6 * Percentile(steps, 0.5);
-    state.counters["p99_us"] = 1e6 * Percentile(steps, 0.99);
-    state.counters["max_us"] = 1e6 * Percentile(steps, 1.0);
+    state.counters["p50_us"] = 1e6 * bench::Percentile(steps, 0.5);
+    state.counters["p99_us"] = 1e6 * bench::Percentile(steps, 0.99);
+    state.counters["max_us"] = 1e6 * bench::Percentile(steps, 1.0);
     state.counters["max_frame"] = longestFrame;
-    state.counters["max_budget_pct"] = 100.0 * Percentile(steps, 1.0) / kBudget;
+    state.counters["max_budget_pct"] = 100.0 * bench::Percentile(steps, 1.0) / kBudget;
     state.counters["warm_allocs_per_frame"] = warmSteps > 0.0 ? warmAllocations / warmSteps : 0.0;
     state.counters["other_thread_allocs"] = otherThreadAllocations / runs;
     state.counters["start_ms"] = 1000.0 * start / runs;
@@ -166,7 +159,8 @@ namespace
 // brand-new settings store. EF_ALLOC_SITES=1 lists what allocates.
 void BM_StageFightAllocations(benchmark::State& state)
 {
-    const std::string script = SourceDir() + "/tests/replays/stage" + std::to_string(state.range(0)) + "-win.txt";
+    const std::string script =
+        SourceDir() + "/tests/replays/stage" + std::to_string(state.range(0)) + "-win.txt";
     double allocations = 0.0;
     double frames = 0.0;
     const bool sites = std::getenv("EF_ALLOC_SITES") != nullptr;

@@ -64,7 +64,6 @@ public:
 private:
     friend class AudioDevice;
     friend class AudioSource;
-    friend class AudioClip;
     Mix_Chunk* ChunkFor(AudioDevice& device) const;
 
     std::string m_name;
