@@ -368,7 +368,8 @@ bool ReadVec(const Json& j, Vec2& out, float* z)
     return true;
 }
 
-void ParseComponent(ContentData& data, FileScope& scope, ObjectDesc& object, const Json& j, bool fromMap)
+// The parsed file's values are moved into the object's fields: the file's DOM is not used again.
+void ParseComponent(ContentData& data, FileScope& scope, ObjectDesc& object, Json& j, bool fromMap)
 {
     if (!j.is_object() || !j.contains("class") || !j["class"].is_string())
     {
@@ -385,7 +386,8 @@ void ParseComponent(ContentData& data, FileScope& scope, ObjectDesc& object, con
     }
     ComponentDesc c;
     c.cls = cls;
-    for (const auto& [key, value] : j.items())
+    c.fields.reserve(j.size() - 1);
+    for (auto&& [key, value] : j.items())
     {
         if (key == "class")
         {
@@ -409,15 +411,15 @@ void ParseComponent(ContentData& data, FileScope& scope, ObjectDesc& object, con
                        "unknown field of " + Quote(className));
             continue;
         }
-        c.fields.push_back({field, value, fromMap, {}});
+        c.fields.push_back({field, std::move(value), fromMap, {}});
     }
     object.components.push_back(std::move(c));
 }
 
 } // namespace
 
-std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, const Json& j,
-                                        ObjectDesc* parent, const std::string& defaultName, bool fromMap)
+std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, Json& j, ObjectDesc* parent,
+                                        const std::string& defaultName, bool fromMap)
 {
     auto o = std::make_unique<ObjectDesc>();
     o->parent = parent;
@@ -435,7 +437,7 @@ std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, con
     }
     auto bad = [&](const char* key, const char* expected, const Json& v)
     { data.Error(scope.file, o->path, key, std::string("expected ") + expected + ", got " + Describe(v)); };
-    for (const auto& [key, v] : j.items())
+    for (auto&& [key, v] : j.items())
     {
         if (key == "name")
         {
@@ -492,7 +494,7 @@ std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, con
                 bad("components", "a list", v);
                 continue;
             }
-            for (const Json& c : v)
+            for (Json& c : v)
             {
                 ParseComponent(data, scope, *o, c, fromMap);
             }
@@ -504,7 +506,8 @@ std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, con
                 bad("children", "a list", v);
                 continue;
             }
-            for (const Json& c : v)
+            o->children.reserve(v.size());
+            for (Json& c : v)
             {
                 o->children.push_back(ParseObject(data, scope, c, o.get(), "GameObject", fromMap));
             }
@@ -538,7 +541,7 @@ std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, con
         }
         else if (key == "overrides")
         {
-            v.is_object() ? void(o->rawOverrides = v)
+            v.is_object() ? void(o->rawOverrides = std::move(v))
                           : bad("overrides", "an object of \"Class.field\": value", v);
         }
         else
@@ -1377,7 +1380,7 @@ void ReadScene(ContentData& data, const std::string& sceneFile)
         data.Error(sceneFile, "", "", "the scene must be a JSON object");
         return;
     }
-    for (const auto& [key, v] : j.items())
+    for (auto&& [key, v] : j.items())
     {
         if (key == "objects")
         {
@@ -1386,7 +1389,7 @@ void ReadScene(ContentData& data, const std::string& sceneFile)
                 data.Error(sceneFile, "", "objects", "expected a list of objects");
                 continue;
             }
-            for (const Json& o : v)
+            for (Json& o : v)
             {
                 data.sceneRoots.push_back(
                     ParseObject(data, data.sceneScope, o, nullptr, "GameObject", false));
@@ -1411,11 +1414,11 @@ void ReadScene(ContentData& data, const std::string& sceneFile)
         }
         else if (key == "pool")
         {
-            data.rawPool = v;
+            data.rawPool = std::move(v);
         }
         else if (key == "mainCamera")
         {
-            data.rawMainCamera = v;
+            data.rawMainCamera = std::move(v);
         }
         else
         {

@@ -353,11 +353,11 @@ struct MapReader
             out["position"] = {at.x, at.y};
             out["rotation"] = -rotation;
             Json overrides = Json::object();
-            for (const auto& [k, v] : props)
+            for (auto& [k, v] : props)
             {
-                overrides[k] = v;
+                overrides[k] = std::move(v);
             }
-            out["overrides"] = overrides;
+            out["overrides"] = std::move(overrides);
             return out;
         }
         if (rotation != 0.0f)
@@ -397,7 +397,7 @@ struct MapReader
             {
                 out["layer"] = data.registry.groundLayer();
             }
-            components.push_back(box);
+            components.push_back(std::move(box));
         }
         if (!AddBehaviours(props, components, path))
         {
@@ -405,23 +405,23 @@ struct MapReader
         }
         if (!components.empty())
         {
-            out["components"] = components;
+            out["components"] = std::move(components);
         }
         return out;
     }
 
-    Json ReadTileLayer(const Json& layer, const std::string& path, Json& out,
+    void ReadTileLayer(const Json& layer, const std::string& path, Json& out,
                        std::map<std::string, Json>& props)
     {
         if (layer.contains("encoding") && layer["encoding"] != "csv")
         {
             Error(path, "encoding", "tile layers must be stored as CSV (Map Properties > Tile Layer Format)");
-            return out;
+            return;
         }
         if (!layer.contains("data") || !(layer["data"].is_array() || layer["data"].is_binary()))
         {
             Error(path, "data", "a tile layer needs its data");
-            return out;
+            return;
         }
         int sortingOrder = -100;
         if (props.count("sortingOrder"))
@@ -433,7 +433,7 @@ struct MapReader
         if (width <= 0)
         {
             Error(path, "width", "a tile layer needs a width");
-            return out;
+            return;
         }
         const Json& cells = layer["data"];
         const std::size_t count = CellCount(cells);
@@ -505,8 +505,9 @@ struct MapReader
                         {"pixelsPerUnit", kMapPixelsPerUnit},
                         {"palette", std::move(palette)},
                         {"cells", Json::binary(std::move(grid))}}}};
-        out["components"] = Json::array({tiles});
-        return out;
+        Json components = Json::array();
+        components.push_back(std::move(tiles));
+        out["components"] = std::move(components);
     }
 
     // A layer of any kind as an object (a group's layers become its children).
@@ -560,11 +561,13 @@ struct MapReader
         {
             Error(path, "type", "a layer of type " + Quote(type) + " is not supported");
         }
-        Json components = out.contains("components") ? out["components"] : Json::array();
+        // Taken out and put back: a tile layer's component list is never empty.
+        auto own = out.find("components");
+        Json components = own != out.end() ? std::move(*own) : Json::array();
         AddBehaviours(props, components, path);
         if (!components.empty())
         {
-            out["components"] = components;
+            out["components"] = std::move(components);
         }
         return out;
     }
