@@ -999,12 +999,15 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
 namespace
 {
 
-void CheckField(ContentData& data, const ObjectDesc& o, const std::string& label, StagedField& f)
+// label: the override's key, or else (nullptr) "Class.field" of the component's class, named only when
+// there is an error to say.
+void CheckField(ContentData& data, const ObjectDesc& o, const ClassInfo* cls, const std::string* label,
+                StagedField& f)
 {
     std::string error;
     if (!CheckValue(data, *o.scope, f.field->type, f.raw, f.fromMap, f.value, error))
     {
-        data.Error(o.scope->file, o.path, label, error);
+        data.Error(o.scope->file, o.path, label != nullptr ? *label : cls->name + "." + f.field->name, error);
     }
 }
 
@@ -1041,7 +1044,7 @@ void CheckOverrides(ContentData& data, ObjectDesc& o)
                        "template " + o.instanceOf->name() + " has no component with this field");
             continue;
         }
-        CheckField(data, o, key, ov.field);
+        CheckField(data, o, nullptr, &key, ov.field);
         o.overrides.push_back(std::move(ov));
     }
 }
@@ -1054,7 +1057,7 @@ void CheckObject(ContentData& data, ObjectDesc& o)
     {
         for (StagedField& f : c.fields)
         {
-            CheckField(data, o, c.cls->name + "." + f.field->name, f);
+            CheckField(data, o, c.cls, nullptr, f);
         }
     }
     if (o.instanceOf != nullptr)
