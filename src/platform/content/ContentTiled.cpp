@@ -230,13 +230,9 @@ struct MapReader
         return ok;
     }
 
-    // A Tiled object, merged with its object template (.tj) when it was placed from one.
-    bool MergeTemplate(Json& object, const std::string& path)
+    // A Tiled object placed from an object template (.tj), merged with it into out.
+    bool MergeTemplate(const Json& object, Json& out, const std::string& path)
     {
-        if (!object.contains("template"))
-        {
-            return true;
-        }
         fs::path rel = (dirRel / object["template"].get<std::string>()).lexically_normal();
         std::string key = rel.generic_string();
         auto cached = data.tiledTemplates.find(key);
@@ -290,7 +286,7 @@ struct MapReader
             }
         }
         merged["properties"] = std::move(props);
-        object = std::move(merged);
+        out = std::move(merged);
         (void)path;
         return true;
     }
@@ -301,15 +297,11 @@ struct MapReader
         std::string given = placed.value("name", "");
         std::string label = given.empty() ? "object#" + std::to_string(id) : given;
         std::string path = layerPath + "/" + label;
-        // Copied only when placed from an object template, to merge the two.
+        // Made only when placed from an object template, the two merged.
         Json merged;
-        if (placed.contains("template"))
+        if (placed.contains("template") && !MergeTemplate(placed, merged, path))
         {
-            merged = placed;
-            if (!MergeTemplate(merged, path))
-            {
-                return {};
-            }
+            return {};
         }
         const Json& object = merged.is_null() ? placed : merged;
         given = object.value("name", "");
