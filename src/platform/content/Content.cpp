@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace pf
@@ -1077,6 +1078,37 @@ namespace
 
 const std::vector<std::unique_ptr<Component>> kNoComponents;
 
+// What one build made of each staged object or component: added as they are made, sorted once before the
+// first look-up. A pool's build of a small template makes a handful; a hash table's node for each cost
+// more than the rest of such a build.
+template <class K, class V> class BuiltTable
+{
+public:
+    void Add(const K* key, V* value)
+    {
+        m_entries.push_back({key, value});
+        m_sorted = false;
+    }
+
+    V* Find(const K* key) const
+    {
+        auto byKey = [](const Entry& e, const K* k) { return std::less<const K*>()(e.first, k); };
+        if (!m_sorted)
+        {
+            std::sort(m_entries.begin(), m_entries.end(),
+                      [](const Entry& a, const Entry& b) { return std::less<const K*>()(a.first, b.first); });
+            m_sorted = true;
+        }
+        auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key, byKey);
+        return it != m_entries.end() && it->first == key ? it->second : nullptr;
+    }
+
+private:
+    using Entry = std::pair<const K*, V*>;
+    mutable std::vector<Entry> m_entries;
+    mutable bool m_sorted = true;
+};
+
 // Builds staged objects into a scene: objects and components first, then every field,
 // so that references between objects of one file find their targets.
 class Builder
@@ -1111,7 +1143,7 @@ public:
             {
                 Component* component = c.cls->add(*o);
                 component->SetEnabled(c.enabled);
-                m_components[&c] = component;
+                m_components.Add(&c, component);
             }
             for (const auto& child : d.children)
             {
@@ -1121,7 +1153,7 @@ public:
         o->transform().SetLocalPosition(d.position);
         o->transform().SetLocalZ(d.z);
         o->transform().SetLocalEulerZ(d.rotation);
-        m_objects[&d] = o;
+        m_objects.Add(&d, o);
         return o;
     }
 
@@ -1134,7 +1166,7 @@ public:
         }
         for (const ComponentDesc& c : d.components)
         {
-            Component* component = m_components[&c];
+            Component* component = m_components.Find(&c);
             for (const StagedField& f : c.fields)
             {
                 f.field->set(*component, Resolve(f.field->type, f.value));
@@ -1157,8 +1189,7 @@ public:
 
     GameObject* Object(const ObjectDesc* d) const
     {
-        auto it = m_objects.find(d);
-        return it != m_objects.end() ? it->second : nullptr;
+        return m_objects.Find(d);
     }
 
     FieldValue Resolve(const FieldType& type, const StagedValue& staged) const
@@ -1193,8 +1224,8 @@ public:
 
 private:
     Scene& m_scene;
-    std::unordered_map<const ObjectDesc*, GameObject*> m_objects;
-    std::unordered_map<const ComponentDesc*, Component*> m_components;
+    BuiltTable<ObjectDesc, GameObject> m_objects;
+    BuiltTable<ComponentDesc, Component> m_components;
 };
 
 } // namespace
