@@ -32,6 +32,8 @@ constexpr float kDefaultOriginY = 135.0f / kMapPixelsPerUnit;
 
 // What a missing list reads as (Json::value's fallback, without copying the list when it is there).
 const Json kNoItems = Json::array();
+// What a property without a value reads as (again without copying the value when it is there).
+const Json kNoValue;
 
 const Json& MemberOr(const Json& object, const char* key, const Json& fallback)
 {
@@ -71,7 +73,7 @@ struct MapReader
         {
             std::string name = p.value("name", "");
             std::string type = p.value("type", "string");
-            const Json& value = p.contains("value") ? p["value"] : Json();
+            const Json& value = p.contains("value") ? p["value"] : kNoValue;
             if (type == "color")
             {
                 // Tiled writes "#aarrggbb"; our colours are "#rrggbbaa".
