@@ -331,7 +331,11 @@ struct MapReader
         float h = object.value("height", 0.0f);
         float rotation = object.value("rotation", 0.0f);
         bool point = object.value("point", false);
-        Json out = {{"name", name}, {"tiledId", id}, {"active", object.value("visible", true)}};
+        // Keys set one at a time: an initializer list is copied value by value.
+        Json out = Json::object();
+        out["name"] = std::move(name);
+        out["tiledId"] = id;
+        out["active"] = object.value("visible", true);
 
         if (props.count("template"))
         {
@@ -510,7 +514,9 @@ struct MapReader
         std::string name = layer.value("name", "layer");
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         std::string type = layer.value("type", "");
-        Json out = {{"name", name}, {"active", layer.value("visible", true)}};
+        Json out = Json::object();
+        out["name"] = name;
+        out["active"] = layer.value("visible", true);
         Vec2 offset = TiledFrame::Local(layer.value("offsetx", 0.0f), layer.value("offsety", 0.0f));
         out["position"] = {offset.x, offset.y};
         std::map<std::string, Json> props;
