@@ -86,15 +86,12 @@ public:
         {
             return required ? Fail(key, std::string("missing (a number of ") + unit + ")") : true;
         }
-        char range[96];
-        std::snprintf(range, sizeof(range), "must be a number of %s from %g to %g", unit, min, max);
-        if (!v->is_number())
+        const double d = v->is_number() ? v->get<double>() : 0.0;
+        if (!v->is_number() || !(d >= min && d <= max))
         {
-            return Fail(key, range);
-        }
-        const double d = v->get<double>();
-        if (!(d >= min && d <= max))
-        {
+            // Written out only when it is said: most sounds hold hundreds of numbers, all in range.
+            char range[96];
+            std::snprintf(range, sizeof(range), "must be a number of %s from %g to %g", unit, min, max);
             return Fail(key, range);
         }
         out = static_cast<float>(d);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace pf
@@ -368,7 +369,8 @@ bool ReadVec(const Json& j, Vec2& out, float* z)
     return true;
 }
 
-void ParseComponent(ContentData& data, FileScope& scope, ObjectDesc& object, const Json& j, bool fromMap)
+// The parsed file's values are moved into the object's fields: the file's DOM is not used again.
+void ParseComponent(ContentData& data, FileScope& scope, ObjectDesc& object, Json& j, bool fromMap)
 {
     if (!j.is_object() || !j.contains("class") || !j["class"].is_string())
     {
@@ -385,7 +387,8 @@ void ParseComponent(ContentData& data, FileScope& scope, ObjectDesc& object, con
     }
     ComponentDesc c;
     c.cls = cls;
-    for (const auto& [key, value] : j.items())
+    c.fields.reserve(j.size() - 1);
+    for (auto&& [key, value] : j.items())
     {
         if (key == "class")
         {
@@ -409,15 +412,15 @@ void ParseComponent(ContentData& data, FileScope& scope, ObjectDesc& object, con
                        "unknown field of " + Quote(className));
             continue;
         }
-        c.fields.push_back({field, value, fromMap, {}});
+        c.fields.push_back({field, std::move(value), fromMap, {}});
     }
     object.components.push_back(std::move(c));
 }
 
 } // namespace
 
-std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, const Json& j,
-                                        ObjectDesc* parent, const std::string& defaultName, bool fromMap)
+std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, Json& j, ObjectDesc* parent,
+                                        const std::string& defaultName, bool fromMap)
 {
     auto o = std::make_unique<ObjectDesc>();
     o->parent = parent;
@@ -435,7 +438,7 @@ std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, con
     }
     auto bad = [&](const char* key, const char* expected, const Json& v)
     { data.Error(scope.file, o->path, key, std::string("expected ") + expected + ", got " + Describe(v)); };
-    for (const auto& [key, v] : j.items())
+    for (auto&& [key, v] : j.items())
     {
         if (key == "name")
         {
@@ -492,7 +495,7 @@ std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, con
                 bad("components", "a list", v);
                 continue;
             }
-            for (const Json& c : v)
+            for (Json& c : v)
             {
                 ParseComponent(data, scope, *o, c, fromMap);
             }
@@ -504,7 +507,8 @@ std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, con
                 bad("children", "a list", v);
                 continue;
             }
-            for (const Json& c : v)
+            o->children.reserve(v.size());
+            for (Json& c : v)
             {
                 o->children.push_back(ParseObject(data, scope, c, o.get(), "GameObject", fromMap));
             }
@@ -538,7 +542,7 @@ std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, con
         }
         else if (key == "overrides")
         {
-            v.is_object() ? void(o->rawOverrides = v)
+            v.is_object() ? void(o->rawOverrides = std::move(v))
                           : bad("overrides", "an object of \"Class.field\": value", v);
         }
         else
@@ -996,12 +1000,15 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
 namespace
 {
 
-void CheckField(ContentData& data, const ObjectDesc& o, const std::string& label, StagedField& f)
+// label: the override's key, or else (nullptr) "Class.field" of the component's class, named only when
+// there is an error to say.
+void CheckField(ContentData& data, const ObjectDesc& o, const ClassInfo* cls, const std::string* label,
+                StagedField& f)
 {
     std::string error;
     if (!CheckValue(data, *o.scope, f.field->type, f.raw, f.fromMap, f.value, error))
     {
-        data.Error(o.scope->file, o.path, label, error);
+        data.Error(o.scope->file, o.path, label != nullptr ? *label : cls->name + "." + f.field->name, error);
     }
 }
 
@@ -1038,7 +1045,7 @@ void CheckOverrides(ContentData& data, ObjectDesc& o)
                        "template " + o.instanceOf->name() + " has no component with this field");
             continue;
         }
-        CheckField(data, o, key, ov.field);
+        CheckField(data, o, nullptr, &key, ov.field);
         o.overrides.push_back(std::move(ov));
     }
 }
@@ -1051,7 +1058,7 @@ void CheckObject(ContentData& data, ObjectDesc& o)
     {
         for (StagedField& f : c.fields)
         {
-            CheckField(data, o, c.cls->name + "." + f.field->name, f);
+            CheckField(data, o, c.cls, nullptr, f);
         }
     }
     if (o.instanceOf != nullptr)
@@ -1070,6 +1077,37 @@ namespace
 {
 
 const std::vector<std::unique_ptr<Component>> kNoComponents;
+
+// What one build made of each staged object or component: added as they are made, sorted once before the
+// first look-up. A pool's build of a small template makes a handful; a hash table's node for each cost
+// more than the rest of such a build.
+template <class K, class V> class BuiltTable
+{
+public:
+    void Add(const K* key, V* value)
+    {
+        m_entries.push_back({key, value});
+        m_sorted = false;
+    }
+
+    V* Find(const K* key) const
+    {
+        auto byKey = [](const Entry& e, const K* k) { return std::less<const K*>()(e.first, k); };
+        if (!m_sorted)
+        {
+            std::sort(m_entries.begin(), m_entries.end(),
+                      [](const Entry& a, const Entry& b) { return std::less<const K*>()(a.first, b.first); });
+            m_sorted = true;
+        }
+        auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key, byKey);
+        return it != m_entries.end() && it->first == key ? it->second : nullptr;
+    }
+
+private:
+    using Entry = std::pair<const K*, V*>;
+    mutable std::vector<Entry> m_entries;
+    mutable bool m_sorted = true;
+};
 
 // Builds staged objects into a scene: objects and components first, then every field,
 // so that references between objects of one file find their targets.
@@ -1105,7 +1143,7 @@ public:
             {
                 Component* component = c.cls->add(*o);
                 component->SetEnabled(c.enabled);
-                m_components[&c] = component;
+                m_components.Add(&c, component);
             }
             for (const auto& child : d.children)
             {
@@ -1115,7 +1153,7 @@ public:
         o->transform().SetLocalPosition(d.position);
         o->transform().SetLocalZ(d.z);
         o->transform().SetLocalEulerZ(d.rotation);
-        m_objects[&d] = o;
+        m_objects.Add(&d, o);
         return o;
     }
 
@@ -1128,7 +1166,7 @@ public:
         }
         for (const ComponentDesc& c : d.components)
         {
-            Component* component = m_components[&c];
+            Component* component = m_components.Find(&c);
             for (const StagedField& f : c.fields)
             {
                 f.field->set(*component, Resolve(f.field->type, f.value));
@@ -1151,8 +1189,7 @@ public:
 
     GameObject* Object(const ObjectDesc* d) const
     {
-        auto it = m_objects.find(d);
-        return it != m_objects.end() ? it->second : nullptr;
+        return m_objects.Find(d);
     }
 
     FieldValue Resolve(const FieldType& type, const StagedValue& staged) const
@@ -1187,8 +1224,8 @@ public:
 
 private:
     Scene& m_scene;
-    std::unordered_map<const ObjectDesc*, GameObject*> m_objects;
-    std::unordered_map<const ComponentDesc*, Component*> m_components;
+    BuiltTable<ObjectDesc, GameObject> m_objects;
+    BuiltTable<ComponentDesc, Component> m_components;
 };
 
 } // namespace
@@ -1377,7 +1414,7 @@ void ReadScene(ContentData& data, const std::string& sceneFile)
         data.Error(sceneFile, "", "", "the scene must be a JSON object");
         return;
     }
-    for (const auto& [key, v] : j.items())
+    for (auto&& [key, v] : j.items())
     {
         if (key == "objects")
         {
@@ -1386,7 +1423,7 @@ void ReadScene(ContentData& data, const std::string& sceneFile)
                 data.Error(sceneFile, "", "objects", "expected a list of objects");
                 continue;
             }
-            for (const Json& o : v)
+            for (Json& o : v)
             {
                 data.sceneRoots.push_back(
                     ParseObject(data, data.sceneScope, o, nullptr, "GameObject", false));
@@ -1411,11 +1448,11 @@ void ReadScene(ContentData& data, const std::string& sceneFile)
         }
         else if (key == "pool")
         {
-            data.rawPool = v;
+            data.rawPool = std::move(v);
         }
         else if (key == "mainCamera")
         {
-            data.rawMainCamera = v;
+            data.rawMainCamera = std::move(v);
         }
         else
         {

@@ -32,6 +32,8 @@ constexpr float kDefaultOriginY = 135.0f / kMapPixelsPerUnit;
 
 // What a missing list reads as (Json::value's fallback, without copying the list when it is there).
 const Json kNoItems = Json::array();
+// What a property without a value reads as (again without copying the value when it is there).
+const Json kNoValue;
 
 const Json& MemberOr(const Json& object, const char* key, const Json& fallback)
 {
@@ -71,7 +73,7 @@ struct MapReader
         {
             std::string name = p.value("name", "");
             std::string type = p.value("type", "string");
-            const Json& value = p.contains("value") ? p["value"] : Json();
+            const Json& value = p.contains("value") ? p["value"] : kNoValue;
             if (type == "color")
             {
                 // Tiled writes "#aarrggbb"; our colours are "#rrggbbaa".
@@ -230,13 +232,9 @@ struct MapReader
         return ok;
     }
 
-    // A Tiled object, merged with its object template (.tj) when it was placed from one.
-    bool MergeTemplate(Json& object, const std::string& path)
+    // A Tiled object placed from an object template (.tj), merged with it into out.
+    bool MergeTemplate(const Json& object, Json& out, const std::string& path)
     {
-        if (!object.contains("template"))
-        {
-            return true;
-        }
         fs::path rel = (dirRel / object["template"].get<std::string>()).lexically_normal();
         std::string key = rel.generic_string();
         auto cached = data.tiledTemplates.find(key);
@@ -290,7 +288,7 @@ struct MapReader
             }
         }
         merged["properties"] = std::move(props);
-        object = std::move(merged);
+        out = std::move(merged);
         (void)path;
         return true;
     }
@@ -301,15 +299,11 @@ struct MapReader
         std::string given = placed.value("name", "");
         std::string label = given.empty() ? "object#" + std::to_string(id) : given;
         std::string path = layerPath + "/" + label;
-        // Copied only when placed from an object template, to merge the two.
+        // Made only when placed from an object template, the two merged.
         Json merged;
-        if (placed.contains("template"))
+        if (placed.contains("template") && !MergeTemplate(placed, merged, path))
         {
-            merged = placed;
-            if (!MergeTemplate(merged, path))
-            {
-                return {};
-            }
+            return {};
         }
         const Json& object = merged.is_null() ? placed : merged;
         given = object.value("name", "");
@@ -337,7 +331,11 @@ struct MapReader
         float h = object.value("height", 0.0f);
         float rotation = object.value("rotation", 0.0f);
         bool point = object.value("point", false);
-        Json out = {{"name", name}, {"tiledId", id}, {"active", object.value("visible", true)}};
+        // Keys set one at a time: an initializer list is copied value by value.
+        Json out = Json::object();
+        out["name"] = std::move(name);
+        out["tiledId"] = id;
+        out["active"] = object.value("visible", true);
 
         if (props.count("template"))
         {
@@ -353,11 +351,11 @@ struct MapReader
             out["position"] = {at.x, at.y};
             out["rotation"] = -rotation;
             Json overrides = Json::object();
-            for (const auto& [k, v] : props)
+            for (auto& [k, v] : props)
             {
-                overrides[k] = v;
+                overrides[k] = std::move(v);
             }
-            out["overrides"] = overrides;
+            out["overrides"] = std::move(overrides);
             return out;
         }
         if (rotation != 0.0f)
@@ -397,7 +395,7 @@ struct MapReader
             {
                 out["layer"] = data.registry.groundLayer();
             }
-            components.push_back(box);
+            components.push_back(std::move(box));
         }
         if (!AddBehaviours(props, components, path))
         {
@@ -405,23 +403,23 @@ struct MapReader
         }
         if (!components.empty())
         {
-            out["components"] = components;
+            out["components"] = std::move(components);
         }
         return out;
     }
 
-    Json ReadTileLayer(const Json& layer, const std::string& path, Json& out,
+    void ReadTileLayer(const Json& layer, const std::string& path, Json& out,
                        std::map<std::string, Json>& props)
     {
         if (layer.contains("encoding") && layer["encoding"] != "csv")
         {
             Error(path, "encoding", "tile layers must be stored as CSV (Map Properties > Tile Layer Format)");
-            return out;
+            return;
         }
         if (!layer.contains("data") || !(layer["data"].is_array() || layer["data"].is_binary()))
         {
             Error(path, "data", "a tile layer needs its data");
-            return out;
+            return;
         }
         int sortingOrder = -100;
         if (props.count("sortingOrder"))
@@ -433,7 +431,7 @@ struct MapReader
         if (width <= 0)
         {
             Error(path, "width", "a tile layer needs a width");
-            return out;
+            return;
         }
         const Json& cells = layer["data"];
         const std::size_t count = CellCount(cells);
@@ -505,8 +503,9 @@ struct MapReader
                         {"pixelsPerUnit", kMapPixelsPerUnit},
                         {"palette", std::move(palette)},
                         {"cells", Json::binary(std::move(grid))}}}};
-        out["components"] = Json::array({tiles});
-        return out;
+        Json components = Json::array();
+        components.push_back(std::move(tiles));
+        out["components"] = std::move(components);
     }
 
     // A layer of any kind as an object (a group's layers become its children).
@@ -515,7 +514,9 @@ struct MapReader
         std::string name = layer.value("name", "layer");
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         std::string type = layer.value("type", "");
-        Json out = {{"name", name}, {"active", layer.value("visible", true)}};
+        Json out = Json::object();
+        out["name"] = name;
+        out["active"] = layer.value("visible", true);
         Vec2 offset = TiledFrame::Local(layer.value("offsetx", 0.0f), layer.value("offsety", 0.0f));
         out["position"] = {offset.x, offset.y};
         std::map<std::string, Json> props;
@@ -560,11 +561,13 @@ struct MapReader
         {
             Error(path, "type", "a layer of type " + Quote(type) + " is not supported");
         }
-        Json components = out.contains("components") ? out["components"] : Json::array();
+        // Taken out and put back: a tile layer's component list is never empty.
+        auto own = out.find("components");
+        Json components = own != out.end() ? std::move(*own) : Json::array();
         AddBehaviours(props, components, path);
         if (!components.empty())
         {
-            out["components"] = components;
+            out["components"] = std::move(components);
         }
         return out;
     }

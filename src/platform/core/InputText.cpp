@@ -1,9 +1,13 @@
 #include "platform/core/InputText.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pf
 {
@@ -124,8 +128,9 @@ std::string ParseErrorLine(std::string_view message)
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error)
 {
     out.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
+    // Read straight into out, without stdio's buffer and its copy: start-up reads a few hundred files.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
     {
         if (errno == ENOENT || errno == ENOTDIR)
         {
@@ -136,52 +141,70 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::str
         return ReadResult::Failed;
     }
     struct stat st;
-    if (::fstat(fileno(f), &st) != 0)
+    if (::fstat(fd, &st) != 0)
     {
         error = std::string("cannot be read (") + std::strerror(errno) + ")";
-        std::fclose(f);
+        ::close(fd);
         return ReadResult::Failed;
     }
     if (S_ISDIR(st.st_mode))
     {
         error = "is a folder, not a file";
-        std::fclose(f);
+        ::close(fd);
         return ReadResult::Failed;
     }
     if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > maxBytes)
     {
         error = "is " + std::to_string(st.st_size) + " bytes, larger than the " + std::to_string(maxBytes) +
                 " bytes allowed";
-        std::fclose(f);
+        ::close(fd);
         return ReadResult::Failed;
     }
-    if (S_ISREG(st.st_mode))
+    // A pipe or a file that grows while it is read is held to the same limit: the buffer grows to one
+    // byte past it at most, and a byte read there is one too many.
+    const std::size_t limit = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
+    constexpr std::size_t kFirstRead = 16384;
+    std::size_t size = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : kFirstRead;
+    out.resize(std::min(size, limit));
+    std::size_t used = 0;
+    int readErrno = 0;
+    for (;;)
     {
-        out.reserve(static_cast<std::size_t>(st.st_size));
-    }
-    // A pipe or a file that grows while it is read is held to the same limit.
-    char buffer[16384];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
-    {
-        if (out.size() + n > maxBytes)
+        if (used == out.size())
         {
-            error = "is larger than the " + std::to_string(maxBytes) + " bytes allowed";
-            out.clear();
-            std::fclose(f);
-            return ReadResult::Failed;
+            if (used >= limit)
+            {
+                error = "is larger than the " + std::to_string(maxBytes) + " bytes allowed";
+                out.clear();
+                ::close(fd);
+                return ReadResult::Failed;
+            }
+            out.resize(std::min(limit, std::max(kFirstRead, 2 * used)));
         }
-        out.append(buffer, n);
+        const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n < 0)
+        {
+            readErrno = errno;
+            break;
+        }
+        if (n == 0)
+        {
+            break;
+        }
+        used += static_cast<std::size_t>(n);
     }
-    bool failed = std::ferror(f) != 0;
-    int readErrno = errno;
-    std::fclose(f);
-    if (failed)
+    ::close(fd);
+    if (readErrno != 0)
     {
         error = std::string("cannot be read (") + std::strerror(readErrno) + ")";
         out.clear();
         return ReadResult::Failed;
     }
+    out.resize(used);
     return ReadResult::Ok;
 }
 

@@ -53,6 +53,14 @@ TEST(InputText, ReadWholeFileRefusesFoldersAndFilesPastTheLimit)
     EXPECT_EQ(ReadWholeFile((dir / "big").string(), 1000, out, error), ReadResult::Failed);
     EXPECT_EQ(error, "is 2000 bytes, larger than the 1000 bytes allowed");
     EXPECT_TRUE(out.empty());
+    // A file whose size is not known before it is read (Linux says 0 for these) is read whole, and held
+    // to the limit as it is read.
+    EXPECT_EQ(ReadWholeFile("/proc/self/maps", 1u << 24, out, error), ReadResult::Ok);
+    EXPECT_GT(out.size(), 1000u);
+    EXPECT_EQ(out.back(), '\n');
+    EXPECT_EQ(ReadWholeFile("/proc/self/maps", 100, out, error), ReadResult::Failed);
+    EXPECT_EQ(error, "is larger than the 100 bytes allowed");
+    EXPECT_TRUE(out.empty());
     fs::remove_all(dir);
 }
 
