@@ -9,6 +9,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +28,7 @@ constexpr float kFriction = 0.4f;
 constexpr float kOneWayDepth = 5.0f * b2_linearSlop;
 // A body rising faster than this relative to a one-way ledge passes up through it.
 constexpr float kOneWayRise = 0.1f;
+constexpr std::size_t kSweepGroups = 33; // the trigger sweep's groups: the 32 layers, and no layer
 // Queries asked to reach "forever" stop here: far beyond any stage, and finite for Box2D.
 constexpr float kMaxQueryDistance = 10000.0f;
 
@@ -88,9 +91,9 @@ struct ShapeRecord
     bool circle = false;    // a circle collider (else a box)
     bool treeStale = false; // trigger: moved since its box in the trigger tree was last updated
     Collider* collider = nullptr;
-    b2Body* ownBody = nullptr;     // the static body of a collider without a physics body
-    int movingIndex = -1;          // solid on a physics body: its place in State::moving
-    std::uint32_t poses = 0;       // trigger and static: counts the moves of its frame
+    b2Body* ownBody = nullptr; // the static body of a collider without a physics body
+    int movingIndex = -1;      // solid on a physics body: its place in State::moving
+    std::uint32_t poses = 0;   // trigger and static: counts the moves of its frame
     b2Transform xf;   // trigger: the collider object's world frame; on a body: frame relative to the body
     b2Vec2 treeAt;    // trigger: where it was at that update
     Vec2 scale;       // lossy scale the shape was built with
@@ -98,10 +101,7 @@ struct ShapeRecord
     b2PolygonShape polygon; // in the collider object's frame (offset and scale applied)
     b2CircleShape circleShape;
 
-    const b2Shape* shape() const
-    {
-        return circle ? static_cast<const b2Shape*>(&circleShape) : &polygon;
-    }
+    const b2Shape* shape() const { return circle ? static_cast<const b2Shape*>(&circleShape) : &polygon; }
 };
 
 // A collider's box in the trigger sweep, kept from step to step (sorted by its low edge on the sweep axis).
@@ -190,12 +190,18 @@ struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
     std::vector<TriggerPair> current;  // overlapping now, sorted by key
     std::vector<TriggerPair> previous; // overlapping at the last step
     std::vector<TriggerPair> entered;  // started at the last step, waiting for delivery
-    std::vector<SweepEntry> sweep; // sorted by lo along sweepAxis
+    std::vector<SweepEntry> sweep;     // sorted by lo along sweepAxis
     // Whether the sweep's list may have to change: a collider was built or taken down since the list was
     // last brought up to date, or the layers meeting triggers (sweepMeets, then) are others now.
     bool sweepStale = true;
     std::uint32_t sweepMeets = 0;
-    std::vector<std::uint32_t> nextTrigger; // per sweep index: the first trigger at or after it
+    // The sweep's indices grouped by layer (32 for a collider on no layer, which meets every layer),
+    // each group in sweep order: all entries, and the triggers alone. A walk visits only the groups that
+    // meet its entry's layer.
+    std::vector<std::uint32_t> byLayer;
+    std::vector<std::uint32_t> triggersByLayer;
+    std::array<std::uint32_t, kSweepGroups + 1> layerStart{};
+    std::array<std::uint32_t, kSweepGroups + 1> triggerStart{};
     // Triggers moved since the trigger tree last saw them. Only queries that look at triggers need the tree,
     // so moves are put into it when such a query comes (or when the list grows long).
     std::vector<std::int32_t> staleTriggers;
@@ -430,7 +436,8 @@ void PhysicsWorld::Reserve(std::size_t colliders, std::size_t bodies)
     s.records.reserve(colliders);
     s.freeSlots.reserve(colliders);
     s.sweep.reserve(colliders);
-    s.nextTrigger.reserve(colliders + 1);
+    s.byLayer.reserve(colliders);
+    s.triggersByLayer.reserve(colliders);
     s.staleTriggers.reserve(colliders); // a slot at most once
     s.moving.reserve(colliders);
     s.current.reserve(colliders);
@@ -971,7 +978,8 @@ void PhysicsWorld::FindTriggerContacts()
     {
         e.lo = axis == 0 ? e.box.lowerBound.x : e.box.lowerBound.y;
     }
-    auto before = [](const SweepEntry& a, const SweepEntry& b) { return a.lo != b.lo ? a.lo < b.lo : a.id < b.id; };
+    auto before = [](const SweepEntry& a, const SweepEntry& b)
+    { return a.lo != b.lo ? a.lo < b.lo : a.id < b.id; };
     if (axis != s.sweepAxis)
     {
         std::sort(s.sweep.begin(), s.sweep.end(), before);
@@ -995,13 +1003,56 @@ void PhysicsWorld::FindTriggerContacts()
         }
     }
 
-    // A solid meets only triggers: from a solid the walk jumps from trigger to trigger.
+    // Group the sweep by layer (a counting sort, so each group keeps sweep order).
     const std::size_t count = s.sweep.size();
-    s.nextTrigger.resize(count + 1);
-    s.nextTrigger[count] = static_cast<std::uint32_t>(count);
-    for (std::size_t i = count; i > 0; --i)
+    auto group = [](int layer) { return layer < 0 || layer >= 32 ? 32 : layer; };
+    s.layerStart.fill(0);
+    s.triggerStart.fill(0);
+    for (const SweepEntry& e : s.sweep)
     {
-        s.nextTrigger[i - 1] = s.sweep[i - 1].trigger ? static_cast<std::uint32_t>(i - 1) : s.nextTrigger[i];
+        s.layerStart[static_cast<std::size_t>(group(e.layer)) + 1] += 1;
+        s.triggerStart[static_cast<std::size_t>(group(e.layer)) + 1] += e.trigger ? 1 : 0;
+    }
+    for (std::size_t g = 1; g <= kSweepGroups; ++g)
+    {
+        s.layerStart[g] += s.layerStart[g - 1];
+        s.triggerStart[g] += s.triggerStart[g - 1];
+    }
+    s.byLayer.resize(count);
+    s.triggersByLayer.resize(s.triggerStart[kSweepGroups]);
+    std::array<std::uint32_t, kSweepGroups> place{};
+    std::array<std::uint32_t, kSweepGroups> placeTrigger{};
+    for (std::size_t g = 0; g < kSweepGroups; ++g)
+    {
+        place[g] = s.layerStart[g];
+        placeTrigger[g] = s.triggerStart[g];
+    }
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const auto g = static_cast<std::size_t>(group(s.sweep[i].layer));
+        s.byLayer[place[g]++] = static_cast<std::uint32_t>(i);
+        if (s.sweep[i].trigger)
+        {
+            s.triggersByLayer[placeTrigger[g]++] = static_cast<std::uint32_t>(i);
+        }
+    }
+    // The groups each group meets: those of the layers its mask names, and the one of no layer.
+    std::array<std::uint64_t, kSweepGroups> meets{};
+    for (std::size_t g = 0; g < 32; ++g)
+    {
+        meets[g] = static_cast<std::uint64_t>(m_layerMasks[g]) | (std::uint64_t{1} << 32);
+    }
+    meets[32] = (std::uint64_t{1} << kSweepGroups) - 1;
+
+    // Each entry walks, in every group it meets, the entries after it in sweep order while they start
+    // within its box along the axis: a trigger all of them, a solid (which meets only triggers) the
+    // triggers. Cursors keep each group's first entry after the walking one, as the walker moves on.
+    std::array<std::uint32_t, kSweepGroups> cursor{};
+    std::array<std::uint32_t, kSweepGroups> triggerCursor{};
+    for (std::size_t g = 0; g < kSweepGroups; ++g)
+    {
+        cursor[g] = s.layerStart[g];
+        triggerCursor[g] = s.triggerStart[g];
     }
     std::size_t kept = 0; // overlaps found that the last step found too
     for (std::size_t i = 0; i < count; ++i)
@@ -1010,42 +1061,50 @@ void PhysicsWorld::FindTriggerContacts()
         float hi = axis == 0 ? a.box.upperBound.x : a.box.upperBound.y;
         float lo2 = axis == 0 ? a.box.lowerBound.y : a.box.lowerBound.x;
         float hi2 = axis == 0 ? a.box.upperBound.y : a.box.upperBound.x;
-        for (std::size_t j = a.trigger ? i + 1 : s.nextTrigger[i + 1]; j < count && s.sweep[j].lo <= hi;
-             j = a.trigger ? j + 1 : s.nextTrigger[j + 1])
+        const std::vector<std::uint32_t>& members = a.trigger ? s.byLayer : s.triggersByLayer;
+        const auto& starts = a.trigger ? s.layerStart : s.triggerStart;
+        auto& cursors = a.trigger ? cursor : triggerCursor;
+        for (std::uint64_t m = meets[static_cast<std::size_t>(group(a.layer))]; m != 0; m &= m - 1)
         {
-            const SweepEntry& b = s.sweep[j];
-            if (!LayersCollide(a.layer, b.layer))
+            const auto g = static_cast<std::size_t>(std::countr_zero(m));
+            std::uint32_t k = cursors[g];
+            while (k < starts[g + 1] && members[k] <= i)
             {
-                continue;
+                k += 1;
             }
-            float blo2 = axis == 0 ? b.box.lowerBound.y : b.box.lowerBound.x;
-            float bhi2 = axis == 0 ? b.box.upperBound.y : b.box.upperBound.x;
-            if (blo2 > hi2 || bhi2 < lo2)
+            cursors[g] = k;
+            for (; k < starts[g + 1] && s.sweep[members[k]].lo <= hi; ++k)
             {
-                continue;
+                const SweepEntry& b = s.sweep[members[k]];
+                float blo2 = axis == 0 ? b.box.lowerBound.y : b.box.lowerBound.x;
+                float bhi2 = axis == 0 ? b.box.upperBound.y : b.box.upperBound.x;
+                if (blo2 > hi2 || bhi2 < lo2)
+                {
+                    continue;
+                }
+                const ShapeRecord& ra = s.records[static_cast<std::size_t>(a.slot)];
+                const ShapeRecord& rb = s.records[static_cast<std::size_t>(b.slot)];
+                const bool sameOwner = ra.owner == rb.owner || (ra.body != nullptr && ra.body == rb.body);
+                if (sameOwner)
+                {
+                    continue;
+                }
+                Collider* ca = ra.collider;
+                Collider* cb = rb.collider;
+                const bool bFirst = cb->id() < ca->id();
+                if (bFirst)
+                {
+                    std::swap(ca, cb);
+                }
+                const std::uint64_t key = PairKey(ca, cb);
+                const bool held = OverlappedBefore(s.previous, key, bFirst);
+                if (!(held && a.still && b.still) && !ShapesOverlap(ra, rb))
+                {
+                    continue;
+                }
+                s.current.push_back({key, ca, cb, bFirst});
+                kept += held ? 1 : 0;
             }
-            const ShapeRecord& ra = s.records[static_cast<std::size_t>(a.slot)];
-            const ShapeRecord& rb = s.records[static_cast<std::size_t>(b.slot)];
-            const bool sameOwner = ra.owner == rb.owner || (ra.body != nullptr && ra.body == rb.body);
-            if (sameOwner)
-            {
-                continue;
-            }
-            Collider* ca = ra.collider;
-            Collider* cb = rb.collider;
-            const bool bFirst = cb->id() < ca->id();
-            if (bFirst)
-            {
-                std::swap(ca, cb);
-            }
-            const std::uint64_t key = PairKey(ca, cb);
-            const bool held = OverlappedBefore(s.previous, key, bFirst);
-            if (!(held && a.still && b.still) && !ShapesOverlap(ra, rb))
-            {
-                continue;
-            }
-            s.current.push_back({key, ca, cb, bFirst});
-            kept += held ? 1 : 0;
         }
     }
 
@@ -1363,7 +1422,14 @@ RaycastHit PhysicsWorld::BoxCast(Vec2 center, Vec2 size, float angle, Vec2 direc
 // more reads a step. The shared library reaches b2Timer through its symbol table, so these definitions
 // come first; they read nothing. (The browser's build of Box2D reads no clock and keeps its own.)
 #if defined(__linux__)
-b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
-void b2Timer::Reset() {}
-float b2Timer::GetMilliseconds() const { return 0.0f; }
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0)
+{
+}
+void b2Timer::Reset()
+{
+}
+float b2Timer::GetMilliseconds() const
+{
+    return 0.0f;
+}
 #endif

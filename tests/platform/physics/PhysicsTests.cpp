@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -357,6 +358,43 @@ TEST_F(PhysicsTest, LayerMatrixStopsContactsAndCollisions)
     EXPECT_TRUE(Rec(marker).seen.empty());
     EXPECT_TRUE(Rec(bullet).seen.empty());
     EXPECT_LT(ball->transform().position().y, -4.0f); // fell through the floor
+}
+
+// A row of shots whose boxes overlap each other (their layer does not meet itself), targets between them
+// and ground under them that meets the shots only: each shot meets the targets and ground its box covers,
+// and no other shot.
+TEST_F(PhysicsTest, ACrowdOfShotsMeetsOnlyTheLayersItsLayerMeets)
+{
+    physics.SetLayersCollide(9, 9, false);
+    physics.SetLayersCollide(10, 10, false);
+    physics.SetLayersCollide(8, 10, false);
+    std::vector<GameObject*> shots;
+    for (int i = 0; i < 6; ++i)
+    {
+        std::string name = "shot" + std::to_string(i);
+        shots.push_back(TriggerBox(name.c_str(), {static_cast<float>(i), 0.0f}, {1.2f, 0.2f}, 9));
+    }
+    std::vector<GameObject*> targets;
+    for (int i = 0; i < 3; ++i)
+    {
+        std::string name = "target" + std::to_string(i);
+        targets.push_back(
+            TriggerBox(name.c_str(), {0.5f + 2.0f * static_cast<float>(i), 0.0f}, {0.2f, 0.2f}, 10));
+    }
+    Ground("ground", {2.5f, 0.0f}, {6.0f, 0.1f}, 8);
+    world.Run(2);
+    for (int i = 0; i < 6; ++i)
+    {
+        Strings seen = Rec(shots[static_cast<std::size_t>(i)]).seen;
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, (Strings{"ground", "target" + std::to_string(i / 2)})) << i;
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        Strings seen = Rec(targets[static_cast<std::size_t>(i)]).seen;
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, (Strings{"shot" + std::to_string(2 * i), "shot" + std::to_string(2 * i + 1)})) << i;
+    }
 }
 
 // ---- Queries ----------------------------------------------------------------------
