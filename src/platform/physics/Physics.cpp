@@ -1036,13 +1036,18 @@ void PhysicsWorld::FindTriggerContacts()
             s.triggersByLayer[placeTrigger[g]++] = static_cast<std::uint32_t>(i);
         }
     }
-    // The groups each group meets: those of the layers its mask names, and the one of no layer.
+    // The groups each group meets, of those that have entries: the layers its mask names, and no layer.
+    std::uint64_t filled = 0;
+    for (std::size_t g = 0; g < kSweepGroups; ++g)
+    {
+        filled |= s.layerStart[g + 1] != s.layerStart[g] ? std::uint64_t{1} << g : 0;
+    }
     std::array<std::uint64_t, kSweepGroups> meets{};
     for (std::size_t g = 0; g < 32; ++g)
     {
-        meets[g] = static_cast<std::uint64_t>(m_layerMasks[g]) | (std::uint64_t{1} << 32);
+        meets[g] = (static_cast<std::uint64_t>(m_layerMasks[g]) | (std::uint64_t{1} << 32)) & filled;
     }
-    meets[32] = (std::uint64_t{1} << kSweepGroups) - 1;
+    meets[32] = filled;
 
     // Each entry walks, in every group it meets, the entries after it in sweep order while they start
     // within its box along the axis: a trigger all of them, a solid (which meets only triggers) the
