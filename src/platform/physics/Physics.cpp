@@ -121,6 +121,60 @@ struct SweepEntry
     b2Transform at;          // on a physics body: the body's frame then
 };
 
+// An entry's place in the sweep: its low edge then its id, as one number (a zero edge of either sign
+// counts as +0, and the float's bits are turned so that they order as the floats do).
+std::uint64_t SweepKey(const SweepEntry& e)
+{
+    const float lo = e.lo == 0.0f ? 0.0f : e.lo;
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(lo);
+    bits ^= (bits & 0x80000000u) != 0 ? 0xffffffffu : 0x80000000u;
+    return (static_cast<std::uint64_t>(bits) << 32) | e.id;
+}
+
+struct SweepOrder
+{
+    std::uint64_t key = 0;
+    std::uint32_t entry = 0; // index into the sweep before sorting
+};
+
+// Sorts by key in passes over the key's bytes, lowest first, skipping the bytes every key shares: time
+// in proportion to the count whatever the disorder. spare is the second buffer.
+void RadixSort(std::vector<SweepOrder>& items, std::vector<SweepOrder>& spare)
+{
+    constexpr int kBytes = 8;
+    std::array<std::array<std::uint32_t, 256>, kBytes> counts{};
+    for (const SweepOrder& o : items)
+    {
+        for (int b = 0; b < kBytes; ++b)
+        {
+            counts[static_cast<std::size_t>(b)][(o.key >> (8 * b)) & 0xffu] += 1;
+        }
+    }
+    const std::size_t n = items.size();
+    spare.resize(n);
+    for (int b = 0; b < kBytes; ++b)
+    {
+        std::array<std::uint32_t, 256>& c = counts[static_cast<std::size_t>(b)];
+        const std::uint64_t first = (items.empty() ? 0 : items[0].key >> (8 * b)) & 0xffu;
+        if (c[first] == n)
+        {
+            continue; // every key has this byte
+        }
+        std::uint32_t at = 0;
+        for (std::uint32_t& slot : c)
+        {
+            std::uint32_t k = slot;
+            slot = at;
+            at += k;
+        }
+        for (const SweepOrder& o : items)
+        {
+            spare[c[(o.key >> (8 * b)) & 0xffu]++] = o;
+        }
+        std::swap(items, spare);
+    }
+}
+
 // A pair of colliders that overlap; a has the lower id.
 struct TriggerPair
 {
@@ -191,6 +245,9 @@ struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
     std::vector<TriggerPair> previous; // overlapping at the last step
     std::vector<TriggerPair> entered;  // started at the last step, waiting for delivery
     std::vector<SweepEntry> sweep;     // sorted by lo along sweepAxis
+    std::vector<SweepEntry> spareSweep; // the sweep being put in order
+    std::vector<SweepOrder> order;
+    std::vector<SweepOrder> spareOrder;
     // Whether the sweep's list may have to change: a collider was built or taken down since the list was
     // last brought up to date, or the layers meeting triggers (sweepMeets, then) are others now.
     bool sweepStale = true;
@@ -436,6 +493,9 @@ void PhysicsWorld::Reserve(std::size_t colliders, std::size_t bodies)
     s.records.reserve(colliders);
     s.freeSlots.reserve(colliders);
     s.sweep.reserve(colliders);
+    s.spareSweep.reserve(colliders);
+    s.order.reserve(colliders);
+    s.spareOrder.reserve(colliders);
     s.byLayer.reserve(colliders);
     s.triggersByLayer.reserve(colliders);
     s.staleTriggers.reserve(colliders); // a slot at most once
@@ -978,33 +1038,52 @@ void PhysicsWorld::FindTriggerContacts()
     {
         e.lo = axis == 0 ? e.box.lowerBound.x : e.box.lowerBound.y;
     }
-    auto before = [](const SweepEntry& a, const SweepEntry& b)
-    { return a.lo != b.lo ? a.lo < b.lo : a.id < b.id; };
-    if (axis != s.sweepAxis)
+    // The order is (lo, id), compared as one number per entry. Insertion sort while the list is nearly in
+    // order; a crowd of fast shots (or many new entries at the end) would make it quadratic, so past a
+    // budget of moves the keys are sorted outright. Keys are unique (ids are): both give the same order.
+    const std::size_t count = s.sweep.size();
+    s.order.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
     {
-        std::sort(s.sweep.begin(), s.sweep.end(), before);
-        s.sweepAxis = axis;
+        s.order[i] = {SweepKey(s.sweep[i]), static_cast<std::uint32_t>(i)};
     }
-    else
+    bool sorted = axis == s.sweepAxis;
+    bool moved = !sorted;
+    s.sweepAxis = axis;
+    const std::size_t moveBudget = 4 * count + 64;
+    std::size_t moves = 0;
+    for (std::size_t i = 1; sorted && i < count; ++i)
     {
-        for (std::size_t i = 1; i < s.sweep.size(); ++i)
+        if (s.order[i - 1].key < s.order[i].key)
         {
-            if (!before(s.sweep[i], s.sweep[i - 1]))
-            {
-                continue;
-            }
-            SweepEntry e = s.sweep[i];
-            std::size_t k = i;
-            for (; k > 0 && before(e, s.sweep[k - 1]); --k)
-            {
-                s.sweep[k] = s.sweep[k - 1];
-            }
-            s.sweep[k] = e;
+            continue;
         }
+        SweepOrder o = s.order[i];
+        std::size_t k = i;
+        for (; k > 0 && o.key < s.order[k - 1].key; --k)
+        {
+            s.order[k] = s.order[k - 1];
+        }
+        s.order[k] = o;
+        moves += i - k;
+        moved = true;
+        sorted = moves <= moveBudget;
+    }
+    if (!sorted)
+    {
+        RadixSort(s.order, s.spareOrder);
+    }
+    if (moved)
+    {
+        s.spareSweep.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            s.spareSweep[i] = s.sweep[s.order[i].entry];
+        }
+        std::swap(s.sweep, s.spareSweep);
     }
 
     // Group the sweep by layer (a counting sort, so each group keeps sweep order).
-    const std::size_t count = s.sweep.size();
     auto group = [](int layer) { return layer < 0 || layer >= 32 ? 32 : layer; };
     s.layerStart.fill(0);
     s.triggerStart.fill(0);

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -394,6 +396,76 @@ TEST_F(PhysicsTest, ACrowdOfShotsMeetsOnlyTheLayersItsLayerMeets)
         Strings seen = Rec(targets[static_cast<std::size_t>(i)]).seen;
         std::sort(seen.begin(), seen.end());
         EXPECT_EQ(seen, (Strings{"shot" + std::to_string(2 * i), "shot" + std::to_string(2 * i + 1)})) << i;
+    }
+}
+
+// Shots that jump about every step (the sweep's list far out of order, on both sides of zero) or creep
+// (nearly in order), against targets: each step's new contacts are exactly the pairs that overlap now
+// and did not at the last step. Centres sit on a 0.25 grid and boxes are 0.3 wide, so no pair touches.
+TEST_F(PhysicsTest, ShotsThatJumpOrCreepMeetExactlyTheTargetsTheyNewlyOverlap)
+{
+    physics.SetLayersCollide(9, 9, false);
+    physics.SetLayersCollide(10, 10, false);
+    constexpr int kShots = 48;
+    constexpr int kTargets = 24;
+    std::uint32_t seed = 7;
+    auto cell = [&](int cells)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return 0.25f * static_cast<float>(static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(cells)) -
+                                          cells / 2);
+    };
+    std::vector<GameObject*> shots;
+    std::vector<GameObject*> targets;
+    for (int i = 0; i < kShots; ++i)
+    {
+        shots.push_back(TriggerBox(("shot" + std::to_string(i)).c_str(), {cell(24), cell(8)}, {0.3f, 0.3f}, 9));
+    }
+    for (int i = 0; i < kTargets; ++i)
+    {
+        targets.push_back(
+            TriggerBox(("target" + std::to_string(i)).c_str(), {cell(24), cell(8)}, {0.3f, 0.3f}, 10));
+    }
+    auto overlaps = [](GameObject* a, GameObject* b)
+    {
+        Vec2 d = a->transform().position() - b->transform().position();
+        return std::abs(d.x) < 0.3f && std::abs(d.y) < 0.3f;
+    };
+    std::vector<char> before(kShots * kTargets, 0);
+    for (int step = 0; step < 40; ++step)
+    {
+        for (GameObject* shot : shots)
+        {
+            Vec2 p = shot->transform().position();
+            shot->transform().SetPosition(step % 4 == 3 ? Vec2{p.x + 0.25f, p.y} : Vec2{cell(24), cell(8)});
+        }
+        for (GameObject* o : shots)
+        {
+            Rec(o).seen.clear();
+        }
+        for (GameObject* o : targets)
+        {
+            Rec(o).seen.clear();
+        }
+        world.Step();
+        for (int t = 0; t < kTargets; ++t)
+        {
+            Strings expected;
+            for (int i = 0; i < kShots; ++i)
+            {
+                const bool now = overlaps(shots[static_cast<std::size_t>(i)], targets[static_cast<std::size_t>(t)]);
+                char& was = before[static_cast<std::size_t>(i * kTargets + t)];
+                if (now && was == 0)
+                {
+                    expected.push_back("shot" + std::to_string(i));
+                }
+                was = now ? 1 : 0;
+            }
+            Strings seen = Rec(targets[static_cast<std::size_t>(t)]).seen;
+            std::sort(seen.begin(), seen.end());
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(seen, expected) << "step " << step << ", target " << t;
+        }
     }
 }
 
