@@ -1,14 +1,16 @@
 // The stage-1 win replay played in-process as the headless game plays it (test::InProcessReplay: its
 // settings lines, fresh settings, the null audio device, the shipped content): start-up, then every step
-// timed on its own. Reports the median,
-// the 99th percentile and the longest step as shares of the 16.7 ms frame budget, the heap allocations
-// per step once the stage has run its first second (the stepping thread's; other_thread_allocs counts
-// what the other threads allocated meanwhile, per run), and the whole run's speed as a multiple of real
-// time (start-up included); EF_ALLOC_SITES=1 lists what still allocates after warm-up. The argument
-// picks the settings store: in memory (0) or in a folder (1).
+// timed on its own. Reports the median, the 99th percentile and the longest step as shares of the 16.7 ms
+// frame budget, the heap allocations per step once the stage has run its first second (the stepping
+// thread's; other_thread_allocs counts what the other threads allocated meanwhile, per run), and the whole
+// run's speed as a multiple of real time (start-up included), beside the time inside Box2D's own steps
+// (box2d_ms, and the speed the run would have if nothing else cost anything); EF_ALLOC_SITES=1 lists what
+// still allocates after warm-up. The argument picks the settings store: in memory (0) or in a folder (1).
 #include "AllocCounter.h"
 #include "FrameMeter.h"
 #include "InProcessReplay.h"
+
+#include "platform/physics/Physics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +43,7 @@ struct ReplayRun
     std::uint64_t warmSteps = 0;
     double totalSeconds = 0.0;
     double startSeconds = 0.0;
+    double solverSeconds = 0.0; // inside Box2D's own step
     std::uint64_t longestFrame = 0;
     std::string error;
 };
@@ -55,6 +58,7 @@ ReplayRun PlayReplay(const std::string& script, const std::string& settingsDir)
         return run;
     }
     run.steps.reserve(replay.endFrame());
+    replay.world().physics().SetTimingSolver(true);
     auto t1 = Clock::now();
     run.startSeconds = std::chrono::duration<double>(t1 - t0).count();
     const bool sites = std::getenv("EF_ALLOC_SITES") != nullptr;
@@ -84,6 +88,7 @@ ReplayRun PlayReplay(const std::string& script, const std::string& settingsDir)
         }
     }
     run.totalSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    run.solverSeconds = replay.world().physics().solverSeconds();
     if (sites)
     {
         bench::TraceAllocationSites(false);
@@ -110,6 +115,7 @@ void BM_Stage1Replay(benchmark::State& state)
     double gameSeconds = 0.0;
     double runs = 0.0;
     double longestFrame = 0.0;
+    double solver = 0.0;
     for (auto _ : state)
     {
         if (!settingsDir.empty())
@@ -133,6 +139,7 @@ void BM_Stage1Replay(benchmark::State& state)
         warmSteps += static_cast<double>(run.warmSteps);
         total += run.totalSeconds;
         start += run.startSeconds;
+        solver += run.solverSeconds;
         gameSeconds += static_cast<double>(run.steps.size()) / 60.0;
         runs += 1.0;
     }
@@ -146,6 +153,9 @@ void BM_Stage1Replay(benchmark::State& state)
     state.counters["other_thread_allocs"] = otherThreadAllocations / runs;
     state.counters["start_ms"] = 1000.0 * start / runs;
     state.counters["x_real_time"] = total > 0.0 ? gameSeconds / total : 0.0;
+    // Box2D's own steps alone: the run cannot be faster than this, whatever the rest costs.
+    state.counters["box2d_ms"] = 1000.0 * solver / runs;
+    state.counters["x_real_time_box2d_alone"] = solver > 0.0 ? gameSeconds / solver : 0.0;
 }
 BENCHMARK(BM_Stage1Replay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 

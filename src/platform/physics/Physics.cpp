@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -887,7 +888,16 @@ void PhysicsWorld::Step(float dt)
         return;
     }
     FlushPending();
-    m_state->world.Step(dt, kVelocityIterations, kPositionIterations);
+    if (m_timingSolver)
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        m_state->world.Step(dt, kVelocityIterations, kPositionIterations);
+        m_solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    else
+    {
+        m_state->world.Step(dt, kVelocityIterations, kPositionIterations);
+    }
 
     // Motion back to the transforms; the bodies ignore these writes.
     m_syncing = true;

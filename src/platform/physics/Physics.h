@@ -88,6 +88,11 @@ public:
     int colliderCount() const { return static_cast<int>(m_colliders.size()); }
     int bodyCount() const { return static_cast<int>(m_bodies.size()); }
 
+    // Time spent inside Box2D's own step while timing is on (benches: what the library itself costs of
+    // the frames). Off by default, so that a step reads no clock.
+    void SetTimingSolver(bool on) { m_timingSolver = on; }
+    double solverSeconds() const { return m_solverSeconds; }
+
     // Builds the colliders enabled since the last step or query; steps and queries call it.
     void FlushPending();
 
@@ -121,6 +126,8 @@ private:
     std::uint32_t m_nextColliderId = 1;
     bool m_queriesHitTriggers = true;
     bool m_syncing = false; // writing body motion back to transforms
+    bool m_timingSolver = false;
+    double m_solverSeconds = 0.0;
 };
 
 } // namespace pf
