@@ -73,10 +73,10 @@ std::uint32_t LayerBit(int layer)
 
 } // namespace
 
-// One collider's Box2D side: a fixture (solid) or a trigger-tree proxy with its own shape.
 // The farthest a trigger moves between two updates of the trigger tree that the tree still takes for motion.
 constexpr float kMaxPredictedMove = 1.0f;
 
+// One collider's Box2D side: a fixture (solid) or a trigger-tree proxy with its own shape.
 struct ShapeRecord
 {
     // What the trigger sweep reads of every shape every step comes first, together.
@@ -96,7 +96,7 @@ struct ShapeRecord
     int movingIndex = -1;      // solid on a physics body: its place in State::moving
     std::uint32_t poses = 0;   // trigger and static: counts the moves of its frame
     b2Transform xf;   // trigger: the collider object's world frame; on a body: frame relative to the body
-    b2Vec2 treeAt;    // trigger: where it was at that update
+    b2Vec2 treeAt{0.0f, 0.0f}; // trigger: where it was at that update
     Vec2 scale;       // lossy scale the shape was built with
     Vec2 halfExtents; // box
     b2PolygonShape polygon; // in the collider object's frame (offset and scale applied)
@@ -174,6 +174,12 @@ void RadixSort(std::vector<SweepOrder>& items, std::vector<SweepOrder>& spare)
         }
         std::swap(items, spare);
     }
+}
+
+// The sweep group of a layer: the layer itself, or the last group for a collider on no layer.
+int SweepGroup(int layer)
+{
+    return layer < 0 || layer >= 32 ? 32 : layer;
 }
 
 // A pair of colliders that overlap; a has the lower id.
@@ -260,6 +266,7 @@ struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
     std::vector<std::uint32_t> triggersByLayer;
     std::array<std::uint32_t, kSweepGroups + 1> layerStart{};
     std::array<std::uint32_t, kSweepGroups + 1> triggerStart{};
+    std::array<std::uint64_t, kSweepGroups> groupMeets{}; // the groups with entries each group meets
     // Triggers moved since the trigger tree last saw them. Only queries that look at triggers need the tree,
     // so moves are put into it when such a query comes (or when the list grows long).
     std::vector<std::int32_t> staleTriggers;
@@ -966,51 +973,67 @@ void PhysicsWorld::FindTriggerContacts()
             meetTriggers |= m_layerMasks[layer];
         }
     }
-    auto wanted = [&](const ShapeRecord& r)
-    { return r.proxy >= 0 || r.layer < 0 || r.layer >= 32 || (meetTriggers & (1u << r.layer)) != 0; };
-
-    // Drop what left (or no longer meets a trigger), then add what came.
-    if (s.sweepStale || meetTriggers != s.sweepMeets)
-    {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < s.sweep.size(); ++i)
-        {
-            SweepEntry e = s.sweep[i];
-            ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
-            if (r.id != e.id || !r.inSweep)
-            {
-                continue;
-            }
-            if (!wanted(r))
-            {
-                r.inSweep = false;
-                continue;
-            }
-            s.sweep[kept++] = e;
-        }
-        s.sweep.resize(kept);
-        for (Collider* c : m_colliders)
-        {
-            ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
-            if (!r.inSweep && wanted(r))
-            {
-                r.inSweep = true;
-                SweepEntry e;
-                e.slot = c->m_slot;
-                e.id = c->id();
-                s.sweep.push_back(e);
-            }
-        }
-        s.sweepStale = false;
-        s.sweepMeets = meetTriggers;
-    }
+    ListSweep(meetTriggers);
     if (s.sweep.empty())
     {
         s.previous.clear();
         s.entered.clear();
         return;
     }
+    SortSweep(MeasureSweep());
+    GroupSweep();
+    FindEntered(WalkSweep());
+}
 
+// Brings the sweep's list up to date after colliders came or went: drops what left (or no longer meets a
+// trigger), then adds what came.
+void PhysicsWorld::ListSweep(std::uint32_t meetTriggers)
+{
+    State& s = *m_state;
+    if (!s.sweepStale && meetTriggers == s.sweepMeets)
+    {
+        return;
+    }
+    auto wanted = [&](const ShapeRecord& r)
+    { return r.proxy >= 0 || r.layer < 0 || r.layer >= 32 || (meetTriggers & (1u << r.layer)) != 0; };
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < s.sweep.size(); ++i)
+    {
+        SweepEntry e = s.sweep[i];
+        ShapeRecord& r = s.records[static_cast<std::size_t>(e.slot)];
+        if (r.id != e.id || !r.inSweep)
+        {
+            continue;
+        }
+        if (!wanted(r))
+        {
+            r.inSweep = false;
+            continue;
+        }
+        s.sweep[kept++] = e;
+    }
+    s.sweep.resize(kept);
+    for (Collider* c : m_colliders)
+    {
+        ShapeRecord& r = s.records[static_cast<std::size_t>(c->m_slot)];
+        if (!r.inSweep && wanted(r))
+        {
+            r.inSweep = true;
+            SweepEntry e;
+            e.slot = c->m_slot;
+            e.id = c->id();
+            s.sweep.push_back(e);
+        }
+    }
+    s.sweepStale = false;
+    s.sweepMeets = meetTriggers;
+}
+
+// Reads every entry's box, layer and whether it stood still since the last step; returns the axis on which
+// the boxes spread the most, with each entry's low edge on it.
+int PhysicsWorld::MeasureSweep()
+{
+    State& s = *m_state;
     float sum[2] = {0.0f, 0.0f};
     float sumSq[2] = {0.0f, 0.0f};
     for (SweepEntry& e : s.sweep)
@@ -1048,6 +1071,13 @@ void PhysicsWorld::FindTriggerContacts()
     {
         e.lo = axis == 0 ? e.box.lowerBound.x : e.box.lowerBound.y;
     }
+    return axis;
+}
+
+// Puts the sweep in order along the axis.
+void PhysicsWorld::SortSweep(int axis)
+{
+    State& s = *m_state;
     // The order is (lo, id), compared as one number per entry. Insertion sort while the list is nearly in
     // order; a crowd of fast shots (or many new entries at the end) would make it quadratic, so past a
     // budget of moves the keys are sorted outright. Keys are unique (ids are): both give the same order.
@@ -1093,14 +1123,20 @@ void PhysicsWorld::FindTriggerContacts()
         std::swap(s.sweep, s.spareSweep);
     }
 
-    // Group the sweep by layer (a counting sort, so each group keeps sweep order).
-    auto group = [](int layer) { return layer < 0 || layer >= 32 ? 32 : layer; };
+}
+
+// Groups the sweep by layer (a counting sort, so each group keeps sweep order), and notes the groups each
+// group meets.
+void PhysicsWorld::GroupSweep()
+{
+    State& s = *m_state;
+    const std::size_t count = s.sweep.size();
     s.layerStart.fill(0);
     s.triggerStart.fill(0);
     for (const SweepEntry& e : s.sweep)
     {
-        s.layerStart[static_cast<std::size_t>(group(e.layer)) + 1] += 1;
-        s.triggerStart[static_cast<std::size_t>(group(e.layer)) + 1] += e.trigger ? 1 : 0;
+        s.layerStart[static_cast<std::size_t>(SweepGroup(e.layer)) + 1] += 1;
+        s.triggerStart[static_cast<std::size_t>(SweepGroup(e.layer)) + 1] += e.trigger ? 1 : 0;
     }
     for (std::size_t g = 1; g <= kSweepGroups; ++g)
     {
@@ -1118,7 +1154,7 @@ void PhysicsWorld::FindTriggerContacts()
     }
     for (std::size_t i = 0; i < count; ++i)
     {
-        const auto g = static_cast<std::size_t>(group(s.sweep[i].layer));
+        const auto g = static_cast<std::size_t>(SweepGroup(s.sweep[i].layer));
         s.byLayer[place[g]++] = static_cast<std::uint32_t>(i);
         if (s.sweep[i].trigger)
         {
@@ -1131,13 +1167,18 @@ void PhysicsWorld::FindTriggerContacts()
     {
         filled |= s.layerStart[g + 1] != s.layerStart[g] ? std::uint64_t{1} << g : 0;
     }
-    std::array<std::uint64_t, kSweepGroups> meets{};
     for (std::size_t g = 0; g < 32; ++g)
     {
-        meets[g] = (static_cast<std::uint64_t>(m_layerMasks[g]) | (std::uint64_t{1} << 32)) & filled;
+        s.groupMeets[g] = (static_cast<std::uint64_t>(m_layerMasks[g]) | (std::uint64_t{1} << 32)) & filled;
     }
-    meets[32] = filled;
+    s.groupMeets[32] = filled;
 
+}
+
+// Finds the overlapping pairs into current; returns how many of them the last step found too.
+std::size_t PhysicsWorld::WalkSweep()
+{
+    State& s = *m_state;
     // Each entry walks, in every group it meets, the entries after it in sweep order while they start
     // within its box along the axis: a trigger all of them, a solid (which meets only triggers) the
     // triggers. Cursors keep each group's first entry after the walking one, as the walker moves on.
@@ -1149,6 +1190,8 @@ void PhysicsWorld::FindTriggerContacts()
         triggerCursor[g] = s.triggerStart[g];
     }
     std::size_t kept = 0; // overlaps found that the last step found too
+    const std::size_t count = s.sweep.size();
+    const int axis = s.sweepAxis;
     for (std::size_t i = 0; i < count; ++i)
     {
         const SweepEntry& a = s.sweep[i];
@@ -1158,7 +1201,7 @@ void PhysicsWorld::FindTriggerContacts()
         const std::vector<std::uint32_t>& members = a.trigger ? s.byLayer : s.triggersByLayer;
         const auto& starts = a.trigger ? s.layerStart : s.triggerStart;
         auto& cursors = a.trigger ? cursor : triggerCursor;
-        for (std::uint64_t m = meets[static_cast<std::size_t>(group(a.layer))]; m != 0; m &= m - 1)
+        for (std::uint64_t m = s.groupMeets[static_cast<std::size_t>(SweepGroup(a.layer))]; m != 0; m &= m - 1)
         {
             const auto g = static_cast<std::size_t>(std::countr_zero(m));
             std::uint32_t k = cursors[g];
@@ -1202,6 +1245,14 @@ void PhysicsWorld::FindTriggerContacts()
         }
     }
 
+    return kept;
+}
+
+// Sorts current by key and lists the pairs the last step did not have as entered; current becomes the
+// last step's list.
+void PhysicsWorld::FindEntered(std::size_t kept)
+{
+    State& s = *m_state;
     if (kept == s.previous.size() && kept == s.current.size())
     {
         s.entered.clear(); // the same overlaps as at the last step, already in order there

@@ -114,6 +114,12 @@ private:
     void AddBody(Rigidbody* body);
     void RemoveBody(Rigidbody* body);
     void FindTriggerContacts();
+    void ListSweep(std::uint32_t meetTriggers);
+    int MeasureSweep();
+    void SortSweep(int axis);
+    void GroupSweep();
+    std::size_t WalkSweep();
+    void FindEntered(std::size_t kept);
     void RefilterAll();
 
     World& m_world;
