@@ -127,7 +127,8 @@ struct SweepEntry
 std::uint64_t SweepKey(const SweepEntry& e)
 {
     const float lo = e.lo == 0.0f ? 0.0f : e.lo;
-    std::uint32_t bits = std::bit_cast<std::uint32_t>(lo);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &lo, sizeof bits); // the browser's library has no std::bit_cast
     bits ^= (bits & 0x80000000u) != 0 ? 0xffffffffu : 0x80000000u;
     return (static_cast<std::uint64_t>(bits) << 32) | e.id;
 }
