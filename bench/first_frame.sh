@@ -7,13 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe=${1:-$root/build/release/eightfronts}
 runs=${2:-9}
-tmp=$(mktemp -d)
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-sleep 1
-export DISPLAY=$display SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+source "$root/bench/xvfb.sh"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 for i in $(seq "$runs"); do
     rm -rf "$tmp/settings" && mkdir "$tmp/settings"
     "$exe" --assets "$root/assets" --settings "$tmp/settings" --frames 1 2>&1 >/dev/null |

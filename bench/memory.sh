@@ -15,13 +15,8 @@ replay=$root/tests/replays/stage1-win.txt
 windowBudgetMiB=120
 ownHeapBudgetMiB=16
 headlessBudgetMiB=24
-tmp=$(mktemp -d)
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-sleep 1
-export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+source "$root/bench/xvfb.sh"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 over=0
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 check() { # value-KiB budget-MiB
