@@ -187,7 +187,7 @@ void API::ShowFullAds(std::function<void()> callback)
 {
     if (admob() == nullptr)
     {
-        pf::Log("Admob full null");
+        pf::LogDetail("Admob full null");
         if (callback)
         {
             callback();

@@ -14,7 +14,7 @@ AdmobManager::AdmobManager()
 
 void AdmobManager::Init(const std::string& bannerId, const std::string& fullId, const std::string& videoId)
 {
-    pf::Log("Init admob");
+    pf::LogDetail("Init admob");
     ads::MobileAds::Initialize(world());
     _bannerId = bannerId;
     _fullId = fullId;
@@ -47,7 +47,7 @@ void AdmobManager::Init(const std::string& bannerId, const std::string& fullId, 
             [closure](const std::string& message)
             {
                 closure->manager->IsVideoRequesting = false;
-                pf::Log("Admob video FailedToLoad: %s", message.c_str());
+                pf::LogDetail("Admob video FailedToLoad: %s", message.c_str());
             });
         _videoLoadedId =
             _rewardBasedVideo->OnAdLoaded.Add([closure] { closure->manager->IsVideoRequesting = false; });
@@ -57,7 +57,7 @@ void AdmobManager::Init(const std::string& bannerId, const std::string& fullId, 
 
     RequestInterstitial();
     RequestVideo();
-    pf::Log("Init admob completed");
+    pf::LogDetail("Init admob completed");
 }
 
 void AdmobManager::RemoveVideoHandlers()
@@ -98,7 +98,7 @@ void AdmobManager::RequestInterstitial()
         _interstitial->Destroy();
     }
     IsFullRequesting = true;
-    pf::Log("Admob full request id: %s", _fullId.c_str());
+    pf::LogDetail("Admob full request id: %s", _fullId.c_str());
     _interstitial = ads::InterstitialAd::Create(_fullId);
     _interstitial->OnAdClosed.Add(
         [this]
@@ -120,7 +120,7 @@ void AdmobManager::RequestVideo()
         return;
     }
     IsVideoRequesting = true;
-    pf::Log("Admob video request id: %s", _videoId.c_str());
+    pf::LogDetail("Admob video request id: %s", _videoId.c_str());
     if (_rewardBasedVideo != nullptr)
     {
         _rewardBasedVideo->LoadAd(ads::AdRequest::Builder().Build(), _videoId);
@@ -139,7 +139,7 @@ void AdmobManager::ShowFull(std::function<void()> callback)
 {
     if (_interstitial == nullptr)
     {
-        pf::Log("_interstitial null");
+        pf::LogDetail("_interstitial null");
     }
     else if (_interstitial->IsLoaded())
     {
@@ -166,7 +166,7 @@ bool AdmobManager::IsVideoLoaded()
 {
     if (_rewardBasedVideo == nullptr)
     {
-        pf::Log("Admob video null");
+        pf::LogDetail("Admob video null");
         return false;
     }
     if (_rewardBasedVideo->IsLoaded())

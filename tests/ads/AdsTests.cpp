@@ -26,8 +26,10 @@ struct AdsFixture
     game::API* api = nullptr;
     std::vector<std::string> log;
 
-    explicit AdsFixture(ads::AdFill fill = ads::AdFill::Fill)
+    // The wrapper's lines are --verbose ones; the fixture hears them.
+    explicit AdsFixture(ads::AdFill fill = ads::AdFill::Fill, bool verbose = true)
     {
+        pf::SetVerboseLog(verbose);
         ads::AdSdkOptions options;
         options.fill = fill;
         options.loadSeconds = 1.0f;
@@ -38,7 +40,11 @@ struct AdsFixture
         apiObject = world.scene().Create("API");
         api = apiObject->AddComponent<game::API>();
     }
-    ~AdsFixture() { pf::SetLogSink(nullptr, nullptr); }
+    ~AdsFixture()
+    {
+        pf::SetLogSink(nullptr, nullptr);
+        pf::SetVerboseLog(false);
+    }
 
     game::AdmobManager* admob() const { return api->_admobManager.Get(); }
     int LogCount(const std::string& line) const
@@ -92,6 +98,15 @@ TEST(Ads, TheWrapperStartsAtTheFirstFrameAndLogsItsRequests)
     EXPECT_FALSE(f.admob()->IsFullRequesting);
     EXPECT_FALSE(f.admob()->IsVideoRequesting);
     EXPECT_TRUE(game::API::CheckHasVideo());
+}
+
+TEST(Ads, TheWrapperIsSilentWithoutVerbose)
+{
+    AdsFixture f(ads::AdFill::Fail, false);
+    f.world.Run(kLoadFrames + 1);
+    ASSERT_NE(f.admob(), nullptr);
+    EXPECT_TRUE(f.log.empty()) << f.log.front();
+    EXPECT_FALSE(f.admob()->IsFullRequesting) << "it still asked, and heard the answer";
 }
 
 TEST(Ads, ShowFullHonoursOnlyARemoveAdsFlagOfExactlyOne)

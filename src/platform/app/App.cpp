@@ -2,6 +2,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/InputText.h"
+#include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -211,6 +212,8 @@ std::string AppHelpText(const char* titleLine, const AppOptions& options)
     }
     s += "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles it)\n"
          "  --no-vsync              do not wait for the display\n"
+         "  --verbose               also log the ad network's requests and answers\n"
+         "  --version               print the version and exit\n"
          "  --help                  show this text\n\n"
          "keys:\n"
          "  arrows                  move and aim; on a menu, move between its buttons\n"
@@ -250,6 +253,15 @@ ParseOutcome ParseAppOptions(int argc, char** argv, const char* titleLine, AppOp
         {
             std::fputs(AppHelpText(titleLine, o).c_str(), stdout);
             return ParseOutcome::Exit;
+        }
+        else if (std::strcmp(a, "--version") == 0)
+        {
+            std::printf("%s\n", titleLine);
+            return ParseOutcome::Exit;
+        }
+        else if (std::strcmp(a, "--verbose") == 0)
+        {
+            o.verbose = true;
         }
         else if (std::strcmp(a, "--headless") == 0)
         {
@@ -490,6 +502,7 @@ bool App::Start()
             return false;
         }
         m_sdlEvents = true;
+        m_backend.LoadPadMappings(settingsDir);
         Window::Options wo;
         if (m_options.fullscreen)
         {
@@ -928,6 +941,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks)
 {
     int status = 0;
     bool sdl = !options.headless;
+    SetVerboseLog(options.verbose);
     {
         // On the heap: in the browser Run never returns, and the frames that follow reuse this stack.
         auto app = std::make_unique<App>(options, hooks);

@@ -48,6 +48,7 @@ struct AppOptions
     std::vector<std::uint64_t> snapshotFrames; // --snapshot-at F[,F...], rising
     bool fullscreen = false;                   // --fullscreen
     bool vsync = true;                         // --no-vsync turns it off
+    bool verbose = false;                      // --verbose: also the log's detail lines (pf::LogDetail)
     std::vector<AppGameOption> gameOptions;    // set by the game before parsing
 
     // The value of one of the game's options ("" when the game has no such option).
@@ -57,11 +58,12 @@ struct AppOptions
 enum class ParseOutcome
 {
     Run,
-    Exit,  // --help was printed
+    Exit,  // --help or --version was printed
     Error, // error holds the line to print
 };
 
-// Parses argv into options; prints the help (with the game's title line) for --help.
+// Parses argv into options; prints the help (with the game's title line, "Eight Fronts 1.0.0") for --help
+// and the title line alone for --version.
 ParseOutcome ParseAppOptions(int argc, char** argv, const char* titleLine, AppOptions& out,
                              std::string& error);
 std::string AppHelpText(const char* titleLine, const AppOptions& options = {});

@@ -1,11 +1,14 @@
 #include "platform/input/InputBackend.h"
 
+#include "platform/core/Log.h"
 #include "platform/input/InputRecording.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 namespace pf
 {
@@ -151,6 +154,74 @@ void InputBackend::Release()
     m_sentX = m_sentY = 0.0f;
 }
 
+int InputBackend::LoadPadMappings(const std::string& settingsDir)
+{
+    std::vector<std::string> files;
+    if (!settingsDir.empty())
+    {
+        files.push_back((std::filesystem::path(settingsDir) / kPadMappingsFile).string());
+    }
+    // SDL read this one when it started; read again after the folder's, so that it wins.
+    const char* named = std::getenv(SDL_HINT_GAMECONTROLLERCONFIG_FILE);
+    if (named != nullptr && named[0] != '\0')
+    {
+        files.push_back(named);
+    }
+    int total = 0;
+    for (const std::string& file : files)
+    {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec))
+        {
+            continue;
+        }
+        if (!std::filesystem::is_regular_file(file, ec))
+        {
+            Log("gamepad: %s is not a file; no mappings are read from it", file.c_str());
+            continue;
+        }
+        int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
+        if (added < 0)
+        {
+            Log("gamepad: %s: %s; its mappings are not used", file.c_str(), SDL_GetError());
+            continue;
+        }
+        LogDetail("gamepad: %d mappings from %s", added, file.c_str());
+        total += added;
+    }
+    // SDL announces a mapped joystick only when it is plugged in: those already there open now.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    {
+        if (SDL_IsGameController(i))
+        {
+            OpenPad(i);
+        }
+    }
+    return total;
+}
+
+void InputBackend::NoteJoystick(int deviceIndex)
+{
+    if (SDL_IsGameController(deviceIndex))
+    {
+        OpenPad(deviceIndex); // mapped since SDL saw it plugged in
+        return;
+    }
+    // As a mapping line names it: without the name's checksum SDL keeps in bytes 2 and 3.
+    SDL_JoystickGUID id = SDL_JoystickGetDeviceGUID(deviceIndex);
+    id.data[2] = id.data[3] = 0;
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(id, guid, sizeof(guid));
+    if (std::find(m_unmappedSaid.begin(), m_unmappedSaid.end(), guid) != m_unmappedSaid.end())
+    {
+        return;
+    }
+    m_unmappedSaid.emplace_back(guid);
+    const char* name = SDL_JoystickNameForIndex(deviceIndex);
+    Log("gamepad: \"%s\" (%s) has no mapping and is ignored; add one to %s in the settings folder",
+        name != nullptr ? name : "?", guid, kPadMappingsFile);
+}
+
 void InputBackend::OpenPad(int deviceIndex)
 {
     if (!SDL_IsGameController(deviceIndex))
@@ -162,10 +233,12 @@ void InputBackend::OpenPad(int deviceIndex)
     {
         return;
     }
-    if (std::find(m_pads.begin(), m_pads.end(), pad) == m_pads.end())
+    if (std::find(m_pads.begin(), m_pads.end(), pad) != m_pads.end())
     {
-        m_pads.push_back(pad);
+        SDL_GameControllerClose(pad); // open already: SDL counted this second opening
+        return;
     }
+    m_pads.push_back(pad);
 }
 
 void InputBackend::ClosePad(std::int32_t instanceId)
@@ -255,6 +328,9 @@ void InputBackend::Translate(const SDL_Event& ev, int windowW, int windowH, std:
         e.value = {QuantizeTouch(static_cast<float>(ev.motion.x) / w),
                    QuantizeTouch(static_cast<float>(ev.motion.y) / h)};
         out.push_back(e);
+        return;
+    case SDL_JOYDEVICEADDED:
+        NoteJoystick(ev.jdevice.which);
         return;
     case SDL_CONTROLLERDEVICEADDED:
         OpenPad(ev.cdevice.which);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 union SDL_Event;
@@ -71,11 +72,19 @@ public:
     void Release();
     int openPads() const { return static_cast<int>(m_pads.size()); }
 
+    // Adds the gamepad mappings (lines in SDL's gamecontrollerdb.txt format) of settingsDir's
+    // kPadMappingsFile, then of the file SDL_GAMECONTROLLERCONFIG_FILE names, which wins for a pad both map.
+    // A missing file is no error; a file SDL cannot read is logged. Returns the mappings added.
+    static constexpr const char* kPadMappingsFile = "gamecontrollerdb.txt";
+    int LoadPadMappings(const std::string& settingsDir);
+
 private:
     void OpenPad(int deviceIndex);
     void ClosePad(std::int32_t instanceId);
+    void NoteJoystick(int deviceIndex);
 
     std::vector<_SDL_GameController*> m_pads;
+    std::vector<std::string> m_unmappedSaid; // GUIDs of the joysticks without a mapping, logged once each
     bool m_mouseDown = false;
     float m_axisX = 0.0f; // raw stick, -1..1, y up
     float m_axisY = 0.0f;
