@@ -207,7 +207,7 @@ std::string AppHelpText(const char* titleLine, const AppOptions& options)
         {
             left += (k > 0 ? "|" : "") + g.values[k];
         }
-        left.resize(std::max<std::size_t>(left.size() + 1, 24), ' ');
+        left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
         s += "  " + left + g.help + "\n";
     }
     s += "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles it)\n"
@@ -223,7 +223,12 @@ std::string AppHelpText(const char* titleLine, const AppOptions& options)
          "  Escape                  pause and continue; close an ad; on the home screen, ask to quit\n"
          "  Alt+Enter, F11          fullscreen or window\n"
          "  F3                      show the colliders\n"
-         "gamepad: d-pad or left stick move, A jumps, X fires, Start pauses, B goes back\n";
+         "gamepad: d-pad or left stick move, A jumps, X fires, Start pauses, B goes back\n\n"
+         "files:\n"
+         "  settings.txt            the settings, the high score and the furthest stage, in the settings\n"
+         "                          folder: ~/.local/share/EightFronts/EightFronts on Linux, or --settings DIR\n"
+         "  gamecontrollerdb.txt    gamepads SDL does not know, a line each in SDL's format, read from the\n"
+         "                          settings folder and from the file SDL_GAMECONTROLLERCONFIG_FILE names\n";
     return s;
 }
 
@@ -389,6 +394,7 @@ private:
     void HandleEvent(const SDL_Event& ev);
     void Draw();
     void ApplyDisplaySettings();
+    void SetWindowIcon();
     void UpdatePointer();
     bool WriteScreenshot();
     bool replaying() const { return m_replayer && !m_replayer->Finished(m_world->time().frameCount); }
@@ -516,6 +522,7 @@ bool App::Start()
             std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
             return false;
         }
+        SetWindowIcon();
         if (!m_options.windowShotPath.empty())
         {
             m_window.KeepWindowShot();
@@ -765,6 +772,27 @@ void App::ApplyDisplaySettings()
     const Settings& settings = m_world->settings();
     m_window.SetScaleMode(static_cast<ScaleMode>(settings.GetIntInRange(kScalingKey, 0, 0, 1)));
     m_window.SetFullscreen(settings.GetIntInRange(kFullscreenKey, 0, 0, 1) != 0);
+}
+
+// The desktop icon's frame (sprites/icon.json, "icon"), read without a renderer. Assets without it keep
+// the system's icon.
+void App::SetWindowIcon()
+{
+    SpriteAtlas sheet;
+    std::string error;
+    const Sprite* icon = nullptr;
+    if (sheet.Load(m_assets->Path("sprites/icon.json"), nullptr, error))
+    {
+        icon = sheet.FindSprite("icon");
+    }
+    if (icon == nullptr)
+    {
+        return;
+    }
+    if (!m_window.SetIcon(sheet.imagePath(), icon->x, icon->y, icon->w, icon->h, error))
+    {
+        std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
+    }
 }
 
 // Shown over a menu, or while the mouse has moved in the last moment and no key was pressed since;

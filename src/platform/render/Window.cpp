@@ -62,6 +62,36 @@ bool Window::Open(const Options& options, std::string& error)
     return true;
 }
 
+bool Window::SetIcon(const std::string& png, int x, int y, int w, int h, std::string& error)
+{
+    if (m_window == nullptr)
+    {
+        error = "no window to give an icon";
+        return false;
+    }
+    SDL_Surface* sheet = IMG_Load(png.c_str());
+    if (sheet == nullptr)
+    {
+        error = png + ": " + IMG_GetError();
+        return false;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect from{x, y, w, h};
+    bool ok = icon != nullptr && SDL_SetSurfaceBlendMode(sheet, SDL_BLENDMODE_NONE) == 0 &&
+              SDL_BlitSurface(sheet, &from, icon, nullptr) == 0;
+    if (ok)
+    {
+        SDL_SetWindowIcon(m_window, icon);
+    }
+    else
+    {
+        error = png + ": " + SDL_GetError();
+    }
+    SDL_FreeSurface(icon);
+    SDL_FreeSurface(sheet);
+    return ok;
+}
+
 bool Window::OpenOffscreen(std::string& error)
 {
     Close();

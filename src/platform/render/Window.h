@@ -39,6 +39,9 @@ public:
 
     // Opens the window (initialises SDL video). False with SDL's reason in error.
     bool Open(const Options& options, std::string& error);
+    // The window's own icon (the task switcher's and the title bar's): the rectangle x, y, w, h of a PNG.
+    // False with the reason in error; the window keeps the system's icon then.
+    bool SetIcon(const std::string& png, int x, int y, int w, int h, std::string& error);
     // A canvas in memory drawn by SDL's software renderer: screenshots and benchmarks without a display.
     bool OpenOffscreen(std::string& error);
     void Close();
