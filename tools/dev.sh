@@ -4,7 +4,7 @@
 #   bash tools/dev.sh test                  install, build with sanitizers, run every test
 #   bash tools/dev.sh bench                 install, build optimised, run the benchmarks
 #   bash tools/dev.sh soak [MINUTES]        install, build with sanitizers, random play on every core
-#   bash tools/dev.sh package               install, build optimised, make the .deb (build/release/*.deb)
+#   bash tools/dev.sh package               install, build optimised, make the .deb (build/release/*.deb), check it
 #   bash tools/dev.sh web [build]           install, build the web page into build/web, serve it on localhost
 #   bash tools/dev.sh fuzz [SECONDS]        install clang, fuzz every loader for SECONDS each (tools/fuzz.sh)
 set -euo pipefail
@@ -16,8 +16,8 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libbox2d-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb xauth tiled python3
-    dpkg-dev file desktop-file-utils
+    xvfb xauth x11-utils tiled python3
+    dpkg-dev file desktop-file-utils lintian appstream man-db
     clang libclang-rt-14-dev
 )
 # The web build and its tests: Debian's emscripten, the sources it builds the libraries from, chromium.
@@ -97,6 +97,26 @@ build() {
     ln -sf "$dir/compile_commands.json" compile_commands.json
 }
 
+# The .deb of build/release (cpack), checked as a distribution would: Debian's lintian with no error or
+# warning (tools/package/lintian-overrides names the one tag a project without a public address cannot
+# meet), the AppStream metainfo with the validator offline (--no-net: it would fetch the screenshots'
+# addresses), and the desktop entry.
+package_check() {
+    (cd build/release && rm -f eightfronts_*.deb && cpack >/dev/null)
+    local deb tree
+    deb=$(ls build/release/eightfronts_*.deb)
+    echo "== $deb"
+    local status=0 said
+    said=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
+    grep -v '^running with root privileges' <<<"$said" || true
+    [ "$status" -eq 0 ] || { echo "== lintian: $deb has errors or warnings" >&2; return 1; }
+    tree=$(mktemp -d)
+    dpkg-deb -x "$deb" "$tree"
+    appstreamcli validate --no-net --strict "$tree"/usr/share/metainfo/*.metainfo.xml
+    desktop-file-validate "$tree"/usr/share/applications/*.desktop
+    rm -rf "$tree"
+}
+
 cmd=${1:-play}
 [ $# -gt 0 ] && shift
 install_packages "${packages[@]}"
@@ -110,8 +130,9 @@ test)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build/asan --output-on-failure -j "$(nproc)" --timeout 600
-    # The benchmarks must keep building; they are run with 'bench'.
+    # The benchmarks must keep building; they are run with 'bench'. The package passes its checks.
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF
+    package_check
     # The web build keeps working: its replays match the native game's, and the page plays in Chromium.
     web_build
     web_test_packages
@@ -127,7 +148,7 @@ bench)
     ;;
 package)
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF -DEF_BUILD_BENCH=OFF
-    (cd build/release && cpack)
+    package_check
     ;;
 web)
     web_build

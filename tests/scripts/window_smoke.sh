@@ -60,3 +60,16 @@ for mode in fill pixel; do
 done
 python3 "$src/tests/scripts/bordercheck.py" "$tmp/fill-window.png" 1280 720 0 0 1280 720
 python3 "$src/tests/scripts/bordercheck.py" "$tmp/pixel-window.png" 1280 720 160 90 960 540
+
+# The window carries its own icon, the one the task switcher shows: the icon sheet's 64x64 frame.
+in_window bash -c '
+    "$1" --assets "$2/assets" --frames 240 --settings "$3" >/dev/null 2>&1 &
+    game=$!
+    found=1
+    for _ in $(seq 40); do
+        if xprop -name "Eight Fronts" _NET_WM_ICON 2>/dev/null | grep -q "Icon (64 x 64)"; then found=0; break; fi
+        sleep 0.1
+    done
+    wait "$game"
+    exit "$found"' _ "$exe" "$src" "$tmp" ||
+    { echo "window_smoke: the window has no 64x64 icon of its own (_NET_WM_ICON)" >&2; exit 1; }
