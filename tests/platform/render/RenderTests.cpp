@@ -482,7 +482,7 @@ TEST(AppOptions, ParsesTheCommandLine)
     withGameOption(o);
     std::string error;
     ASSERT_EQ(parse({"--headless", "--frames", "90", "--seed", "7", "--snapshot-at", "60,5,60", "--replay",
-                     "in.txt", "--ads", "random", "--assets", "/a"},
+                     "in.txt", "--ads", "random", "--assets", "/a", "--verbose"},
                     o, error),
               ParseOutcome::Run)
         << error;
@@ -492,6 +492,7 @@ TEST(AppOptions, ParsesTheCommandLine)
     EXPECT_EQ(o.snapshotFrames, (std::vector<std::uint64_t>{5, 60}));
     EXPECT_EQ(o.replayPath, "in.txt");
     EXPECT_EQ(o.assetsDir, "/a");
+    EXPECT_TRUE(o.verbose);
     EXPECT_EQ(o.GameOption("--ads"), "random");
     EXPECT_EQ(o.GameOption("--none"), "");
 
