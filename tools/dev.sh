@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Eight Fronts, builds it, and plays it or runs every test.
 #   bash tools/dev.sh play [game options]   install, build, start the game
-#   bash tools/dev.sh test                  install, build with sanitizers, run every test
+#   bash tools/dev.sh test                  install, build with sanitizers, run every test, check the package
 #   bash tools/dev.sh bench                 install, build optimised, run the benchmarks
 #   bash tools/dev.sh soak [MINUTES]        install, build with sanitizers, random play on every core
 #   bash tools/dev.sh package               install, build optimised, make the .deb (build/release/*.deb), check it
