@@ -1,6 +1,7 @@
 #include "enemies/IEnemyBasic.h"
 
 #include "audio/SoundManagerController.h"
+#include "game/DifficultyTable.h"
 #include "game/IGameController.h"
 #include "game/MainView.h"
 #include "game/StageTable.h"
@@ -189,7 +190,11 @@ void IEnemyBasic::FireBullet(pf::Vec2 position, float angle, BulletField source)
 {
     const IGameController* gc = IGameController::Instance;
     const pf::Template* bulletTemplate = gc == nullptr ? nullptr : source != nullptr ? gc->*source : gc->Bullet;
-    pf::GameObject* bullet = bulletTemplate != nullptr ? pool().Spawn(bulletTemplate) : nullptr;
+    if (bulletTemplate == nullptr || !DifficultyLetsShotGo())
+    {
+        return;
+    }
+    pf::GameObject* bullet = pool().Spawn(bulletTemplate);
     if (bullet == nullptr)
     {
         return;
@@ -197,6 +202,11 @@ void IEnemyBasic::FireBullet(pf::Vec2 position, float angle, BulletField source)
     if (auto* move = bullet->GetComponent<BulletMove>())
     {
         move->InitBullet(position, angle);
+        const float speed = CurrentDifficultyInfo().enemyBulletSpeed;
+        if (speed != 1.0f)
+        {
+            move->ScaleSpeed(speed);
+        }
         return;
     }
     // A bullet template without its mover still starts where and how it was fired.

@@ -14,6 +14,9 @@ struct WeaponInfo
     const char* bulletTag = "";
     const char* bulletTemplate = "";
     SoundManagerController::Clip sound = nullptr; // played at every press of fire
+    float holdPeriod = 0.25f;         // auto fire presses again this often while fire is held
+    char letter = 'P';                // the letter the overlay shows while it is carried
+    const char* pickUpText = "";      // what a pick-up of it says
 };
 
 // The weapon kinds, by _bulletIndex.
