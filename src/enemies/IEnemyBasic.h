@@ -3,6 +3,7 @@
 #include "platform/content/Registry.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/core/Routine.h"
 
 #include <cstddef>
 
@@ -39,6 +40,17 @@ public:
     void OnTick() override {}
     // The hit rule: a player bullet is shown, sounded and consumed, and takes one hit point.
     void OnTriggerEnter(pf::Collider& other) override;
+
+    // A boss's fall: this many blasts, one every kFallGap seconds (about 2 s in all).
+    static constexpr int kFallBlasts = 10;
+    static constexpr float kFallGap = 0.2f;
+    // How long a hit flashes the sprite white, in frames.
+    static constexpr int kFlashFrames = 4;
+
+    // The white flash of a hit: the object's sprite, or its children's when it has none.
+    void Flash();
+    // Whether the boss's fall (its chain of blasts) has begun.
+    bool falling() const { return m_falling; }
 
     // Whether a tag is one of the player's five bullet tags ("danB" is not).
     static bool IsPlayerBullet(const pf::GameObject& object);
@@ -87,12 +99,21 @@ protected:
     void FireBullet(pf::Vec2 position, float angle, BulletField source = nullptr);
 
     pf::Vec2 Position() const;
+    // A stage's boss names itself when it comes in: its health bar shows while it is on screen.
+    void MarkBoss();
+    // A boss's fall: its own routines and calls stop, then blasts go off over the box of half size half
+    // around its position plus centre, with the screen shaking, and after the last one Fallen() runs the
+    // rest of its death. A boss checks falling() to hold its attacks and let bullets pass meanwhile.
+    void StartFall(pf::Vec2 half, pf::Vec2 centre = {});
+    virtual void Fallen() {}
     // A kill's reward: 100 points, the stored high score, and the count toward an extra life.
     void AwardKill();
 
 private:
     static const pf::Template* ItemAt(ItemField field);
     void XulyMauEnemy();
+    pf::Routine FallChain(pf::Vec2 half, pf::Vec2 centre);
+    bool m_falling = false;
 };
 
 } // namespace game

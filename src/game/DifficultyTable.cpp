@@ -1,5 +1,7 @@
 #include "game/DifficultyTable.h"
 
+#include "platform/core/Settings.h"
+
 namespace game
 {
 
@@ -66,6 +68,12 @@ const DifficultyInfo& CurrentDifficultyInfo()
 void SetCurrentDifficulty(Difficulty difficulty)
 {
     g_current = DifficultyRow(difficulty).difficulty;
+}
+
+void StoreDifficulty(pf::Settings& settings, Difficulty difficulty)
+{
+    SetCurrentDifficulty(difficulty);
+    settings.SetInt(kDifficultyKey, static_cast<int>(CurrentDifficulty()));
 }
 
 Difficulty NextDifficulty(Difficulty difficulty)

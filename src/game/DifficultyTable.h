@@ -2,6 +2,11 @@
 
 #include <string>
 
+namespace pf
+{
+class Settings;
+}
+
 namespace game
 {
 
@@ -39,6 +44,8 @@ bool DifficultyFromName(const std::string& name, Difficulty& out);
 Difficulty CurrentDifficulty();
 const DifficultyInfo& CurrentDifficultyInfo();
 void SetCurrentDifficulty(Difficulty difficulty);
+// Plays at a difficulty from now on and stores it as the player's choice.
+void StoreDifficulty(pf::Settings& settings, Difficulty difficulty);
 // The next one in the order EASY, NORMAL, HARD, then EASY again.
 Difficulty NextDifficulty(Difficulty difficulty);
 

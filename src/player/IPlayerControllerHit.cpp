@@ -10,6 +10,7 @@
 #include "game/MainView.h"
 #include "game/StageTable.h"
 #include "game/Tags.h"
+#include "game/WeaponBadge.h"
 #include "game/WeaponTable.h"
 #include "platform/anim/Tween.h"
 #include "platform/core/ObjectPool.h"
@@ -122,6 +123,7 @@ bool IPlayerController::PickUp(pf::GameObject& other, const std::string& tag)
         return false;
     }
     SoundManagerController::Play(&SoundManagerController::Nhatdan);
+    WeaponBadge::PickedUp(tag.c_str());
     pool().Recycle(&other);
     return true;
 }
