@@ -112,7 +112,12 @@ void IGameController::OnDestroy()
 
 void IGameController::btnHomeStartGame()
 {
-    Mang = CurrentDifficultyInfo().lives;
+    // As the game is made, a game starts with the lives it has (the scene's, or three after Home); the
+    // other difficulties start with their own.
+    if (CurrentDifficulty() != Difficulty::Normal)
+    {
+        Mang = CurrentDifficultyInfo().lives;
+    }
     StartRun(StartLevel);
 }
 
