@@ -36,6 +36,7 @@ constexpr float kRadToDeg = 57.29578f;
 void IEnemyBasic::OnEnable()
 {
     m_falling = false;
+    m_fell = false;
     HpEnemy = MaxHpEnemy;
     EnemyAni = gameObject()->GetComponent<pf::Animator>();
     sprite = gameObject()->GetComponent<pf::SpriteRenderer>();
@@ -109,7 +110,7 @@ void IEnemyBasic::MarkBoss()
 
 void IEnemyBasic::StartFall(pf::Vec2 half, pf::Vec2 centre)
 {
-    if (m_falling)
+    if (m_falling || m_fell)
     {
         return;
     }
@@ -138,6 +139,8 @@ pf::Routine IEnemyBasic::FallChain(pf::Vec2 half, pf::Vec2 centre)
         }
         co_await pf::Wait(kFallGap);
     }
+    m_falling = false;
+    m_fell = true;
     Fallen();
 }
 

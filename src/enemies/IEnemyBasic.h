@@ -114,6 +114,7 @@ private:
     void XulyMauEnemy();
     pf::Routine FallChain(pf::Vec2 half, pf::Vec2 centre);
     bool m_falling = false;
+    bool m_fell = false; // the fall is over: another does not begin before the next activation
 };
 
 } // namespace game

@@ -56,6 +56,12 @@ const IEnemyBasic* BossBar::Shown(const pf::World& world)
     return onScreen ? boss : nullptr;
 }
 
+bool BossBar::BossFalling()
+{
+    const IEnemyBasic* boss = Instance != nullptr ? Instance->m_boss.Get() : nullptr;
+    return boss != nullptr && boss->falling() && boss->gameObject()->activeInHierarchy();
+}
+
 void BossBar::OnEnable()
 {
     m_shownHp = -1;

@@ -35,6 +35,8 @@ public:
     static void Track(IEnemyBasic& boss);
     // The boss whose bar shows: active and on screen; nullptr when none.
     static const IEnemyBasic* Shown(const pf::World& world);
+    // Whether the stage's boss is in its fall: nothing of its stage harms the soldier meanwhile.
+    static bool BossFalling();
 
     static void Register(pf::Registry& registry);
 

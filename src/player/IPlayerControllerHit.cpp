@@ -4,6 +4,7 @@
 #include "audio/SoundManagerController.h"
 #include "enemies/IEnemy2.h"
 #include "enemies/ISpawnEnemy2.h"
+#include "game/BossBar.h"
 #include "game/CameraMove.h"
 #include "game/DifficultyTable.h"
 #include "game/IGameController.h"
@@ -57,6 +58,10 @@ void IPlayerController::OnTriggerEnter(pf::Collider& other)
         if ((IsBaseStage() && (_isDown || _isJumping)) || _baove)
         {
             return; // ducking and jumping dodge everything in the rooms; the blink protects
+        }
+        if (BossBar::BossFalling())
+        {
+            return; // the boss is beaten: what is left of its fight harms no one while it burns
         }
         if (KnockBack(o))
         {
