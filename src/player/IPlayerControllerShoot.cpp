@@ -51,7 +51,8 @@ int IPlayerController::ShootingPose() const
 
 void IPlayerController::Attack()
 {
-    if (AutoFire && !checkdie)
+    // Weapon M repeats by itself while held.
+    if (AutoFire && !checkdie && _bulletIndex != kWeaponM)
     {
         StopRoutine("HoldFire");
         StartRoutine("HoldFire", HoldFire());
