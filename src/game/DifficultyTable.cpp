@@ -10,9 +10,9 @@ namespace
 
 // One row per difficulty, in enum order.
 const DifficultyInfo kRows[] = {
-    {Difficulty::Easy, "easy", "EASY", 5, 50, 0.7f, 2, true, 0},
-    {Difficulty::Normal, "normal", "NORMAL", 3, 35, 1.0f, 0, false, 0},
-    {Difficulty::Hard, "hard", "HARD", 3, 25, 1.3f, 0, false, 2},
+    {Difficulty::Easy, "easy", "EASY", 5, 50, 0.7f, 2, true, true, 0},
+    {Difficulty::Normal, "normal", "NORMAL", 3, 35, 1.0f, 0, false, false, 0},
+    {Difficulty::Hard, "hard", "HARD", 3, 25, 1.3f, 0, false, false, 2},
 };
 
 Difficulty g_current = Difficulty::Normal;

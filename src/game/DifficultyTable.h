@@ -29,6 +29,7 @@ struct DifficultyInfo
     float enemyBulletSpeed = 1.0f; // the aimed shooters' and turrets' bullets fly this much faster
     int enemyShotSkip = 0;        // every Nth of their shots is held back (0: none)
     bool runnersKnockBack = false; // a running soldier's touch throws the soldier back instead of killing
+    bool pitsThrowUp = false;     // a fall into a pit throws the soldier back up out of it instead of killing
     int itemSkip = 0;             // every Nth weapon item a box or capsule would release stays inside (0: none)
 };
 

@@ -136,6 +136,8 @@ private:
     bool PickUp(pf::GameObject& other, const std::string& tag);
     // Where the difficulty has a running soldier's touch throw the soldier back: true when it did.
     bool KnockBack(const pf::GameObject& other);
+    // Where the difficulty spares a fall into a pit, throws the soldier back up out of it: true when it did.
+    bool ThrowUpOutOfPit();
     // One press of fire as the weapon takes it; Attack adds auto fire's repeats.
     void PressFire();
     // Auto fire: another press of fire every weapon's period while fire is held.

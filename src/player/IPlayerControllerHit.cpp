@@ -36,6 +36,7 @@ constexpr float kRespawnScanStep = 0.25f; // how finely the view is searched for
 constexpr float kKnockBackSpeed = 5.0f;    // where a runner's touch only throws the soldier back
 constexpr float kKnockBackRise = 6.0f;
 constexpr int kKnockBackBlinkTicks = 15;
+constexpr float kPitThrow = 13.0f; // up out of a pit, where the difficulty spares a fall
 constexpr int kShieldBlinkTicks = 35; // the B item's shield
 
 } // namespace
@@ -72,6 +73,10 @@ void IPlayerController::OnTriggerEnter(pf::Collider& other)
     }
     if (tag == tags::BoxDie)
     {
+        if (ThrowUpOutOfPit())
+        {
+            return;
+        }
         Xulymang();
         return;
     }
@@ -96,6 +101,22 @@ bool IPlayerController::KnockBack(const pf::GameObject& other)
     if (_rigid != nullptr)
     {
         _rigid->SetVelocity({away * kKnockBackSpeed, kKnockBackRise});
+    }
+    StopRoutine("DoimauGameObj");
+    StartRoutine("DoimauGameObj", DoimauGameObj(kKnockBackBlinkTicks));
+    return true;
+}
+
+bool IPlayerController::ThrowUpOutOfPit()
+{
+    if (!CurrentDifficultyInfo().pitsThrowUp || checkdie)
+    {
+        return false;
+    }
+    // Straight up and a little back the way he came, blinking; the rest is his to steer.
+    if (_rigid != nullptr)
+    {
+        _rigid->SetVelocity({_isFacingRight ? -kKnockBackSpeed * 0.5f : kKnockBackSpeed * 0.5f, kPitThrow});
     }
     StopRoutine("DoimauGameObj");
     StartRoutine("DoimauGameObj", DoimauGameObj(kKnockBackBlinkTicks));

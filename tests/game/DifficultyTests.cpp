@@ -212,3 +212,23 @@ TEST(AutoFire, HoldingFireRepeatsEveryWeaponAtItsRateAndLettingGoStopsIt)
         EXPECT_EQ(f.Shots(c.tag), 0) << c.tag << ": no shot after letting go (" << before << " before)";
     }
 }
+
+TEST(Difficulty, OnEasyAPitThrowsTheSoldierBackUpOutOfIt)
+{
+    for (const game::Difficulty d : {game::Difficulty::Normal, game::Difficulty::Easy, game::Difficulty::Hard})
+    {
+        game::SavedGameOptions keep;
+        game::SetCurrentDifficulty(d);
+        ShooterFixture f;
+        f.Ready({0.0f, -3.0f});
+        f.Touch("boxdie");
+        const bool easy = d == game::Difficulty::Easy;
+        EXPECT_EQ(f.player->checkdie, !easy) << game::DifficultyRow(d).name;
+        EXPECT_EQ(f.gc->Mang, easy ? 3 : 2);
+        if (easy)
+        {
+            EXPECT_GT(f.playerObject->GetComponent<pf::Rigidbody>()->velocity().y, 10.0f);
+            EXPECT_TRUE(f.player->_baove);
+        }
+    }
+}
