@@ -89,6 +89,11 @@ void IEnemyBasic::XulyMauEnemy()
 void IEnemyBasic::Flash()
 {
     const std::uint64_t until = time().frameCount + kFlashFrames;
+    if (FlashSprite != nullptr)
+    {
+        FlashSprite->flashUntil = until;
+        return;
+    }
     if (auto* own = gameObject()->GetComponent<pf::SpriteRenderer>())
     {
         own->flashUntil = until;

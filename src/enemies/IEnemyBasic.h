@@ -4,6 +4,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <cstddef>
 
@@ -12,7 +13,6 @@ namespace pf
 class Animator;
 class Collider;
 class GameObject;
-class SpriteRenderer;
 class Template;
 } // namespace pf
 
@@ -30,6 +30,7 @@ public:
     int MaxHpEnemy = 0;
     pf::Animator* EnemyAni = nullptr;
     pf::SpriteRenderer* sprite = nullptr;
+    pf::SpriteRenderer* FlashSprite = nullptr; // the picture a hit flashes, where it is not the object's own
 
     // Kill points that earn an extra life, and the most lives a kill can raise the count to.
     static constexpr int kPointsPerLife = 3000;
@@ -47,7 +48,7 @@ public:
     // How long a hit flashes the sprite white, in frames.
     static constexpr int kFlashFrames = 4;
 
-    // The white flash of a hit: the object's sprite, or its children's when it has none.
+    // The white flash of a hit: FlashSprite, else the object's sprite, else its children's.
     void Flash();
     // Whether the boss's fall (its chain of blasts) has begun.
     bool falling() const { return m_falling; }
@@ -60,7 +61,9 @@ public:
     template <class C> static pf::ClassBuilder<C> RegisterEnemy(pf::Registry& registry, const char* name)
     {
         auto builder = registry.Class<C>(name);
-        builder.Field("HpEnemy", &IEnemyBasic::HpEnemy).Field("MaxHpEnemy", &IEnemyBasic::MaxHpEnemy);
+        builder.Field("HpEnemy", &IEnemyBasic::HpEnemy)
+            .Field("MaxHpEnemy", &IEnemyBasic::MaxHpEnemy)
+            .Field("FlashSprite", &IEnemyBasic::FlashSprite);
         return builder;
     }
 
