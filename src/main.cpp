@@ -54,5 +54,7 @@ int main(int argc, char** argv)
         referee.KeepLives();
         return referee.Check(world, frame, what);
     };
+    hooks.recordedSettings = [](pf::World&, std::vector<std::pair<std::string, std::string>>& lines)
+    { game::RecordChoices(lines); };
     return pf::RunApp(options, hooks);
 }

@@ -1,5 +1,6 @@
 #include "enemies/BoxSinhDan.h"
 
+#include "game/DifficultyTable.h"
 #include "game/IGameController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -46,7 +47,10 @@ void BoxSinhDan::OnTriggerEnter(pf::Collider& other)
     {
         return;
     }
-    SpawnThrown(ItemFor(loaiDan), Position(), v2);
+    if (DifficultyLetsItemGo())
+    {
+        SpawnThrown(ItemFor(loaiDan), Position(), v2);
+    }
     Explode(Position());
     gameObject()->SetActive(false);
 }

@@ -1,14 +1,18 @@
 #include "enemies/IEnemyBasic.h"
 
 #include "audio/SoundManagerController.h"
+#include "game/BossBar.h"
+#include "game/DifficultyTable.h"
 #include "game/IGameController.h"
 #include "game/MainView.h"
+#include "game/ScreenShake.h"
 #include "game/StageTable.h"
 #include "game/WeaponTable.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -17,6 +21,7 @@
 #include "player/IPlayerController.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace game
 {
@@ -30,6 +35,8 @@ constexpr float kRadToDeg = 57.29578f;
 
 void IEnemyBasic::OnEnable()
 {
+    m_falling = false;
+    m_fell = false;
     HpEnemy = MaxHpEnemy;
     EnemyAni = gameObject()->GetComponent<pf::Animator>();
     sprite = gameObject()->GetComponent<pf::SpriteRenderer>();
@@ -61,6 +68,7 @@ void IEnemyBasic::XulyMauEnemy()
     if (HpEnemy > 0)
     {
         HpEnemy -= 1;
+        Flash();
         return;
     }
     SoundManagerController::Play(&SoundManagerController::EnemyDie);
@@ -76,6 +84,69 @@ void IEnemyBasic::XulyMauEnemy()
         return;
     }
     gameObject()->SetActive(false);
+}
+
+void IEnemyBasic::Flash()
+{
+    const std::uint64_t until = time().frameCount + kFlashFrames;
+    if (FlashSprite != nullptr)
+    {
+        FlashSprite->flashUntil = until;
+        return;
+    }
+    if (auto* own = gameObject()->GetComponent<pf::SpriteRenderer>())
+    {
+        own->flashUntil = until;
+        return;
+    }
+    for (pf::GameObject* child : gameObject()->children())
+    {
+        if (auto* r = child->GetComponent<pf::SpriteRenderer>())
+        {
+            r->flashUntil = until;
+        }
+    }
+}
+
+void IEnemyBasic::MarkBoss()
+{
+    BossBar::Track(*this);
+}
+
+void IEnemyBasic::StartFall(pf::Vec2 half, pf::Vec2 centre)
+{
+    if (m_falling || m_fell)
+    {
+        return;
+    }
+    m_falling = true;
+    StopAllRoutines();
+    CancelInvoke();
+    StartRoutine(FallChain(half, centre));
+}
+
+pf::Routine IEnemyBasic::FallChain(pf::Vec2 half, pf::Vec2 centre)
+{
+    // Spread over the box in a fixed order, so that the fall looks the same every time.
+    static constexpr pf::Vec2 kSpots[] = {{0.0f, 0.0f},  {-0.6f, 0.5f}, {0.7f, -0.4f}, {-0.3f, -0.8f},
+                                          {0.5f, 0.8f},  {-0.9f, -0.2f}, {0.9f, 0.3f}, {0.1f, -0.5f},
+                                          {-0.5f, 0.9f}, {0.3f, 0.1f}};
+    SoundManagerController::Play(&SoundManagerController::BossNo);
+    for (int i = 0; i < kFallBlasts; ++i)
+    {
+        const pf::Vec2 spot = kSpots[i % static_cast<int>(std::size(kSpots))];
+        Explode(Position() + centre + pf::Vec2{spot.x * half.x, spot.y * half.y});
+        Flash();
+        ScreenShake::Start(kFallGap + 0.05f);
+        if (i % 3 == 2)
+        {
+            SoundManagerController::Play(&SoundManagerController::EnemyDie);
+        }
+        co_await pf::Wait(kFallGap);
+    }
+    m_falling = false;
+    m_fell = true;
+    Fallen();
 }
 
 void IEnemyBasic::AwardKill()
@@ -189,7 +260,11 @@ void IEnemyBasic::FireBullet(pf::Vec2 position, float angle, BulletField source)
 {
     const IGameController* gc = IGameController::Instance;
     const pf::Template* bulletTemplate = gc == nullptr ? nullptr : source != nullptr ? gc->*source : gc->Bullet;
-    pf::GameObject* bullet = bulletTemplate != nullptr ? pool().Spawn(bulletTemplate) : nullptr;
+    if (bulletTemplate == nullptr || !DifficultyLetsShotGo())
+    {
+        return;
+    }
+    pf::GameObject* bullet = pool().Spawn(bulletTemplate);
     if (bullet == nullptr)
     {
         return;
@@ -197,6 +272,11 @@ void IEnemyBasic::FireBullet(pf::Vec2 position, float angle, BulletField source)
     if (auto* move = bullet->GetComponent<BulletMove>())
     {
         move->InitBullet(position, angle);
+        const float speed = CurrentDifficultyInfo().enemyBulletSpeed;
+        if (speed != 1.0f)
+        {
+            move->ScaleSpeed(speed);
+        }
         return;
     }
     // A bullet template without its mover still starts where and how it was fired.

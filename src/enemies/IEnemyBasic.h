@@ -3,6 +3,8 @@
 #include "platform/content/Registry.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/core/Routine.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <cstddef>
 
@@ -11,7 +13,6 @@ namespace pf
 class Animator;
 class Collider;
 class GameObject;
-class SpriteRenderer;
 class Template;
 } // namespace pf
 
@@ -29,6 +30,7 @@ public:
     int MaxHpEnemy = 0;
     pf::Animator* EnemyAni = nullptr;
     pf::SpriteRenderer* sprite = nullptr;
+    pf::SpriteRenderer* FlashSprite = nullptr; // the picture a hit flashes, where it is not the object's own
 
     // Kill points that earn an extra life, and the most lives a kill can raise the count to.
     static constexpr int kPointsPerLife = 3000;
@@ -40,6 +42,17 @@ public:
     // The hit rule: a player bullet is shown, sounded and consumed, and takes one hit point.
     void OnTriggerEnter(pf::Collider& other) override;
 
+    // A boss's fall: this many blasts, one every kFallGap seconds (about 2 s in all).
+    static constexpr int kFallBlasts = 10;
+    static constexpr float kFallGap = 0.2f;
+    // How long a hit flashes the sprite white, in frames.
+    static constexpr int kFlashFrames = 4;
+
+    // The white flash of a hit: FlashSprite, else the object's sprite, else its children's.
+    void Flash();
+    // Whether the boss's fall (its chain of blasts) has begun.
+    bool falling() const { return m_falling; }
+
     // Whether a tag is one of the player's five bullet tags ("danB" is not).
     static bool IsPlayerBullet(const pf::GameObject& object);
 
@@ -48,7 +61,9 @@ public:
     template <class C> static pf::ClassBuilder<C> RegisterEnemy(pf::Registry& registry, const char* name)
     {
         auto builder = registry.Class<C>(name);
-        builder.Field("HpEnemy", &IEnemyBasic::HpEnemy).Field("MaxHpEnemy", &IEnemyBasic::MaxHpEnemy);
+        builder.Field("HpEnemy", &IEnemyBasic::HpEnemy)
+            .Field("MaxHpEnemy", &IEnemyBasic::MaxHpEnemy)
+            .Field("FlashSprite", &IEnemyBasic::FlashSprite);
         return builder;
     }
 
@@ -87,12 +102,22 @@ protected:
     void FireBullet(pf::Vec2 position, float angle, BulletField source = nullptr);
 
     pf::Vec2 Position() const;
+    // A stage's boss names itself when it comes in: its health bar shows while it is on screen.
+    void MarkBoss();
+    // A boss's fall: its own routines and calls stop, then blasts go off over the box of half size half
+    // around its position plus centre, with the screen shaking, and after the last one Fallen() runs the
+    // rest of its death. A boss checks falling() to hold its attacks and let bullets pass meanwhile.
+    void StartFall(pf::Vec2 half, pf::Vec2 centre = {});
+    virtual void Fallen() {}
     // A kill's reward: 100 points, the stored high score, and the count toward an extra life.
     void AwardKill();
 
 private:
     static const pf::Template* ItemAt(ItemField field);
     void XulyMauEnemy();
+    pf::Routine FallChain(pf::Vec2 half, pf::Vec2 centre);
+    bool m_falling = false;
+    bool m_fell = false; // the fall is over: another does not begin before the next activation
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "enemies/ItemBay.h"
 
+#include "game/DifficultyTable.h"
 #include "game/IGameController.h"
 #include "game/MainView.h"
 #include "game/StageTable.h"
@@ -78,7 +79,10 @@ void ItemBay::OnTriggerEnter(pf::Collider& other)
     {
         SpawnAt(gc->EffectDanban, bullet->transform().position());
     }
-    SpawnThrown(ItemFor(loaiDan), Position(), v2);
+    if (DifficultyLetsItemGo())
+    {
+        SpawnThrown(ItemFor(loaiDan), Position(), v2);
+    }
     if (!bullet->CompareTag(tags::DanL))
     {
         pool().Recycle(bullet);

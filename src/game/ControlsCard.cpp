@@ -1,5 +1,6 @@
 #include "game/ControlsCard.h"
 
+#include "game/DifficultyTable.h"
 #include "game/OptionsPanel.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +18,7 @@ bool ControlsCard::ShowOnFirstStart = false;
 ControlsCard::ControlsCard()
 {
     RegisterOperation("BtnGotIt", &ControlsCard::BtnGotIt);
+    RegisterOperation("BtnDifficulty", &ControlsCard::BtnDifficulty);
 }
 
 std::string ControlsCard::KeysText(const pf::KeyBindings& b)
@@ -32,7 +34,8 @@ std::string ControlsCard::TouchText()
 {
     return "THE STICK MOVES AND AIMS.  JUMP AND FIRE ARE THE\n"
            "TWO BUTTONS ON THE OTHER SIDE.  PAUSE: TOP RIGHT.\n"
-           "HOLD DOWN TO LIE DOWN.  DOWN + JUMP DROPS THROUGH A LEDGE.";
+           "HOLD DOWN TO LIE DOWN.  DOWN + JUMP DROPS THROUGH A LEDGE.\n"
+           "AUTO FIRE (OPTIONS): HOLD FIRE AND EVERY GUN KEEPS FIRING.";
 }
 
 const char* ControlsCard::RulesText()
@@ -80,6 +83,16 @@ void ControlsCard::Fill(bool touch)
     {
         TxtRules->SetText(RulesText());
     }
+    if (TxtDifficulty != nullptr)
+    {
+        TxtDifficulty->SetText(CurrentDifficultyInfo().label);
+    }
+}
+
+void ControlsCard::BtnDifficulty()
+{
+    StoreDifficulty(settings(), NextDifficulty(CurrentDifficulty()));
+    Fill(m_touch);
 }
 
 void ControlsCard::BtnGotIt()
@@ -92,7 +105,8 @@ void ControlsCard::Register(pf::Registry& registry)
 {
     registry.Class<ControlsCard>("ControlsCard")
         .Field("TxtControls", &ControlsCard::TxtControls)
-        .Field("TxtRules", &ControlsCard::TxtRules);
+        .Field("TxtRules", &ControlsCard::TxtRules)
+        .Field("TxtDifficulty", &ControlsCard::TxtDifficulty);
 }
 
 } // namespace game

@@ -16,8 +16,8 @@ namespace game
 
 // The short card that teaches the controls: shown by itself on a player's first start and again from
 // the options. It names the keys as they are bound (or the on-screen controls once a finger has touched
-// the screen), lying down and dropping through a ledge, the capsules and their letters, and the extra
-// life every 3,000 points. Its button closes it for good.
+// the screen), lying down and dropping through a ledge, auto fire, the capsules and their letters, and
+// the extra life every 3,000 points, and offers the difficulty. Its button closes it for good.
 class ControlsCard : public pf::Behaviour
 {
 public:
@@ -28,14 +28,16 @@ public:
 
     pf::UiText* TxtControls = nullptr; // the keys' or the on-screen controls' lines
     pf::UiText* TxtRules = nullptr;    // what holds for both
+    pf::UiText* TxtDifficulty = nullptr; // the difficulty's button, chosen here on the first start
 
     ControlsCard();
     void OnCreate() override;
     void OnEnable() override;
     void OnTick() override;
 
-    // The card's button.
+    // The card's buttons.
     void BtnGotIt();
+    void BtnDifficulty();
 
     static std::string KeysText(const pf::KeyBindings& bindings);
     static std::string TouchText();

@@ -1,11 +1,17 @@
 #pragma once
 
 #include "ads/AdSdk.h"
+#include "game/DifficultyTable.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace pf
 {
 struct AppOptions;
-}
+class Settings;
+} // namespace pf
 
 namespace game
 {
@@ -13,13 +19,22 @@ namespace game
 class MonkeyReferee;
 
 // The game's own options, on the command line and in recordings: --ads (how the local ad network
-// answers), --level (the stage the start button begins) and --monkey-lives (random play's lives).
+// answers), --level (the stage the start button begins), --monkey-lives (random play's lives),
+// --difficulty and --auto-fire.
 void AddGameOptions(pf::AppOptions& options);
 
 // What those options set before the scene is built: the ad network's answers, the first stage, the
 // referee's endless lives, and whether the controls card shows at the start (a player's own game only).
 // The app's buildGame hook and every in-process replay call it, so both play the same game.
 void ApplyGameOptions(const pf::AppOptions& options, MonkeyReferee& referee);
+
+// Whether the player's stored difficulty and auto fire count (his own game in the window, not a replay
+// or random play); set by ApplyGameOptions.
+extern bool UseStoredChoices;
+// When they count, the stored choices take the place of the defaults the command line left.
+void ApplyStoredChoices(const pf::Settings& settings);
+// A recording's lines for the difficulty and auto fire played, in place of what the command line wrote.
+void RecordChoices(std::vector<std::pair<std::string, std::string>>& lines);
 
 // The process-wide state ApplyGameOptions sets (the referee aside), taken when made and put back when
 // destroyed: a run played inside a test program leaves the next test the game it found.
@@ -35,6 +50,9 @@ private:
     ads::AdSdkOptions m_ads;
     int m_startLevel = 1;
     bool m_showControls = false;
+    Difficulty m_difficulty = Difficulty::Normal;
+    bool m_autoFire = false;
+    bool m_storedChoices = false;
 };
 
 } // namespace game

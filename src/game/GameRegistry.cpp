@@ -15,7 +15,11 @@
 #include "enemies/SpawnItemBay.h"
 #include "game/CameraMove.h"
 #include "game/CollisionLayers.h"
+#include "game/BaseStageCard.h"
+#include "game/BossBar.h"
 #include "game/IGameController.h"
+#include "game/ScreenShake.h"
+#include "game/WeaponBadge.h"
 #include "game/LoadMapControll.h"
 #include "game/Parallax.h"
 #include "game/PauseKeys.h"
@@ -112,6 +116,10 @@ void RegisterGameBehaviours(pf::Registry& r)
     }
 
     IGameController::Register(r);
+    BaseStageCard::Register(r);
+    BossBar::Register(r);
+    ScreenShake::Register(r);
+    WeaponBadge::Register(r);
     r.Class<LoadMapControll>("LoadMapControll");
     r.Class<ReCycleObj>("ReCycleObj");
     r.Class<RemoveEffect>("RemoveEffect");

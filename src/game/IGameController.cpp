@@ -2,6 +2,8 @@
 
 #include "ads/API.h"
 #include "audio/SoundManagerController.h"
+#include "game/DifficultyTable.h"
+#include "game/GameOptions.h"
 #include "game/MainView.h"
 #include "game/StageTable.h"
 #include "game/Tags.h"
@@ -91,6 +93,9 @@ void IGameController::OnCreate()
     settings().SetNote(kStageReachedKey, "StageReached: the furthest stage reached, 1 to 8");
     settings().SetNote("TangMang", "TangMang: points toward the next extra life (one every 3000)");
     settings().SetNote("IsRemoveAds", "IsRemoveAds 1: no advertisements");
+    settings().SetNote(kDifficultyKey, "difficulty: 0 easy, 1 normal, 2 hard");
+    settings().SetNote(IPlayerController::kAutoFireKey, "autoFire 1: holding fire keeps firing every weapon");
+    ApplyStoredChoices(settings());
     Show(JoyStickControl, false);
     Show(PanelMenu, false);
     CameraPause = false;
@@ -107,6 +112,12 @@ void IGameController::OnDestroy()
 
 void IGameController::btnHomeStartGame()
 {
+    // As the game is made, a game starts with the lives it has (the scene's, or three after Home); the
+    // other difficulties start with their own.
+    if (CurrentDifficulty() != Difficulty::Normal)
+    {
+        Mang = CurrentDifficultyInfo().lives;
+    }
     StartRun(StartLevel);
 }
 
@@ -116,7 +127,7 @@ void IGameController::btnRetry()
     {
         return;
     }
-    Mang = 3;
+    Mang = CurrentDifficultyInfo().lives;
     IPlayerController* player = PlayerOf(Player);
     if (player != nullptr && player->PlayerRender != nullptr)
     {
@@ -213,6 +224,7 @@ void IGameController::SeedStage()
     // Every stage draws from the game's seed afresh, so it plays the same whether it was reached by
     // winning the stages before it or begun on its own: what the last stage drew does not carry over.
     random().Seed(world().seed());
+    ResetDifficultyCounters();
 }
 
 void IGameController::btnNextLv()

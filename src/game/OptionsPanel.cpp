@@ -1,6 +1,7 @@
 #include "game/OptionsPanel.h"
 
 #include "audio/SoundManagerController.h"
+#include "game/DifficultyTable.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
+#include "player/IPlayerController.h"
 #include "player/TouchLayout.h"
 
 #include <cctype>
@@ -103,6 +105,8 @@ OptionsPanel::OptionsPanel()
     RegisterOperation("BtnFullscreen", &OptionsPanel::BtnFullscreen);
     RegisterOperation("BtnScaling", &OptionsPanel::BtnScaling);
     RegisterOperation("BtnLeftHanded", &OptionsPanel::BtnLeftHanded);
+    RegisterOperation("BtnAutoFire", &OptionsPanel::BtnAutoFire);
+    RegisterOperation("BtnDifficulty", &OptionsPanel::BtnDifficulty);
     RegisterOperation("BtnResetKeys", &OptionsPanel::BtnResetKeys);
     RegisterOperation("BtnHowToPlay", &OptionsPanel::BtnHowToPlay);
 }
@@ -189,6 +193,8 @@ void OptionsPanel::Refresh()
     SetLabel(TxtFullscreen, s.GetIntInRange(pf::kFullscreenKey, 0, 0, 1) != 0 ? "ON" : "OFF");
     SetLabel(TxtScaling, s.GetIntInRange(pf::kScalingKey, 0, 0, 1) != 0 ? "PIXEL" : "FILL");
     SetLabel(TxtLeftHanded, s.GetIntInRange(TouchLayout::kLeftHandedKey, 0, 0, 1) != 0 ? "ON" : "OFF");
+    SetLabel(TxtAutoFire, IPlayerController::AutoFire ? "ON" : "OFF");
+    SetLabel(TxtDifficulty, CurrentDifficultyInfo().label);
     const pf::KeyBindings& b = world().bindings();
     for (std::size_t i = 0; i < KeyTexts.size() && i < kActions; ++i)
     {
@@ -309,6 +315,19 @@ void OptionsPanel::BtnLeftHanded()
     Refresh();
 }
 
+void OptionsPanel::BtnAutoFire()
+{
+    IPlayerController::AutoFire = !IPlayerController::AutoFire;
+    settings().SetInt(IPlayerController::kAutoFireKey, IPlayerController::AutoFire ? 1 : 0);
+    Refresh();
+}
+
+void OptionsPanel::BtnDifficulty()
+{
+    StoreDifficulty(settings(), NextDifficulty(CurrentDifficulty()));
+    Refresh();
+}
+
 void OptionsPanel::BtnResetKeys()
 {
     EndCapture();
@@ -336,6 +355,8 @@ void OptionsPanel::Register(pf::Registry& registry)
         .Field("TxtFullscreen", &OptionsPanel::TxtFullscreen)
         .Field("TxtScaling", &OptionsPanel::TxtScaling)
         .Field("TxtLeftHanded", &OptionsPanel::TxtLeftHanded)
+        .Field("TxtAutoFire", &OptionsPanel::TxtAutoFire)
+        .Field("TxtDifficulty", &OptionsPanel::TxtDifficulty)
         .Field("KeyButtons", &OptionsPanel::KeyButtons)
         .Field("KeyTexts", &OptionsPanel::KeyTexts)
         .Field("PadButtons", &OptionsPanel::PadButtons)

@@ -21,7 +21,8 @@ namespace game
 
 // The options screen, opened from the home screen and the pause panel: music and effects volumes,
 // the key and gamepad button of each action (with a reset to the defaults), the on-screen controls'
-// size, opacity and side, fullscreen and the scaling. Every change is stored at once and used at once.
+// size, opacity and side, fullscreen and the scaling, auto fire and the difficulty. Every change is stored
+// at once and used at once.
 class OptionsPanel : public pf::Behaviour
 {
 public:
@@ -34,6 +35,8 @@ public:
     pf::UiText* TxtFullscreen = nullptr;
     pf::UiText* TxtScaling = nullptr;
     pf::UiText* TxtLeftHanded = nullptr;
+    pf::UiText* TxtAutoFire = nullptr;
+    pf::UiText* TxtDifficulty = nullptr;
     // One button and label per action, in the order left, right, up, down, jump, fire, pause.
     std::vector<pf::UiButton*> KeyButtons;
     std::vector<pf::UiText*> KeyTexts;
@@ -53,6 +56,8 @@ public:
     void BtnFullscreen();
     void BtnScaling();
     void BtnLeftHanded();
+    void BtnAutoFire();
+    void BtnDifficulty();
     void BtnResetKeys();
     void BtnHowToPlay();
 

@@ -3,6 +3,8 @@
 #include "ads/AdSdk.h"
 #include "audio/SoundManagerController.h"
 #include "enemies/IEnemyBasic.h"
+#include "game/BossBar.h"
+#include "game/DifficultyTable.h"
 #include "game/IGameController.h"
 #include "game/MainView.h"
 #include "platform/audio/Audio.h"
@@ -205,6 +207,12 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
     m["loop"] = music != nullptr && music->loop();
     m["playing"] = music != nullptr && music->isPlaying();
     j["music"] = m;
+    j["difficulty"] = CurrentDifficultyInfo().name;
+    const IEnemyBasic* boss = BossBar::Shown(world);
+    j["boss"] = boss == nullptr ? nlohmann::ordered_json()
+                                : nlohmann::ordered_json({{"class", ClassName(*boss)},
+                                                          {"HpEnemy", boss->HpEnemy},
+                                                          {"max", boss->MaxHpEnemy}});
     return j.dump();
 }
 

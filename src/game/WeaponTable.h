@@ -2,6 +2,8 @@
 
 #include "audio/SoundManagerController.h"
 
+#include <cstdint>
+
 namespace game
 {
 
@@ -14,7 +16,14 @@ struct WeaponInfo
     const char* bulletTag = "";
     const char* bulletTemplate = "";
     SoundManagerController::Clip sound = nullptr; // played at every press of fire
+    float holdPeriod = 0.25f;         // auto fire presses again this often while fire is held
+    char letter = 'P';                // the letter the overlay shows while it is carried
+    std::uint32_t letterColour = 0;   // and its colour, as on the item (0xRRGGBB)
+    const char* pickUpText = "";      // what a pick-up of it says
 };
+
+// The colour of the rapid-fire item's letter.
+inline constexpr std::uint32_t kRapidColour = 0x4e5a26;
 
 // The weapon kinds, by _bulletIndex.
 inline constexpr int kWeaponPlain = 0;

@@ -37,6 +37,13 @@ public:
     void InitBulletMap2(pf::Vec2 position, float angle);
     void InitBullet2(pf::Vec2 position, float angle);
 
+    // Flies on at factor times the launch's speed.
+    void ScaleSpeed(float factor)
+    {
+        tocdodan *= factor;
+        Direct = Direct * factor;
+    }
+
     bool firedCrouching() const { return isDown; }
     bool firedJumping() const { return isJumping; }
 

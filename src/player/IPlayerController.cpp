@@ -17,6 +17,7 @@ namespace game
 {
 
 IPlayerController* IPlayerController::Instance = nullptr;
+bool IPlayerController::AutoFire = false;
 
 bool IPlayerController::TagIs(const pf::Collider* c, const char* tag)
 {

@@ -28,6 +28,9 @@ class IPlayerController : public pf::Behaviour
 {
 public:
     static IPlayerController* Instance;
+    // Auto fire: holding fire repeats every weapon at its own rate (off: only weapon M repeats).
+    static bool AutoFire;
+    static constexpr const char* kAutoFireKey = "autoFire";
 
     std::vector<const pf::Template*> Bullets;
     std::vector<pf::Transform*> AttackPos1; // on land
@@ -102,9 +105,9 @@ public:
     void Xulymang();
     void ShowMang();
     void PlayerReSet();
-    // The blink after a respawn, a stage start or the "b" item: 3.5 s invulnerable, tinted red every other
-    // tick.
-    pf::Routine DoimauGameObj();
+    // The blink after a respawn, a stage start or the "b" item: invulnerable for ticks tenths of a second
+    // (3.5 s as the game is made; the difficulty sets the respawn's), tinted red every other tick.
+    pf::Routine DoimauGameObj(int ticks = 35);
     // The stance set on the animator: 0 on land, 1 in water, 2 in a base stage.
     int Stance() const;
 
@@ -131,6 +134,14 @@ private:
     void FireFromMuzzle();
     void RestartBoolAttack();
     bool PickUp(pf::GameObject& other, const std::string& tag);
+    // Where the difficulty has a running soldier's touch throw the soldier back: true when it did.
+    bool KnockBack(const pf::GameObject& other);
+    // Where the difficulty spares a fall into a pit, throws the soldier back up out of it: true when it did.
+    bool ThrowUpOutOfPit();
+    // One press of fire as the weapon takes it; Attack adds auto fire's repeats.
+    void PressFire();
+    // Auto fire: another press of fire every weapon's period while fire is held.
+    pf::Routine HoldFire();
     bool EnterBossArea(pf::GameObject& other, const std::string& tag);
     void GroundTest();
     // The solid circle on boxdung, the one the soldier stands on.

@@ -2,12 +2,16 @@
 #include "player/IPlayerController.h"
 
 #include "audio/SoundManagerController.h"
+#include "enemies/IEnemy2.h"
 #include "enemies/ISpawnEnemy2.h"
+#include "game/BossBar.h"
 #include "game/CameraMove.h"
+#include "game/DifficultyTable.h"
 #include "game/IGameController.h"
 #include "game/MainView.h"
 #include "game/StageTable.h"
 #include "game/Tags.h"
+#include "game/WeaponBadge.h"
 #include "game/WeaponTable.h"
 #include "platform/anim/Tween.h"
 #include "platform/core/ObjectPool.h"
@@ -29,6 +33,11 @@ constexpr float kBossEntryDelay = 2.0f;
 constexpr float kDeathThrow = 8.0f; // upward speed of the dying body
 constexpr float kRespawnFooting = 0.4f;  // a respawn point needs land this far to either side
 constexpr float kRespawnScanStep = 0.25f; // how finely the view is searched for it
+constexpr float kKnockBackSpeed = 5.0f;    // where a runner's touch only throws the soldier back
+constexpr float kKnockBackRise = 6.0f;
+constexpr int kKnockBackBlinkTicks = 15;
+constexpr float kPitThrow = 13.0f; // up out of a pit, where the difficulty spares a fall
+constexpr int kShieldBlinkTicks = 35; // the B item's shield
 
 } // namespace
 
@@ -51,11 +60,23 @@ void IPlayerController::OnTriggerEnter(pf::Collider& other)
         {
             return; // ducking and jumping dodge everything in the rooms; the blink protects
         }
+        if (BossBar::BossFalling())
+        {
+            return; // the boss is beaten: what is left of its fight harms no one while it burns
+        }
+        if (KnockBack(o))
+        {
+            return;
+        }
         Xulymang();
         return;
     }
     if (tag == tags::BoxDie)
     {
+        if (ThrowUpOutOfPit())
+        {
+            return;
+        }
         Xulymang();
         return;
     }
@@ -69,6 +90,39 @@ void IPlayerController::OnTriggerEnter(pf::Collider& other)
     }
 }
 
+bool IPlayerController::KnockBack(const pf::GameObject& other)
+{
+    if (!CurrentDifficultyInfo().runnersKnockBack || other.GetComponent<IEnemy2>() == nullptr || checkdie)
+    {
+        return false;
+    }
+    // Thrown up and away from the runner, with a short blink to get clear of it.
+    const float away = other.transform().position().x > transform().position().x ? -1.0f : 1.0f;
+    if (_rigid != nullptr)
+    {
+        _rigid->SetVelocity({away * kKnockBackSpeed, kKnockBackRise});
+    }
+    StopRoutine("DoimauGameObj");
+    StartRoutine("DoimauGameObj", DoimauGameObj(kKnockBackBlinkTicks));
+    return true;
+}
+
+bool IPlayerController::ThrowUpOutOfPit()
+{
+    if (!CurrentDifficultyInfo().pitsThrowUp || checkdie)
+    {
+        return false;
+    }
+    // Straight up and a little back the way he came, blinking; the rest is his to steer.
+    if (_rigid != nullptr)
+    {
+        _rigid->SetVelocity({_isFacingRight ? -kKnockBackSpeed * 0.5f : kKnockBackSpeed * 0.5f, kPitThrow});
+    }
+    StopRoutine("DoimauGameObj");
+    StartRoutine("DoimauGameObj", DoimauGameObj(kKnockBackBlinkTicks));
+    return true;
+}
+
 bool IPlayerController::PickUp(pf::GameObject& other, const std::string& tag)
 {
     const WeaponInfo* weapon = FindWeaponByPickUp(tag.c_str());
@@ -78,7 +132,7 @@ bool IPlayerController::PickUp(pf::GameObject& other, const std::string& tag)
     }
     else if (tag == tags::ItemB)
     {
-        StartRoutine(DoimauGameObj());
+        StartRoutine(DoimauGameObj(kShieldBlinkTicks));
     }
     else if (tag == tags::ItemR)
     {
@@ -95,6 +149,7 @@ bool IPlayerController::PickUp(pf::GameObject& other, const std::string& tag)
         return false;
     }
     SoundManagerController::Play(&SoundManagerController::Nhatdan);
+    WeaponBadge::PickedUp(tag.c_str());
     pool().Recycle(&other);
     return true;
 }
@@ -316,15 +371,15 @@ void IPlayerController::PlayerReSet()
 void IPlayerController::StartBlinkByName()
 {
     StopRoutine("DoimauGameObj");
-    StartRoutine("DoimauGameObj", DoimauGameObj());
+    StartRoutine("DoimauGameObj", DoimauGameObj(CurrentDifficultyInfo().blinkTicks));
 }
 
-pf::Routine IPlayerController::DoimauGameObj()
+pf::Routine IPlayerController::DoimauGameObj(int ticks)
 {
-    // Every blink lasts as long, so the one started last ends last: only it ends the protection.
+    // Only the blink started last ends the protection.
     const int ticket = ++_blinkTicket;
     _baove = true;
-    for (int tick = 1; tick <= 35; ++tick)
+    for (int tick = 1; tick <= ticks; ++tick)
     {
         if (material != nullptr)
         {

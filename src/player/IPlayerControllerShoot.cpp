@@ -51,6 +51,17 @@ int IPlayerController::ShootingPose() const
 
 void IPlayerController::Attack()
 {
+    // Weapon M repeats by itself while held.
+    if (AutoFire && !checkdie && _bulletIndex != kWeaponM)
+    {
+        StopRoutine("HoldFire");
+        StartRoutine("HoldFire", HoldFire());
+    }
+    PressFire();
+}
+
+void IPlayerController::PressFire()
+{
     if (banlientuc || checkdie)
     {
         return;
@@ -97,7 +108,27 @@ void IPlayerController::Attack()
 void IPlayerController::AttackUp()
 {
     StopRoutine("Giuban");
+    StopRoutine("HoldFire");
     _giuban = false;
+}
+
+pf::Routine IPlayerController::HoldFire()
+{
+    _giuban = true;
+    for (;;)
+    {
+        const WeaponInfo* weapon = FindWeapon(_bulletIndex);
+        co_await pf::Wait(weapon != nullptr ? weapon->holdPeriod : kHoldFirePeriod);
+        if (!_giuban || checkdie)
+        {
+            co_return;
+        }
+        PressFire();
+        if (_bulletIndex == kWeaponM)
+        {
+            co_return; // weapon M's own hold-to-fire goes on from this press
+        }
+    }
 }
 
 void IPlayerController::FireFromMuzzle()

@@ -62,6 +62,18 @@ run --ads fill --replay "$tmp/plain.txt" --record "$tmp/ads.txt" >/dev/null
 grep -q '^ads fill$' "$tmp/ads.txt" || { echo "the recording lost the ads line" >&2; exit 1; }
 run --replay "$tmp/plain.txt" --record "$tmp/noads.txt" >/dev/null
 ! grep -q '^ads' "$tmp/noads.txt" || { echo "a recording without ads has an ads line" >&2; exit 1; }
+# --difficulty and --auto-fire are recorded the same way: a game at another difficulty (or with auto fire)
+# replays as it was played, and one at the default difficulty carries no line.
+run --difficulty easy --auto-fire on --replay "$tmp/plain.txt" --record "$tmp/easy.txt" >/dev/null
+grep -q '^difficulty easy$' "$tmp/easy.txt" && grep -q '^auto-fire on$' "$tmp/easy.txt" ||
+    { echo "the recording lost the difficulty or auto fire line" >&2; cat "$tmp/easy.txt" >&2; exit 1; }
+! grep -q '^difficulty\|^auto-fire' "$tmp/noads.txt" || { echo "a normal game has a difficulty line" >&2; exit 1; }
+run --replay "$tmp/easy.txt" --snapshot-at 299 | grep -q '"difficulty":"easy"' ||
+    { echo "a replay's difficulty line did not set the difficulty" >&2; exit 1; }
+run --difficulty hard --replay "$tmp/plain.txt" --snapshot-at 299 | grep -q '"difficulty":"hard"' ||
+    { echo "--difficulty did not set the difficulty" >&2; exit 1; }
+run --replay "$tmp/plain.txt" --snapshot-at 299 | grep -q '"difficulty":"normal","boss":null' ||
+    { echo "the snapshot lacks the normal difficulty or the boss" >&2; exit 1; }
 # Escape on the home screen asks to quit; its quit button ends the game there and then.
 printf '# eightfronts input 1\nseed 1\n10 down Escape\n11 up Escape\n20 down Right\n21 up Right\n30 down Return\n31 up Return\n500 end\n' >"$tmp/quit.txt"
 [ "$(run --replay "$tmp/quit.txt" --snapshot-at 25,100 | grep -c '^{')" -eq 1 ] ||

@@ -568,6 +568,10 @@ bool App::Start()
     {
         recordedSettings.push_back(line);
     }
+    if (m_hooks.recordedSettings)
+    {
+        m_hooks.recordedSettings(*m_world, recordedSettings);
+    }
     if (!m_options.recordPath.empty() && !m_recorder.Open(m_options.recordPath, seed, recordedSettings, error))
     {
         std::fprintf(stderr, "eightfronts: %s\n", error.c_str());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pf
@@ -90,6 +91,9 @@ struct AppHooks
     // After every step of random play or of a replay: false, with what broke in what, stops the run
     // there with one line naming the seed (or the replay) and the frame, and exit status 3.
     std::function<bool(World&, std::uint64_t frame, std::string& what)> check;
+    // --record: once the game is built, may change the settings lines the recording begins with (a
+    // choice the player stored that the game plays by, which the command line did not give).
+    std::function<void(World&, std::vector<std::pair<std::string, std::string>>& lines)> recordedSettings;
 };
 
 // The folder of the game's assets when --assets names none: "assets" beside the program, else the

@@ -27,6 +27,8 @@ class Camera : public Component
 public:
     float orthographicSize = 5.0f; // half the visible height, in world units
     float aspect = 16.0f / 9.0f;
+    // Moves the picture only, never the view the game plays by (a screen shake), in world units.
+    Vec2 drawOffset;
 
     float HalfWidth() const { return orthographicSize * aspect; }
     Vec2 position() const;

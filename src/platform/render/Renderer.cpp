@@ -50,17 +50,27 @@ void SdlDrawTarget::DrawQuad(const SpriteQuad& q)
     SDL_Texture* tex = q.texture->handle;
     SDL_SetTextureColorMod(tex, ToByte(q.tint.r), ToByte(q.tint.g), ToByte(q.tint.b));
     SDL_SetTextureAlphaMod(tex, ToByte(q.tint.a));
+    if (q.additive)
+    {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
+    }
     SDL_Rect src = {q.srcX, q.srcY, q.srcW, q.srcH};
     SDL_FRect dst = {q.x, q.y, q.w, q.h};
     if (q.angle == 0.0f && !q.flipX && !q.flipY)
     {
         SDL_RenderCopyF(m_renderer, tex, &src, &dst);
-        return;
     }
-    SDL_FPoint center = {q.centerX, q.centerY};
-    int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(m_renderer, tex, &src, &dst, static_cast<double>(q.angle), &center,
-                      static_cast<SDL_RendererFlip>(flip));
+    else
+    {
+        SDL_FPoint center = {q.centerX, q.centerY};
+        int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(m_renderer, tex, &src, &dst, static_cast<double>(q.angle), &center,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+    if (q.additive)
+    {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
 }
 
 void SdlDrawTarget::DrawSprite(const Sprite& sprite, float x, float y, bool flipX, Color tint, float scale,
@@ -154,7 +164,7 @@ CanvasView CanvasView::ForCamera(const Camera* camera)
     {
         return v;
     }
-    v.center = camera->position();
+    v.center = camera->position() + camera->drawOffset;
     if (camera->orthographicSize > 0.0f)
     {
         v.pixelsPerUnit = static_cast<float>(kCanvasHeight) / (2.0f * camera->orthographicSize);
@@ -254,6 +264,16 @@ void Renderer::DrawOne(CanvasTarget& target, const CanvasView& view, const Sprit
     const Transform& t = r.transform();
     DrawSpriteAt(target, view, *r.sprite, t.position(), t.lossyScale(), t.eulerZ(), r.flipX,
                  Multiply(r.color, r.material.color), r.material.textureOffset);
+    if (m_world.time().frameCount >= r.flashUntil)
+    {
+        return;
+    }
+    // The flash: the sprite once more, added on itself, which takes its colours most of the way to white.
+    m_additive = true;
+    m_lastDrawn -= 1; // one sprite, however many passes
+    DrawSpriteAt(target, view, *r.sprite, t.position(), t.lossyScale(), t.eulerZ(), r.flipX, Color::White(),
+                 r.material.textureOffset);
+    m_additive = false;
 }
 
 // The cells near the view only: the view's corners in the layer's own units give the rows and columns
@@ -358,6 +378,7 @@ void Renderer::DrawSpriteAt(CanvasTarget& target, const CanvasView& view, const 
     q.flipX = flipX;
     q.flipY = flipY;
     q.tint = tint;
+    q.additive = m_additive;
 
     // A scrolling texture: the offset (in sprite widths and heights) wraps within the sprite's rectangle.
     int ox = static_cast<int>(Wrap01(textureOffset.x) * sw + 0.5f) % s.w;

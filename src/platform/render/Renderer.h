@@ -46,6 +46,7 @@ struct SpriteQuad
     bool flipX = false;
     bool flipY = false;
     Color tint = Color::White();
+    bool additive = false; // added onto what is under it (a flash), not laid over it
 };
 
 // A draw target that also takes the world's general quads (non-uniform scale, flips, rotation).
@@ -123,6 +124,7 @@ private:
 
     World& m_world;
     std::vector<DrawItem> m_items;
+    bool m_additive = false; // the quads of DrawSpriteAt are added, for a sprite's flash
     int m_lastSeen = 0;
     int m_lastDrawn = 0;
 };

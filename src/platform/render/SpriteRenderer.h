@@ -4,6 +4,8 @@
 #include "platform/core/Math.h"
 #include "platform/render/Sprite.h"
 
+#include <cstdint>
+
 namespace pf
 {
 
@@ -24,6 +26,8 @@ public:
     Color color = Color::White();
     int sortingOrder = 0;
     Material material;
+    // Drawn flashing (brightened toward white) while the world's frame count is below this.
+    std::uint64_t flashUntil = 0;
 
     // The sprite's rectangle in world units, or an empty one at the position when there is no sprite.
     void GetBounds(Vec2& min, Vec2& max) const;

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "game/ScreenShake.h"
 #include "game/StageTable.h"
 #include "game/Tags.h"
 #include "platform/anim/Animator.h"
@@ -77,6 +78,7 @@ void NenCua::OnTriggerEnter(pf::Collider& other)
         SpawnAt(gc->EffectDanban, other.gameObject()->transform().position());
     }
     HpEnemy -= 1;
+    Flash();
 }
 
 pf::Routine NenCua::XuLyBoss()
@@ -86,6 +88,7 @@ pf::Routine NenCua::XuLyBoss()
         child->SetActive(false);
     }
     SoundManagerController::Play(&SoundManagerController::CuaNo);
+    ScreenShake::Start(ScreenShake::kBlast);
     if (IGameController* gc = IGameController::Instance)
     {
         gc->checkwin = true;

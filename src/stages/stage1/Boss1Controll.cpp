@@ -17,6 +17,7 @@ namespace
 {
 
 constexpr const char* kXuLyBoss = "XuLyBoss";
+constexpr pf::Vec2 kFallHalf = {1.2f, 1.6f}; // the blasts of the fall cover the core and the plates
 
 void Show(pf::GameObject* o, bool active)
 {
@@ -58,6 +59,7 @@ void Boss1Controll::OnEnable()
     Show(Boss_Gun2, true);
     _falling = false;
     IEnemyBasic::OnEnable();
+    MarkBoss();
 }
 
 void Boss1Controll::OnTriggerEnter(pf::Collider& other)
@@ -71,32 +73,37 @@ void Boss1Controll::OnTriggerEnter(pf::Collider& other)
     {
         SoundManagerController::Play(&SoundManagerController::EnemyTrungDan);
         HpEnemy -= 1;
+        Flash();
         pool().Recycle(bullet);
         return;
     }
     _falling = true;
+    // The guns go at once; the wall burns for a while before it opens.
+    for (pf::GameObject* gun : {Boss_Gun1, Boss_Gun2})
+    {
+        if (gun != nullptr && gun->activeInHierarchy())
+        {
+            Explode(gun->transform().position());
+        }
+    }
+    Show(Boss_Gun1, false);
+    Show(Boss_Gun2, false);
+    StartFall(kFallHalf);
+}
+
+void Boss1Controll::Fallen()
+{
     StopRoutine(kXuLyBoss);
     StartRoutine(kXuLyBoss, XuLyBoss());
 }
 
 pf::Routine Boss1Controll::XuLyBoss()
 {
-    if (Boss_Gun1 != nullptr)
-    {
-        Explode(Boss_Gun1->transform().position());
-    }
-    if (Boss_Gun2 != nullptr)
-    {
-        Explode(Boss_Gun2->transform().position());
-    }
-    Show(Boss_Gun1, false);
-    Show(Boss_Gun2, false);
     Show(EndMap, false);
     if (!Boss_1.empty())
     {
         Show(Boss_1[0], false);
     }
-    SoundManagerController::Play(&SoundManagerController::BossNo);
     for (std::size_t i = 1; i < Boss_1.size(); ++i)
     {
         co_await pf::Wait(0.3f);

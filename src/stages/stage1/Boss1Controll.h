@@ -27,6 +27,7 @@ public:
 
     void OnEnable() override;
     void OnTriggerEnter(pf::Collider& other) override;
+    void Fallen() override;
 
     static void Register(pf::Registry& registry);
 

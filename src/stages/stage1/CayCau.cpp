@@ -2,6 +2,7 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "game/ScreenShake.h"
 #include "game/Tags.h"
 #include "platform/content/Registry.h"
 #include "platform/core/ObjectPool.h"
@@ -57,6 +58,7 @@ pf::Routine CayCau::XuLyCau()
             segment->SetActive(false);
         }
         SoundManagerController::Play(&SoundManagerController::EnemyDie);
+        ScreenShake::Start(ScreenShake::kBlast);
         Explode(pool(), p + pf::Vec2{-0.5f, -0.5f});
         co_await pf::Wait(0.05f);
         Explode(pool(), p + pf::Vec2{0.0f, -1.0f});

@@ -15,6 +15,7 @@ namespace game
 void BossMap2Control::OnEnable()
 {
     IEnemyBasic::OnEnable();
+    MarkBoss();
     InvokeRepeating(&BossMap2Control::BanDan, kFirePeriod, kFirePeriod);
 }
 
@@ -36,18 +37,43 @@ void BossMap2Control::BanDan()
 
 void BossMap2Control::OnTriggerEnter(pf::Collider& other)
 {
+    if (falling())
+    {
+        return;
+    }
     IEnemyBasic::OnTriggerEnter(other);
     if (!IsPlayerBullet(*other.gameObject()) || HpEnemy > 0)
     {
         return;
     }
-    SoundManagerController::Play(&SoundManagerController::BossNo);
     IGameController* gc = IGameController::Instance;
     if (gc == nullptr)
     {
         return;
     }
     gc->checkwin = true;
+    if (gc->BossMap2 != nullptr)
+    {
+        // Its guns go at once; the reactor burns for a while before the outro.
+        const auto& parts = gc->BossMap2->children();
+        for (std::size_t i : {std::size_t{3}, std::size_t{4}})
+        {
+            if (i < parts.size())
+            {
+                parts[i]->SetActive(false);
+            }
+        }
+    }
+    StartFall(kFallHalf);
+}
+
+void BossMap2Control::Fallen()
+{
+    IGameController* gc = IGameController::Instance;
+    if (gc == nullptr)
+    {
+        return;
+    }
     Explode(Position() + pf::Vec2{0.0f, -0.5f});
     pf::Vec2 at = Position();
     if (gc->Player != nullptr)
@@ -59,17 +85,6 @@ void BossMap2Control::OnTriggerEnter(pf::Collider& other)
         if (o != nullptr)
         {
             o->SetActive(false);
-        }
-    }
-    if (gc->BossMap2 != nullptr)
-    {
-        const auto& parts = gc->BossMap2->children();
-        for (std::size_t i : {std::size_t{3}, std::size_t{4}})
-        {
-            if (i < parts.size())
-            {
-                parts[i]->SetActive(false);
-            }
         }
     }
     SpawnAt(gc->HoatCanhMap2, at);

@@ -18,12 +18,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter(pf::Collider& other) override;
+    void Fallen() override;
 
     void BanDan();
 
     static void Register(pf::Registry& registry);
 
     static constexpr float kFirePeriod = 2.0f;
+    static constexpr pf::Vec2 kFallHalf = {1.2f, 1.0f};
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "game/ScreenShake.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
@@ -19,12 +20,13 @@ BanDanBossState3::BanDanBossState3()
 void BanDanBossState3::OnEnable()
 {
     IEnemyBasic::OnEnable();
+    MarkBoss();
 }
 
 void BanDanBossState3::BanDan()
 {
     const IGameController* gc = IGameController::Instance;
-    if (gc == nullptr || gc->BuletBossState3 == nullptr)
+    if (gc == nullptr || gc->BuletBossState3 == nullptr || falling())
     {
         return;
     }
@@ -36,14 +38,27 @@ void BanDanBossState3::BanDan()
 
 void BanDanBossState3::OnTriggerEnter(pf::Collider& other)
 {
+    if (falling())
+    {
+        return;
+    }
     IEnemyBasic::OnTriggerEnter(other);
     IGameController* gc = IGameController::Instance;
     if (!IsPlayerBullet(*other.gameObject()) || HpEnemy > 0 || gc == nullptr)
     {
         return;
     }
-    SoundManagerController::Play(&SoundManagerController::BossNo);
     gc->checkwin = true;
+    StartFall(kFallHalf, {0.0f, -1.5f});
+}
+
+void BanDanBossState3::Fallen()
+{
+    IGameController* gc = IGameController::Instance;
+    if (gc == nullptr)
+    {
+        return;
+    }
     static const pf::Vec2 kBlasts[] = {{0.2f, 0.0f},   {-0.2f, 0.0f},  {0.2f, -1.0f}, {-0.2f, -1.0f},
                                        {1.2f, -1.0f},  {-1.2f, -1.0f}, {0.2f, -2.0f}, {-0.2f, -2.0f},
                                        {0.2f, -3.0f},  {-0.2f, -3.0f}};
@@ -52,6 +67,7 @@ void BanDanBossState3::OnTriggerEnter(pf::Collider& other)
     {
         Explode(at + offset);
     }
+    ScreenShake::Start(ScreenShake::kBlast);
     if (gc->Player != nullptr)
     {
         gc->Player->SetActive(false);

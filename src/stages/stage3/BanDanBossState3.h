@@ -22,6 +22,8 @@ public:
 
     void OnEnable() override;
     void OnTriggerEnter(pf::Collider& other) override;
+    void Fallen() override;
+    static constexpr pf::Vec2 kFallHalf = {1.2f, 1.8f};
 
     static void Register(pf::Registry& registry);
 };

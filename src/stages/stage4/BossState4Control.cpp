@@ -18,6 +18,12 @@ BossState4Control::BossState4Control()
     RegisterOperation("OnCompleteTween", &BossState4Control::OnCompleteTween);
 }
 
+void BossState4Control::OnEnable()
+{
+    IEnemyBasic::OnEnable();
+    MarkBoss();
+}
+
 void BossState4Control::DoStart()
 {
     SetCollidersEnabled(false);
@@ -42,6 +48,10 @@ void BossState4Control::SetCollidersEnabled(bool enabled)
 
 void BossState4Control::OnTick()
 {
+    if (falling())
+    {
+        return;
+    }
     CountTime += time().deltaTime;
     if (CountTime < kVolleyPeriod)
     {
@@ -71,23 +81,37 @@ void BossState4Control::FireFrom(const pf::Transform* muzzle)
 
 void BossState4Control::OnTriggerEnter(pf::Collider& other)
 {
+    if (falling())
+    {
+        return;
+    }
     IEnemyBasic::OnTriggerEnter(other);
     if (!IsPlayerBullet(*other.gameObject()) || HpEnemy > 0)
     {
         return;
     }
-    SoundManagerController::Play(&SoundManagerController::BossNo);
     IGameController* gc = IGameController::Instance;
     if (gc == nullptr)
     {
         return;
     }
+    gc->checkwin = true;
     for (const pf::Transform* muzzle : {vt1, vt2})
     {
         if (muzzle != nullptr)
         {
             Explode(muzzle->position());
         }
+    }
+    StartFall(kFallHalf);
+}
+
+void BossState4Control::Fallen()
+{
+    IGameController* gc = IGameController::Instance;
+    if (gc == nullptr)
+    {
+        return;
     }
     pf::Vec2 at = Position();
     if (gc->Player != nullptr)

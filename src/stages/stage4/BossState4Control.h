@@ -22,7 +22,10 @@ public:
     BossState4Control();
 
     void OnTick() override;
+    void OnEnable() override;
     void OnTriggerEnter(pf::Collider& other) override;
+    void Fallen() override;
+    static constexpr pf::Vec2 kFallHalf = {1.2f, 1.0f};
 
     void DoStart();
     void OnCompleteTween();

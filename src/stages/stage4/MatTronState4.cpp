@@ -22,6 +22,7 @@ void MatTronState4::OnTriggerEnter(pf::Collider& other)
     if (IsPlayerBullet(*other.gameObject()))
     {
         HpEnemy -= 1;
+        Flash();
         const int m = MaxHpEnemy;
         const char* look = nullptr;
         if (HpEnemy <= m - 3 * kStep)

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "game/ScreenShake.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
@@ -18,6 +19,7 @@ void Boss_St5::OnEnable()
     IEnemyBasic::OnEnable();
     // A boss swept away while it hid must not come back hidden in the next game.
     transform().SetLocalScale({1.0f, 1.0f});
+    MarkBoss();
     StartRoutine("AttackBoss", AttackBoss());
     StartRoutine("Boss", Boss());
 }
@@ -65,18 +67,28 @@ pf::Routine Boss_St5::AttackBoss()
 
 void Boss_St5::OnTriggerEnter(pf::Collider& other)
 {
+    if (falling())
+    {
+        return;
+    }
     const bool playerBullet = IsPlayerBullet(*other.gameObject());
     IEnemyBasic::OnTriggerEnter(other);
     if (!playerBullet || HpEnemy > 0)
     {
         return;
     }
+    // It burns where it stands, out of its hole, before the gate goes.
+    transform().SetLocalScale({1.0f, 1.0f});
+    StartFall(kFallHalf);
+}
+
+void Boss_St5::Fallen()
+{
     Die();
 }
 
 void Boss_St5::Die()
 {
-    SoundManagerController::Play(&SoundManagerController::BossNo);
     IGameController* gc = IGameController::Instance;
     pf::GameObject* gate = gc != nullptr ? gc->CuaState5 : nullptr;
     if (gate != nullptr)
@@ -88,6 +100,7 @@ void Boss_St5::Die()
     Explode(p + pf::Vec2{0.2f, -0.5f});
     Explode(p + pf::Vec2{-0.2f, 0.5f});
     Explode(p + pf::Vec2{-0.2f, -0.5f});
+    ScreenShake::Start(ScreenShake::kBlast);
     if (gate != nullptr)
     {
         gate->SetActive(false);

@@ -25,6 +25,8 @@ public:
 
     void OnEnable() override;
     void OnTriggerEnter(pf::Collider& other) override;
+    void Fallen() override;
+    static constexpr pf::Vec2 kFallHalf = {1.2f, 1.2f};
 
     // The side of the next move: false to the right, true to the left. Kept from one life to the next.
     bool NextMoveLeft() const { return check; }

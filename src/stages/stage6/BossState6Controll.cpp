@@ -2,6 +2,7 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "game/ScreenShake.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
@@ -42,10 +43,15 @@ void BossState6Controll::OnEnable()
         EnemyAni->Play("Idle");
     }
     transform().SetLocalPosition(kIdlePosition);
+    MarkBoss();
 }
 
 void BossState6Controll::OnTick()
 {
+    if (falling())
+    {
+        return;
+    }
     if (Sts == Status::Idle)
     {
         pf::Vec2 player;
@@ -95,6 +101,10 @@ pf::Routine BossState6Controll::NemDan()
 
 void BossState6Controll::EventNemdan()
 {
+    if (falling())
+    {
+        return;
+    }
     const float s = localScale.x < 0.0f ? 1.0f : -1.0f;
     // One unit ahead, two up and one nearer in z.
     pf::GameObject* ball = SpawnThrown(DanBoss6, Position() + pf::Vec2{s, 2.0f}, {kThrowSpeed * s, 0.0f});
@@ -106,17 +116,30 @@ void BossState6Controll::EventNemdan()
 
 void BossState6Controll::OnTriggerEnter(pf::Collider& other)
 {
+    if (falling())
+    {
+        return;
+    }
     IEnemyBasic::OnTriggerEnter(other);
     if (!IsPlayerBullet(*other.gameObject()) || HpEnemy > 0)
     {
         return;
     }
+    if (EnemyAni != nullptr)
+    {
+        EnemyAni->Play("Idle");
+    }
+    StartFall(kFallHalf, {0.0f, 1.5f});
+}
+
+void BossState6Controll::Fallen()
+{
     Die();
 }
 
 void BossState6Controll::Die()
 {
-    SoundManagerController::Play(&SoundManagerController::BossNo);
+    ScreenShake::Start(ScreenShake::kBlast);
     Explode(Position() + pf::Vec2{0.0f, 1.0f});
     Explode(Position() + pf::Vec2{0.0f, 2.0f});
     const IGameController* gc = IGameController::Instance;

@@ -40,6 +40,8 @@ public:
     void OnEnable() override;
     void OnTick() override;
     void OnTriggerEnter(pf::Collider& other) override;
+    void Fallen() override;
+    static constexpr pf::Vec2 kFallHalf = {1.2f, 1.6f};
 
     // Called by the "Attack" animation: one ball thrown ahead of the boss.
     void EventNemdan();

@@ -1,10 +1,13 @@
 #include "stages/stage7/BossState7Controll.h"
 
+#include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "game/ScreenShake.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
+#include "platform/physics/Collider.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 
@@ -32,6 +35,8 @@ void BossState7Controll::OnEnable()
     Show(Gun1, true);
     Show(Gun2, true);
     PlayGate("Idle");
+    _killedByBullet = false;
+    MarkBoss();
 }
 
 void BossState7Controll::PlayGate(const char* state)
@@ -44,6 +49,10 @@ void BossState7Controll::PlayGate(const char* state)
 
 void BossState7Controll::OnTick()
 {
+    if (falling())
+    {
+        return;
+    }
     pf::Vec2 player;
     if (!PlayerPosition(player) || std::fabs(Position().x - player.x) > kRange)
     {
@@ -74,10 +83,20 @@ pf::Routine BossState7Controll::CreatEnemy()
 
 void BossState7Controll::OnTriggerEnter(pf::Collider& other)
 {
-    // Once the hit points are gone, whatever touches the gate next brings it down.
+    if (falling())
+    {
+        return;
+    }
+    // Once the hit points are gone, whatever touches the gate next brings it down: its guns at once, the
+    // gate after its fall.
     if (HpEnemy <= 0)
     {
-        Explode(Position());
+        pf::GameObject* bullet = other.gameObject();
+        _killedByBullet = IsPlayerBullet(*bullet);
+        if (_killedByBullet)
+        {
+            pool().Recycle(bullet);
+        }
         for (pf::GameObject* gun : {Gun1, Gun2})
         {
             if (gun != nullptr && gun->activeInHierarchy())
@@ -87,9 +106,23 @@ void BossState7Controll::OnTriggerEnter(pf::Collider& other)
         }
         Show(Gun1, false);
         Show(Gun2, false);
-        gameObject()->SetActive(false);
+        PlayGate("Idle");
+        StartFall(kFallHalf);
+        return;
     }
     IEnemyBasic::OnTriggerEnter(other);
+}
+
+void BossState7Controll::Fallen()
+{
+    Explode(Position());
+    ScreenShake::Start(ScreenShake::kBlast);
+    if (_killedByBullet)
+    {
+        SoundManagerController::Play(&SoundManagerController::EnemyDie);
+        AwardKill();
+    }
+    gameObject()->SetActive(false);
 }
 
 void BossState7Controll::Register(pf::Registry& registry)

@@ -33,12 +33,15 @@ public:
     void OnEnable() override;
     void OnTick() override;
     void OnTriggerEnter(pf::Collider& other) override;
+    void Fallen() override;
+    static constexpr pf::Vec2 kFallHalf = {1.2f, 1.6f};
 
     static void Register(pf::Registry& registry);
 
 private:
     pf::Routine CreatEnemy();
     void PlayGate(const char* state);
+    bool _killedByBullet = false; // the touch that brought it down was a bullet's: a kill's reward
 };
 
 } // namespace game

@@ -20,8 +20,13 @@ public:
 
     void OnEnable() override;
     void OnTriggerEnter(pf::Collider& other) override;
+    void Fallen() override;
+    static constexpr pf::Vec2 kFallHalf = {1.2f, 1.2f};
 
     static void Register(pf::Registry& registry);
+
+private:
+    bool _killedByBullet = false; // the touch that brought it down was a bullet's: a kill's reward
 };
 
 } // namespace game

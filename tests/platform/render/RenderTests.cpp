@@ -203,6 +203,42 @@ TEST(SpriteDrawing, PlacesPivotThroughTheCameraAndMirrorsAboutIt)
     EXPECT_FLOAT_EQ(q.angle, -90.0f); // counter-clockwise in the world is clockwise-negative on the canvas
 }
 
+TEST(SpriteDrawing, AFlashAddsTheSpriteOnItselfAndAShakeMovesOnlyThePicture)
+{
+    SpriteScene s;
+    SpriteRenderer* r = s.Add("soldier", {1.0f, 0.0f}, 0);
+    Renderer renderer(s.world);
+    QuadLog log;
+    renderer.DrawSprites(log);
+    ASSERT_EQ(log.quads.size(), 1u);
+    const SpriteQuad plain = log.quads[0];
+    EXPECT_FALSE(plain.additive);
+
+    // Flashing until a later frame: the same quad once more, added, white.
+    r->flashUntil = s.world.time().frameCount + 1;
+    log.quads.clear();
+    renderer.DrawSprites(log);
+    ASSERT_EQ(log.quads.size(), 2u);
+    EXPECT_FALSE(log.quads[0].additive);
+    EXPECT_TRUE(log.quads[1].additive);
+    EXPECT_FLOAT_EQ(log.quads[1].x, plain.x);
+    EXPECT_EQ(log.quads[1].tint, Color::White());
+    EXPECT_EQ(renderer.lastDrawn(), 1);
+    s.world.Step();
+    log.quads.clear();
+    renderer.DrawSprites(log);
+    EXPECT_EQ(log.quads.size(), 1u) << "over once its frame is reached";
+
+    // The camera's draw offset moves every quad the other way, while the camera stays where it is.
+    s.world.mainCamera()->drawOffset = {2.0f / 27.0f, -1.0f / 27.0f};
+    log.quads.clear();
+    renderer.DrawSprites(log);
+    ASSERT_EQ(log.quads.size(), 1u);
+    EXPECT_FLOAT_EQ(log.quads[0].x, plain.x - 2.0f);
+    EXPECT_FLOAT_EQ(log.quads[0].y, plain.y - 1.0f);
+    EXPECT_EQ(s.world.mainCamera()->position(), (Vec2{}));
+}
+
 TEST(SpriteDrawing, ScrollingTextureWrapsInUpToFourPieces)
 {
     SpriteScene s;

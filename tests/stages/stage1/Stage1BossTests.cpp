@@ -1,6 +1,6 @@
 // Stage 1's boss wall: the core's hits and its destruction chain, the wall guns' lobbed shots and deaths,
 // and the lobbed bullet's limits.
-#include "GameFixture.h"
+#include "EnemyFixture.h"
 
 #include "enemies/ISpawnEnemy2.h"
 #include "game/GameContent.h"
@@ -97,6 +97,9 @@ struct Stage1Fixture : test::GameFixture
     }
 };
 
+using test::kFall;
+using test::kFallBlasts;
+
 // The wall as the stage places it: a core, two guns, four parts, the background and the way out.
 struct Wall
 {
@@ -178,14 +181,25 @@ TEST(Stage1Wall, TwentyHitsAreTakenAndTheTwentyFirstBringsTheWallDown)
     const double t0 = f.world.time().time;
     wall.core->OnTriggerEnter(last);
     EXPECT_TRUE(f.Active(last.gameObject())) << "the fatal bullet flies on";
-    for (pf::GameObject* o : {wall.guns[0], wall.guns[1], wall.endMap, wall.parts[0]})
+    for (pf::GameObject* o : {wall.guns[0], wall.guns[1]})
     {
         EXPECT_FALSE(f.Active(o)) << o->name() << " goes with the first blast";
     }
     std::vector<Spawned> blasts = Of("explosion");
-    ASSERT_EQ(blasts.size(), 2u);
+    ASSERT_EQ(blasts.size(), 3u) << "the guns' blasts and the first of the wall's fall";
     EXPECT_TRUE(Near(blasts[0].at, {5.0f, 2.0f}));
     EXPECT_TRUE(Near(blasts[1].at, {7.0f, 2.0f}));
+
+    // The wall burns through its fall before it opens: the way out and the deck stay until then.
+    f.Seconds(kFall - 0.1f);
+    EXPECT_TRUE(f.Active(wall.endMap));
+    EXPECT_TRUE(f.Active(wall.parts[0]));
+    f.Seconds(0.1f);
+    for (pf::GameObject* o : {wall.endMap, wall.parts[0]})
+    {
+        EXPECT_FALSE(f.Active(o)) << o->name() << " goes as the fall ends";
+    }
+    ASSERT_EQ(Of("explosion").size(), 2u + kFallBlasts);
 
     // Parts 1, 2 and 3 follow 0.3 s apart, each with three blasts below it; the background comes forward
     // with the last one.
@@ -197,12 +211,12 @@ TEST(Stage1Wall, TwentyHitsAreTakenAndTheTwentyFirstBringsTheWallDown)
         f.Seconds(0.05f + 1.0f / 60.0f);
         EXPECT_FALSE(f.Active(wall.parts[part])) << part;
         blasts = Of("explosion");
-        ASSERT_EQ(blasts.size(), 2u + 3u * part);
+        ASSERT_EQ(blasts.size(), 2u + kFallBlasts + 3u * part);
         const pf::Vec2 p = wall.parts[part]->transform().position();
         EXPECT_TRUE(Near(blasts[blasts.size() - 3].at, p + pf::Vec2{-0.5f, -0.5f}));
         EXPECT_TRUE(Near(blasts[blasts.size() - 2].at, p + pf::Vec2{0.5f, -0.5f}));
         EXPECT_TRUE(Near(blasts[blasts.size() - 1].at, p + pf::Vec2{0.0f, -1.0f}));
-        EXPECT_NEAR(blasts.back().time - t0, 0.3 * part, 1.5 / 60.0);
+        EXPECT_NEAR(blasts.back().time - t0, kFall + 0.3 * part, 1.5 / 60.0);
         f.Frames(0);
     }
     EXPECT_EQ(wall.background->sortingOrder, 21);
@@ -226,6 +240,11 @@ TEST(Stage1Wall, AFallenCoreLetsFurtherBulletsFlyOn)
     f.gc->Boss1Bullet = nullptr;
     Wall wall(f.world.scene(), 0);
     wall.core->OnTriggerEnter(f.Shot("danThuong")); // kills at once with no hit points
+    pf::Collider& falling = f.Shot("danM");
+    f.Frames(1);
+    wall.core->OnTriggerEnter(falling);
+    EXPECT_TRUE(f.Active(falling.gameObject())) << "the fall lets bullets through";
+    f.Seconds(kFall - 1.0f / 60.0f);
     f.Seconds(0.45f);
     EXPECT_FALSE(f.Active(wall.parts[1]));
     EXPECT_TRUE(f.Active(wall.parts[2]));
@@ -234,7 +253,7 @@ TEST(Stage1Wall, AFallenCoreLetsFurtherBulletsFlyOn)
     // bullet is not consumed.
     pf::Collider& during = f.Shot("danS");
     wall.core->OnTriggerEnter(during);
-    EXPECT_EQ(Of("explosion").size(), 2u + 3u);
+    EXPECT_EQ(Of("explosion").size(), 2u + kFallBlasts + 3u);
     EXPECT_TRUE(f.Active(during.gameObject()));
     f.Seconds(0.2f); // 0.65 s after the first bullet
     EXPECT_FALSE(f.Active(wall.parts[2]));
@@ -254,16 +273,18 @@ TEST(Stage1Wall, AFallenCoreLetsFurtherBulletsFlyOn)
     wall.core->gameObject()->SetActive(false);
     wall.core->gameObject()->SetActive(true);
     wall.core->OnTriggerEnter(f.Shot("danThuong"));
-    EXPECT_EQ(Of("explosion").size(), before + 2u);
+    EXPECT_EQ(Of("explosion").size(), before + 3u);
 }
 
-TEST(Stage1Wall, OnePartFallsInTheFrameOfTheFatalHit)
+TEST(Stage1Wall, AOnePartWallFallsInTheFrameItsFallEnds)
 {
     Stage1Fixture f;
     f.gc->Boss1Bullet = nullptr;
     Wall wall(f.world.scene(), 0);
     wall.core->Boss_1.resize(1);
     wall.core->OnTriggerEnter(f.Shot("danL"));
+    EXPECT_TRUE(f.Active(wall.parts[0]));
+    f.Seconds(kFall);
     EXPECT_FALSE(f.Active(wall.parts[0]));
     EXPECT_EQ(wall.background->sortingOrder, 21);
 }

@@ -207,17 +207,23 @@ TEST(Stage2Boss, TheFortiethHitKillsItHidesThePlayerAndStartsTheOutroWhereHeStoo
     EXPECT_TRUE(SpawnsOf("outro").empty());
     const int score = f.gc->Score;
     boss->OnTriggerEnter(f.Bullet());
-    EXPECT_FALSE(f.Active(o)) << "recycled";
-    EXPECT_EQ(f.gc->Score, score) << "the killing hit gives nothing";
     EXPECT_EQ(f.Plays("BossNo"), 1);
     EXPECT_TRUE(f.gc->checkwin);
-    EXPECT_FALSE(f.Active(f.playerObject));
-    EXPECT_FALSE(f.Active(f.gc->JoyStickControl));
     const auto& parts = f.gc->BossMap2->children();
     for (int i = 0; i < 5; ++i)
     {
         EXPECT_EQ(f.Active(parts[static_cast<std::size_t>(i)]), i != 3 && i != 4) << "part " << i;
     }
+    // It burns through its fall before the outro.
+    f.Seconds(test::kFall - 0.1f);
+    EXPECT_TRUE(f.Active(o));
+    EXPECT_TRUE(f.Active(f.playerObject));
+    EXPECT_TRUE(SpawnsOf("outro").empty());
+    f.Seconds(0.1f);
+    EXPECT_FALSE(f.Active(o)) << "recycled";
+    EXPECT_EQ(f.gc->Score, score) << "the killing hit gives nothing";
+    EXPECT_FALSE(f.Active(f.playerObject));
+    EXPECT_FALSE(f.Active(f.gc->JoyStickControl));
     const std::vector<test::Spawned> outro = SpawnsOf("outro");
     ASSERT_EQ(outro.size(), 1u);
     EXPECT_NEAR(outro[0].at.x, -2.0f, 1e-4);

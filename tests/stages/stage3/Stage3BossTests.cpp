@@ -229,6 +229,15 @@ TEST(BossState3, TheCoresSixtiethHitWinsTheStageThroughTheExit)
     EXPECT_EQ(f.core->HpEnemy, 1);
     const pf::Vec2 at = f.core->transform().position();
     f.core->OnTriggerEnter(*f.Shot("danThuong"));
+    EXPECT_TRUE(f.gc->checkwin) << "won from the fatal hit on, through the core's fall";
+    f.Seconds(test::kFall - 0.1f);
+    EXPECT_TRUE(f.core->gameObject()->activeSelf());
+    EXPECT_TRUE(f.playerObject->activeSelf());
+    for (pf::GameObject* blast : f.ActiveOf("EffectNoCau"))
+    {
+        f.world.pool().Recycle(blast); // the fall's own, to count the last ten below
+    }
+    f.Seconds(0.1f);
     EXPECT_FALSE(f.core->gameObject()->activeSelf());
     EXPECT_EQ(f.gc->Score, 0);
     EXPECT_TRUE(f.gc->checkwin);

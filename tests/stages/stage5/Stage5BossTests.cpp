@@ -162,16 +162,21 @@ TEST(Stage5Boss, DiesOnTheFortiethHitBlowingUpTheGateWithoutScore)
     EXPECT_TRUE(Of("EffectNoCau").empty());
 
     f.Hit(*boss, "danS");
+    f.Seconds(test::kFall - 0.1f);
+    EXPECT_TRUE(boss->gameObject()->activeInHierarchy()) << "it burns through its fall first";
+    EXPECT_TRUE(f.gc->CuaState5->activeInHierarchy());
+    EXPECT_EQ(Of("EffectNoCau").size(), test::kFallBlasts);
+    f.Seconds(0.1f);
     EXPECT_FALSE(boss->gameObject()->activeInHierarchy());
     EXPECT_EQ(f.world.pool().IdleCount(f.gc->BossState5), 1) << "recycled into the pool";
     EXPECT_FALSE(f.gc->CuaState5->activeInHierarchy());
     std::vector<stage5test::Spawned> blasts = Of("EffectNoCau");
-    ASSERT_EQ(blasts.size(), 5u);
-    EXPECT_TRUE(Near(blasts[0].at, {110.0f, -2.0f})) << "the gate first";
+    ASSERT_EQ(blasts.size(), test::kFallBlasts + 5u);
+    EXPECT_TRUE(Near(blasts[test::kFallBlasts].at, {110.0f, -2.0f})) << "the gate first";
     const pf::Vec2 around[] = {{100.2f, 2.5f}, {100.2f, 1.5f}, {99.8f, 2.5f}, {99.8f, 1.5f}};
     for (int k = 0; k < 4; ++k)
     {
-        EXPECT_TRUE(Near(blasts[static_cast<std::size_t>(k) + 1].at, around[k])) << k;
+        EXPECT_TRUE(Near(blasts[test::kFallBlasts + static_cast<std::size_t>(k) + 1].at, around[k])) << k;
     }
     EXPECT_EQ(f.gc->Score, 0);
 

@@ -170,6 +170,8 @@ TEST(Stage5Shipped, TheBossAreaHoldsTheSoldierAtTheGateUntilTheBossDies)
     {
         g.Shoot(*boss);
     }
+    EXPECT_TRUE(g.gc->CuaState5->activeInHierarchy()) << "not before the boss's fall";
+    g.Seconds(game::IEnemyBasic::kFallBlasts * game::IEnemyBasic::kFallGap);
     EXPECT_FALSE(boss->gameObject()->activeInHierarchy());
     EXPECT_FALSE(g.gc->CuaState5->activeInHierarchy());
     g.Seconds(2.0f);

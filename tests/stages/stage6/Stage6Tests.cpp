@@ -231,9 +231,23 @@ TEST(Stage6Boss, ItsLastHitFlattensTheGateWithoutScoreAndTheResetRaisesIt)
     EXPECT_TRUE(boss->gameObject()->activeSelf());
     EXPECT_EQ(boss->HpEnemy, 1);
     boss->OnTriggerEnter(g.Bullet());
+    const float fall = game::IEnemyBasic::kFallBlasts * game::IEnemyBasic::kFallGap;
+    g.Seconds(fall - 0.1f);
+    EXPECT_TRUE(boss->gameObject()->activeSelf()) << "it burns through its fall first";
+    EXPECT_FLOAT_EQ(gate.localScale().y, 1.0f);
+    g.Seconds(0.1f);
     EXPECT_FALSE(boss->gameObject()->activeSelf());
     EXPECT_EQ(g.gc->Score, score);
-    EXPECT_EQ(g.Spawned(g.gc->EffectNoCau).size(), blasts + 2);
+    // The last two blasts, one and two units above where it fell.
+    const pf::Vec2 at = boss->transform().position();
+    int above = 0;
+    for (const pf::GameObject* blast : g.Spawned(g.gc->EffectNoCau))
+    {
+        const pf::Vec2 p = blast->transform().position();
+        above += std::fabs(p.x - at.x) < 1e-4f && (std::fabs(p.y - at.y - 1.0f) < 1e-4f || std::fabs(p.y - at.y - 2.0f) < 1e-4f);
+    }
+    EXPECT_EQ(above, 2);
+    EXPECT_GE(g.Spawned(g.gc->EffectNoCau).size(), blasts + 2);
     g.Seconds(0.15f);
     EXPECT_GT(gate.localScale().y, 0.0f);
     EXPECT_LT(gate.localScale().y, 1.0f);

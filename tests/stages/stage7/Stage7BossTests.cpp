@@ -183,13 +183,18 @@ TEST(Stage7Gate, AGunShotDownFirstScoresAndOnlyTheOtherBlowsUpWithTheGate)
     gate->OnTriggerEnter(*f.Shot("danThuong")); // the last hit point
     EXPECT_TRUE(f.Active(gate->gameObject()));
     gate->OnTriggerEnter(*f.Shot("danThuong")); // the fatal one
-    EXPECT_FALSE(f.Active(gate->gameObject()));
     EXPECT_FALSE(f.Active(gun1));
     EXPECT_FALSE(f.Active(gun2));
-    // The gate itself, the second gun, then the base death's own explosion at the gate.
-    ASSERT_EQ(g_explosions.size(), 4u);
-    EXPECT_NEAR(g_explosions[1].at.x, 10.0f, 1e-4f);
-    EXPECT_NEAR(g_explosions[2].at.y, 4.0f, 1e-4f);
+    // The second gun at once and the first blast of the gate's fall; the gate goes when its fall ends.
+    ASSERT_EQ(g_explosions.size(), 3u);
+    EXPECT_NEAR(g_explosions[1].at.y, 4.0f, 1e-4f);
+    f.Seconds(test::kFall - 0.1f);
+    EXPECT_TRUE(f.Active(gate->gameObject()));
+    EXPECT_EQ(f.gc->Score, 100);
+    f.Seconds(0.1f);
+    EXPECT_FALSE(f.Active(gate->gameObject()));
+    ASSERT_EQ(g_explosions.size(), 2u + test::kFallBlasts + 1u);
+    EXPECT_NEAR(g_explosions.back().at.x, 10.0f, 1e-4f);
     EXPECT_EQ(f.gc->Score, 200);
 }
 
@@ -198,13 +203,15 @@ TEST(Stage7Gate, WithNoHitPointsLeftAnyContactBringsItDown)
     Stage7Fixture f;
     game::BossState7Controll* gate = f.Gate(0);
     gate->OnTriggerEnter(*f.Shot("enemy")); // not even a player bullet: an enemy shot passing
+    f.Seconds(test::kFall);
     EXPECT_FALSE(f.Active(gate->gameObject()));
-    EXPECT_EQ(g_explosions.size(), 3u); // the gate and both guns
+    EXPECT_EQ(g_explosions.size(), 2u + test::kFallBlasts + 1u); // both guns, the fall, the gate
     EXPECT_EQ(f.gc->Score, 0);
 
     Stage7Fixture g;
     game::BossState7Controll* other = g.Gate(0);
     other->OnTriggerEnter(*g.playerObject->GetComponent<pf::Collider>()); // the soldier's own body
+    g.Seconds(test::kFall);
     EXPECT_FALSE(g.Active(other->gameObject()));
 }
 

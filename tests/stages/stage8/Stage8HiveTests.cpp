@@ -196,14 +196,17 @@ TEST(Stage8Core, WithNoHitPointsLeftAnyContactTearsOutTheHeartInFourExplosions)
     EXPECT_TRUE(f.Active(core->gameObject()));
     EXPECT_TRUE(f.Active(heart));
     core->OnTriggerEnter(*f.playerObject->GetComponent<pf::Collider>()); // the soldier's own body
+    f.Seconds(test::kFall - 0.1f);
+    EXPECT_TRUE(f.Active(heart)) << "the core burns through its fall first";
+    f.Seconds(0.1f);
     EXPECT_FALSE(f.Active(core->gameObject()));
     EXPECT_FALSE(f.Active(heart));
     const pf::Vec2 expected[] = {{21.0f, 1.0f}, {20.0f, 1.0f}, {21.0f, 0.0f}, {20.0f, 0.0f}};
-    ASSERT_EQ(g_explosions.size(), 4u);
-    for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(g_explosions.size(), test::kFallBlasts + 4u);
+    for (std::size_t i = 0; i < 4; ++i)
     {
-        EXPECT_NEAR(g_explosions[i].x, expected[i].x, 1e-4f) << i;
-        EXPECT_NEAR(g_explosions[i].y, expected[i].y, 1e-4f) << i;
+        EXPECT_NEAR(g_explosions[test::kFallBlasts + i].x, expected[i].x, 1e-4f) << i;
+        EXPECT_NEAR(g_explosions[test::kFallBlasts + i].y, expected[i].y, 1e-4f) << i;
     }
     EXPECT_EQ(f.gc->Score, 0); // no bullet: no base death
 }
