@@ -28,6 +28,7 @@
 #include "game/QuitPrompt.h"
 #include "game/ScoreOverlay.h"
 #include "game/SoundSettingPicture.h"
+#include "game/UiFlipbook.h"
 #include "game/StageSelect.h"
 #include "platform/content/Registry.h"
 #include "player/Bullet4.h"
@@ -132,6 +133,7 @@ void RegisterGameBehaviours(pf::Registry& r)
     QuitPrompt::Register(r);
     ScoreOverlay::Register(r);
     SoundSettingPicture::Register(r);
+    UiFlipbook::Register(r);
     StageSelect::Register(r);
     SoundManagerController::Register(r);
     API::Register(r);
