@@ -181,10 +181,10 @@ def shell():
 
 def background():
     return {"name": "Background4", "components": [
-        {"class": "SpriteRenderer", "sprite": "stage2/room_stand", "sortingOrder": -100},
+        {"class": "SpriteRenderer", "sprite": "stage4/room_stand", "sortingOrder": -100},
         {"class": "Animator", "controller": {"states": [
-            {"name": "Background2Stand", "clip": "stage2/room_stand"},
-            {"name": "Background2", "clip": "stage2/room_run"}], "defaultState": "Background2Stand"}},
+            {"name": "Background2Stand", "clip": "stage4/room_stand"},
+            {"name": "Background2", "clip": "stage4/room_run"}], "defaultState": "Background2Stand"}},
         {"class": "HoatCanh"}]}
 
 
