@@ -165,7 +165,8 @@ def boss():
         {"class": "CircleCollider", "radius": 1.0, "offset": [0.8, 5.35], "isTrigger": True},
         {"class": "BossState4Control", "MaxHpEnemy": 40, "vt1": "$Muzzle1", "vt2": "$Muzzle2"},
         {"class": "TweenPlayer", "kind": "LocalMoveY", "to": [-2.4, 0], "duration": 2.5, "ease": "OutQuad",
-         "startOperation": "DoStart", "completeOperation": "OnCompleteTween"}],
+         "startOperation": "DoStart", "completeOperation": "OnCompleteTween"},
+        {"class": "BossLooks"}],
         "children": [
             {"name": "Body", "position": [0, 5.3], "components": [sprite("boss4_1", 4), animator([("pulse", "boss4")], "pulse")]},
             {"name": "Muzzle1", "position": [-1.96, 4.0]},
