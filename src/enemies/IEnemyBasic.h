@@ -9,6 +9,7 @@
 namespace pf
 {
 class Animator;
+class AudioClip;
 class Collider;
 class GameObject;
 class SpriteRenderer;
@@ -29,6 +30,10 @@ public:
     int MaxHpEnemy = 0;
     pf::Animator* EnemyAni = nullptr;
     pf::SpriteRenderer* sprite = nullptr;
+    // Its own sounds: a shot landing on it (the sound manager's EnemyTrungDan, flesh, when none; armour
+    // names HitMetal) and its shots (EnemyBan when none).
+    const pf::AudioClip* HitClip = nullptr;
+    const pf::AudioClip* ShotClip = nullptr;
 
     // Kill points that earn an extra life, and the most lives a kill can raise the count to.
     static constexpr int kPointsPerLife = 3000;
@@ -48,13 +53,19 @@ public:
     template <class C> static pf::ClassBuilder<C> RegisterEnemy(pf::Registry& registry, const char* name)
     {
         auto builder = registry.Class<C>(name);
-        builder.Field("HpEnemy", &IEnemyBasic::HpEnemy).Field("MaxHpEnemy", &IEnemyBasic::MaxHpEnemy);
+        builder.Field("HpEnemy", &IEnemyBasic::HpEnemy)
+            .Field("MaxHpEnemy", &IEnemyBasic::MaxHpEnemy)
+            .Field("HitClip", &IEnemyBasic::HitClip)
+            .Field("ShotClip", &IEnemyBasic::ShotClip);
         return builder;
     }
 
 protected:
     // One of the game controller's item templates, named by its field.
     using ItemField = const pf::Template* IGameController::*;
+
+    // Sounds one of its shots: its ShotClip, or the plain enemy shot.
+    void SoundShot() const;
 
     // The player's position; false when there is no player.
     static bool PlayerPosition(pf::Vec2& out);

@@ -29,6 +29,7 @@
 #include "game/ScoreOverlay.h"
 #include "game/SoundSettingPicture.h"
 #include "game/UiFlipbook.h"
+#include "game/MenuSounds.h"
 #include "enemies/BossLooks.h"
 #include "game/StageSelect.h"
 #include "platform/content/Registry.h"
@@ -135,6 +136,7 @@ void RegisterGameBehaviours(pf::Registry& r)
     ScoreOverlay::Register(r);
     SoundSettingPicture::Register(r);
     UiFlipbook::Register(r);
+    MenuSounds::Register(r);
     BossLooks::Register(r);
     StageSelect::Register(r);
     SoundManagerController::Register(r);

@@ -13,10 +13,10 @@ namespace
 
 using Sound = SoundManagerController;
 
-// One row per weapon kind, in _bulletIndex order. M sounds like F.
+// One row per weapon kind, in _bulletIndex order.
 const WeaponInfo kWeapons[] = {
     {kWeaponPlain, nullptr, tags::DanThuong, "BulletPlayer", &Sound::SoundDanP},
-    {kWeaponM, tags::ItemM, tags::DanM, "BulletM", &Sound::DanF},
+    {kWeaponM, tags::ItemM, tags::DanM, "BulletM", &Sound::DanM},
     {kWeaponL, tags::ItemL, tags::DanL, "BulletL", &Sound::DanL},
     {kWeaponF, tags::ItemF, tags::DanF, "BulletF", &Sound::DanF},
     {kWeaponS, tags::ItemS, tags::DanS, "BulletS", &Sound::DanS},

@@ -163,7 +163,8 @@ def boss():
     return {"name": "BossStateM4", "tag": "enemy", "layer": "Enemy", "components": [
         {"class": "CircleCollider", "radius": 1.0, "offset": [-0.8, 5.35], "isTrigger": True},
         {"class": "CircleCollider", "radius": 1.0, "offset": [0.8, 5.35], "isTrigger": True},
-        {"class": "BossState4Control", "MaxHpEnemy": 40, "vt1": "$Muzzle1", "vt2": "$Muzzle2"},
+        {"class": "BossState4Control", "MaxHpEnemy": 40, "vt1": "$Muzzle1", "vt2": "$Muzzle2",
+         "HitClip": "HitMetal", "ShotClip": "BossBanNang"},
         {"class": "TweenPlayer", "kind": "LocalMoveY", "to": [-2.4, 0], "duration": 2.5, "ease": "OutQuad",
          "startOperation": "DoStart", "completeOperation": "OnCompleteTween"},
         {"class": "BossLooks"}],
