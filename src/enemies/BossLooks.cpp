@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game
@@ -16,7 +17,7 @@ void BossLooks::OnEnable()
     m_body = gameObject()->GetComponentInChildren<pf::SpriteRenderer>(true);
     m_enemy = gameObject()->GetComponent<IEnemyBasic>();
     m_lastHp = m_enemy != nullptr ? m_enemy->HpEnemy : 0;
-    m_flash = 0.0f;
+    m_flash = -HurtTime;
     m_clock = 0.0f;
     if (pf::SpriteRenderer* body = m_body.Get())
     {
@@ -34,14 +35,15 @@ void BossLooks::OnTick()
     const float dt = time().deltaTime;
     m_clock += dt;
     const int hp = m_enemy->HpEnemy;
-    if (hp < m_lastHp)
+    // Under a stream of shots the flashes keep a gap as long as themselves: a flicker, not a red body.
+    if (hp < m_lastHp && m_flash <= -HurtTime)
     {
         m_flash = HurtTime;
     }
     m_lastHp = hp;
+    m_flash = std::max(m_flash - dt, -HurtTime);
     if (m_flash > 0.0f)
     {
-        m_flash -= dt;
         body->color = Hurt;
         return;
     }

@@ -15,8 +15,9 @@ namespace game
 
 class IEnemyBasic;
 
-// How a boss shows its wounds: a red flash on the body at every hit, and once its hit points run low
-// a slow red throb, so that the player sees the fight turning. Only the body's tint changes.
+// How a boss shows its wounds: a red flash on the body at a hit (a flicker under a stream of shots), and
+// once its hit points run low a slow red throb, so that the player sees the fight turning. Only the
+// body's tint changes.
 class BossLooks : public pf::Behaviour
 {
 public:
@@ -34,7 +35,7 @@ private:
     pf::Handle<pf::SpriteRenderer> m_body;
     IEnemyBasic* m_enemy = nullptr;
     int m_lastHp = 0;
-    float m_flash = 0.0f;
+    float m_flash = 0.0f; // seconds of flash left; under zero, the gap since the last one
     float m_clock = 0.0f;
 };
 

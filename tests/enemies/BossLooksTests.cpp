@@ -38,6 +38,17 @@ TEST(BossLooks, AHitFlashesTheBodyForAMomentAndNothingElseChanges)
 
     f.Frames(30); // well past the flash, still far from dying
     EXPECT_EQ(Tint(boss), pf::Color::White());
+
+    // A hit every frame flickers the body instead of holding it red.
+    int red = 0;
+    for (int i = 0; i < 60; ++i)
+    {
+        boss->HpEnemy = 1000 - i; // a hit each frame, never near dying
+        f.Frames(1);
+        red += Tint(boss) == game::BossLooks{}.Hurt ? 1 : 0;
+    }
+    EXPECT_GT(red, 15);
+    EXPECT_LT(red, 45);
 }
 
 TEST(BossLooks, UnderAQuarterOfItsHitPointsTheBodyThrobsBetweenItsColourAndRed)
