@@ -124,6 +124,14 @@ void SoundManagerController::Play(Clip clip)
     }
 }
 
+void SoundManagerController::PlayOwn(const pf::AudioClip* own, Clip fallback)
+{
+    if (SoundManagerController* sm = Instance)
+    {
+        sm->PlaySound(own != nullptr ? own : sm->*fallback, 1.0f);
+    }
+}
+
 void SoundManagerController::PlayMusic(Clip clip, bool loop)
 {
     SoundManagerController* sm = Instance;
@@ -152,6 +160,10 @@ void SoundManagerController::Register(pf::Registry& registry)
         .Field("DanL", &SoundManagerController::DanL)
         .Field("DanF", &SoundManagerController::DanF)
         .Field("DanS", &SoundManagerController::DanS)
+        .Field("DanM", &SoundManagerController::DanM)
+        .Field("EnemyBan", &SoundManagerController::EnemyBan)
+        .Field("MenuMove", &SoundManagerController::MenuMove)
+        .Field("MenuConfirm", &SoundManagerController::MenuConfirm)
         .Field("BossNo", &SoundManagerController::BossNo)
         .Field("CuaNo", &SoundManagerController::CuaNo)
         .Field("DanNo", &SoundManagerController::DanNo)

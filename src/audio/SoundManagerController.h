@@ -33,6 +33,10 @@ public:
     const pf::AudioClip* DanL = nullptr;
     const pf::AudioClip* DanF = nullptr;
     const pf::AudioClip* DanS = nullptr;
+    const pf::AudioClip* DanM = nullptr;
+    const pf::AudioClip* EnemyBan = nullptr; // an enemy's plain shot
+    const pf::AudioClip* MenuMove = nullptr;    // the highlight moves to another button
+    const pf::AudioClip* MenuConfirm = nullptr; // a button is pressed
     const pf::AudioClip* BossNo = nullptr;
     const pf::AudioClip* CuaNo = nullptr;
     const pf::AudioClip* DanNo = nullptr;
@@ -78,6 +82,8 @@ public:
     using Clip = const pf::AudioClip* SoundManagerController::*;
     // Plays a clip of the living sound manager at volume 1; nothing without one.
     static void Play(Clip clip);
+    // Plays a clip of its own (an enemy's, named in its template), or the manager's fallback without one.
+    static void PlayOwn(const pf::AudioClip* own, Clip fallback);
     // Changes the music: the clip goes onto the background source, which then plays it, looping or once.
     static void PlayMusic(Clip clip, bool loop);
 };

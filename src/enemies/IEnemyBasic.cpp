@@ -54,7 +54,7 @@ void IEnemyBasic::OnTriggerEnter(pf::Collider& other)
     {
         return;
     }
-    SoundManagerController::Play(&SoundManagerController::EnemyTrungDan);
+    SoundManagerController::PlayOwn(HitClip, &SoundManagerController::EnemyTrungDan);
     if (const IGameController* gc = IGameController::Instance)
     {
         SpawnAt(gc->EffectDanban, bullet->transform().position());
@@ -269,6 +269,7 @@ void IEnemyBasic::FireBullet(pf::Vec2 position, float angle, BulletField source)
     {
         return;
     }
+    SoundShot();
     if (auto* move = bullet->GetComponent<BulletMove>())
     {
         move->InitBullet(position, angle);
@@ -282,6 +283,11 @@ void IEnemyBasic::FireBullet(pf::Vec2 position, float angle, BulletField source)
     // A bullet template without its mover still starts where and how it was fired.
     bullet->transform().SetEulerZ(angle);
     bullet->transform().SetPosition(position);
+}
+
+void IEnemyBasic::SoundShot() const
+{
+    SoundManagerController::PlayOwn(ShotClip, &SoundManagerController::EnemyBan);
 }
 
 void IEnemyBasic::Register(pf::Registry& registry)

@@ -11,6 +11,7 @@
 namespace pf
 {
 class Animator;
+class AudioClip;
 class Collider;
 class GameObject;
 class Template;
@@ -31,6 +32,10 @@ public:
     pf::Animator* EnemyAni = nullptr;
     pf::SpriteRenderer* sprite = nullptr;
     pf::SpriteRenderer* FlashSprite = nullptr; // the picture a hit flashes, where it is not the object's own
+    // Its own sounds: a shot landing on it (the sound manager's EnemyTrungDan, flesh, when none; armour
+    // names HitMetal) and its shots (EnemyBan when none).
+    const pf::AudioClip* HitClip = nullptr;
+    const pf::AudioClip* ShotClip = nullptr;
 
     // Kill points that earn an extra life, and the most lives a kill can raise the count to.
     static constexpr int kPointsPerLife = 3000;
@@ -63,13 +68,18 @@ public:
         auto builder = registry.Class<C>(name);
         builder.Field("HpEnemy", &IEnemyBasic::HpEnemy)
             .Field("MaxHpEnemy", &IEnemyBasic::MaxHpEnemy)
-            .Field("FlashSprite", &IEnemyBasic::FlashSprite);
+            .Field("FlashSprite", &IEnemyBasic::FlashSprite)
+            .Field("HitClip", &IEnemyBasic::HitClip)
+            .Field("ShotClip", &IEnemyBasic::ShotClip);
         return builder;
     }
 
 protected:
     // One of the game controller's item templates, named by its field.
     using ItemField = const pf::Template* IGameController::*;
+
+    // Sounds one of its shots: its ShotClip, or the plain enemy shot.
+    void SoundShot() const;
 
     // The player's position; false when there is no player.
     static bool PlayerPosition(pf::Vec2& out);

@@ -32,6 +32,9 @@
 #include "game/QuitPrompt.h"
 #include "game/ScoreOverlay.h"
 #include "game/SoundSettingPicture.h"
+#include "game/UiFlipbook.h"
+#include "game/MenuSounds.h"
+#include "enemies/BossLooks.h"
 #include "game/StageSelect.h"
 #include "platform/content/Registry.h"
 #include "player/Bullet4.h"
@@ -140,6 +143,9 @@ void RegisterGameBehaviours(pf::Registry& r)
     QuitPrompt::Register(r);
     ScoreOverlay::Register(r);
     SoundSettingPicture::Register(r);
+    UiFlipbook::Register(r);
+    MenuSounds::Register(r);
+    BossLooks::Register(r);
     StageSelect::Register(r);
     SoundManagerController::Register(r);
     API::Register(r);

@@ -13,10 +13,10 @@ namespace
 
 using Sound = SoundManagerController;
 
-// One row per weapon kind, in _bulletIndex order. M sounds like F.
+// One row per weapon kind, in _bulletIndex order.
 const WeaponInfo kWeapons[] = {
     {kWeaponPlain, nullptr, tags::DanThuong, "BulletPlayer", &Sound::SoundDanP, 0.2f, 'P', 0xe2e7ee, ""},
-    {kWeaponM, tags::ItemM, tags::DanM, "BulletM", &Sound::DanF, 0.25f, 'M', 0x1c2d74, "MACHINE GUN"},
+    {kWeaponM, tags::ItemM, tags::DanM, "BulletM", &Sound::DanM, 0.25f, 'M', 0x1c2d74, "MACHINE GUN"},
     {kWeaponL, tags::ItemL, tags::DanL, "BulletL", &Sound::DanL, 0.4f, 'L', 0x1c2d74, "LASER"},
     {kWeaponF, tags::ItemF, tags::DanF, "BulletF", &Sound::DanF, 0.3f, 'F', 0xa01c2c, "FIRE GUN"},
     {kWeaponS, tags::ItemS, tags::DanS, "BulletS", &Sound::DanS, 0.3f, 'S', 0xa01c2c, "SPREAD GUN"},

@@ -51,7 +51,17 @@ TEST(WeaponTable, OutsideTheTable)
     EXPECT_EQ(game::FindWeaponByPickUp(game::tags::ItemB), nullptr);
     EXPECT_FALSE(game::IsPlayerBulletTag(game::tags::DanB));
     EXPECT_FALSE(game::IsPlayerBulletTag(game::tags::Enemy));
-    // A kind the table lacks fires with the plain gun's sound; M sounds like F.
+    // A kind the table lacks fires with the plain gun's sound; every weapon has a shot of its own.
     EXPECT_EQ(game::WeaponSound(7), &game::SoundManagerController::SoundDanP);
-    EXPECT_EQ(game::WeaponSound(game::kWeaponM), &game::SoundManagerController::DanF);
+    EXPECT_EQ(game::WeaponSound(game::kWeaponM), &game::SoundManagerController::DanM);
+    const game::SoundManagerController::Clip shots[] = {
+        game::WeaponSound(game::kWeaponPlain), game::WeaponSound(game::kWeaponM), game::WeaponSound(game::kWeaponL),
+        game::WeaponSound(game::kWeaponF), game::WeaponSound(game::kWeaponS)};
+    for (std::size_t i = 0; i < std::size(shots); ++i)
+    {
+        for (std::size_t j = i + 1; j < std::size(shots); ++j)
+        {
+            EXPECT_NE(shots[i], shots[j]) << "weapons " << i << " and " << j << " share a shot";
+        }
+    }
 }

@@ -451,7 +451,7 @@ TEST(Shooting, EachPressPlaysItsWeaponsClipOnceAndTheStreamOfMIsSilent)
         const pf::AudioClip ShooterFixture::Sounds::*clip;
     };
     const Case cases[] = {
-        {0, &ShooterFixture::Sounds::SoundDanP}, {1, &ShooterFixture::Sounds::DanF},
+        {0, &ShooterFixture::Sounds::SoundDanP}, {1, &ShooterFixture::Sounds::DanM},
         {2, &ShooterFixture::Sounds::DanL},      {3, &ShooterFixture::Sounds::DanF},
         {4, &ShooterFixture::Sounds::DanS},
     };

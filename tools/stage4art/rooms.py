@@ -163,9 +163,11 @@ def boss():
     return {"name": "BossStateM4", "tag": "enemy", "layer": "Enemy", "components": [
         {"class": "CircleCollider", "radius": 1.0, "offset": [-0.8, 5.35], "isTrigger": True},
         {"class": "CircleCollider", "radius": 1.0, "offset": [0.8, 5.35], "isTrigger": True},
-        {"class": "BossState4Control", "MaxHpEnemy": 40, "vt1": "$Muzzle1", "vt2": "$Muzzle2"},
+        {"class": "BossState4Control", "MaxHpEnemy": 40, "vt1": "$Muzzle1", "vt2": "$Muzzle2",
+         "HitClip": "HitMetal", "ShotClip": "BossBanNang"},
         {"class": "TweenPlayer", "kind": "LocalMoveY", "to": [-2.4, 0], "duration": 2.5, "ease": "OutQuad",
-         "startOperation": "DoStart", "completeOperation": "OnCompleteTween"}],
+         "startOperation": "DoStart", "completeOperation": "OnCompleteTween"},
+        {"class": "BossLooks"}],
         "children": [
             {"name": "Body", "position": [0, 5.3], "components": [sprite("boss4_1", 4), animator([("pulse", "boss4")], "pulse")]},
             {"name": "Muzzle1", "position": [-1.96, 4.0]},
@@ -181,10 +183,10 @@ def shell():
 
 def background():
     return {"name": "Background4", "components": [
-        {"class": "SpriteRenderer", "sprite": "stage2/room_stand", "sortingOrder": -100},
+        {"class": "SpriteRenderer", "sprite": "stage4/room_stand", "sortingOrder": -100},
         {"class": "Animator", "controller": {"states": [
-            {"name": "Background2Stand", "clip": "stage2/room_stand"},
-            {"name": "Background2", "clip": "stage2/room_run"}], "defaultState": "Background2Stand"}},
+            {"name": "Background2Stand", "clip": "stage4/room_stand"},
+            {"name": "Background2", "clip": "stage4/room_run"}], "defaultState": "Background2Stand"}},
         {"class": "HoatCanh"}]}
 
 

@@ -128,15 +128,53 @@ def stage7():
     W = 130
     m = Map(W, "fortress")
     PT, PL, PD, GL, GM, GR, CRATE, PIPE, SKY, HAZE, TT, TW, WALL, SLIT, DARK, CHAIN = range(16)
+    (DEEP, STARS, DUSK, GLOW, EMBER, MOON_TL, MOON_TR, MOON_BL, MOON_BR, SMOKE_L, SMOKE_M, SMOKE_R,
+     FAR_CRENEL, FAR_WALL, FAR_WINDOW, FAR_CAP, FAR_KEEP, FAR_ROOF, MID_CAP_L, MID_CAP_R, MID_L, MID_R,
+     MID_SLIT, MID_BANNER, MID_CRENEL, MID_WALL, WALL_CRENEL, TORCH, ARCH_L, ARCH_R) = range(16, 46)
+    # The sky: night above, dusk, then the glow of fires behind the skyline; a moon and smoke.
     for x in range(W):
         for y in range(H):
-            m.put("Sky", x, y, SKY if y < 5 else HAZE)
-        m.put("Far", x, 5, TT if x % 7 in (1, 2, 5) else None)
-        for y in (6, 7, 8, 9):
-            m.put("Far", x, y, TW if x % 7 in (1, 2, 5) or y > 6 else None)
-        for y in (2, 3, 4, 5, 6, 7):
-            if 8 <= x % 24 < 20:
-                m.put("Back", x, y, SLIT if (y == 4 and x % 4 == 1) else WALL)
+            m.put("Sky", x, y, (STARS if (x * 7 + y * 3) % 5 == 0 else DEEP) if y < 2 else
+                  DUSK if y < 4 else GLOW if y == 4 else EMBER)
+    for dx, dy, tile in ((0, 0, MOON_TL), (1, 0, MOON_TR), (0, 1, MOON_BL), (1, 1, MOON_BR)):
+        m.put("Sky", 12 + dx, dy, tile)
+    for x0, y in ((2, 3), (20, 2), (31, 3), (44, 2), (57, 3)):
+        for dx, tile in enumerate((SMOKE_L, SMOKE_M, SMOKE_R)):
+            m.put("Sky", x0 + dx, y, tile)
+    # The far keep: a battlemented curtain wall with towers of three heights, some roofed.
+    for x in range(W):
+        m.put("Far", x, 6, FAR_CRENEL)
+        for y in (7, 8, 9):
+            m.put("Far", x, y, FAR_WINDOW if (x * 5 + y) % 7 == 0 else FAR_WALL)
+    for i, x in enumerate(range(2, W, 9)):
+        top = 3 + i % 3
+        m.put("Far", x, top, FAR_ROOF if i % 2 == 0 else FAR_CAP)
+        for y in range(top + 1, H):
+            m.put("Far", x, y, FAR_KEEP)
+    # The nearer towers: two tiles wide, with slits and banners, on a lower curtain wall.
+    for x in range(W):
+        m.put("Mid", x, 5, MID_CRENEL)
+        for y in range(6, H):
+            m.put("Mid", x, y, MID_WALL)
+    for i, x in enumerate(range(5, W, 13)):
+        top = 1 + i % 2
+        m.put("Mid", x, top, MID_CAP_L)
+        m.put("Mid", x + 1, top, MID_CAP_R)
+        for y in range(top + 1, H):
+            m.put("Mid", x, y, MID_SLIT if y == top + 2 else MID_L)
+            m.put("Mid", x + 1, y, MID_BANNER if y == top + 2 and i % 2 == 0 else MID_R)
+    # The near wall behind the playfield: battlements, arrow slits, torches and arched windows.
+    for x in range(W):
+        if not 8 <= x % 24 < 20:
+            continue
+        m.put("Back", x, 2, WALL_CRENEL)
+        for y in (3, 4, 5, 6, 7):
+            m.put("Back", x, y, SLIT if (y == 4 and x % 4 == 1) else WALL)
+        if x % 24 in (10, 17):
+            m.put("Back", x, 5, TORCH)
+    for x in range(13, W, 24):
+        m.put("Back", x, 6, ARCH_L)
+        m.put("Back", x + 1, 6, ARCH_R)
     pits = [(36, 38), (70, 72), (95, 97)]
     x = 0
     for a, b in pits + [(W, W)]:
@@ -184,6 +222,7 @@ def stage7():
     m.write("assets/stages/stage7.tmj", [
         ("State7", [m.tilelayer("Sky", {"behaviours": "Parallax", "Parallax.factor": 0.85, "sortingOrder": -120}),
                     m.tilelayer("Far", {"behaviours": "Parallax", "Parallax.factor": 0.55, "sortingOrder": -110}),
+                    m.tilelayer("Mid", {"behaviours": "Parallax", "Parallax.factor": 0.3, "sortingOrder": -105}),
                     m.tilelayer("Back", {"sortingOrder": -100}),
                     m.tilelayer("Dressing", {"sortingOrder": -95}),
                     m.tilelayer("Ground", {"sortingOrder": -90}),

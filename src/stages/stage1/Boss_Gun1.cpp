@@ -51,6 +51,7 @@ pf::Routine Boss_Gun1::BanDan()
     {
         co_return;
     }
+    SoundShot();
     const float vx = random().Range(speedX.x, speedX.y);
     const float vy = random().Range(speedY.x, speedY.y);
     if (auto* body = bullet->GetComponent<pf::Rigidbody>())

@@ -32,6 +32,7 @@ void BossMap2Control::BanDan()
     {
         return;
     }
+    SoundShot();
     BuletBoss2::Aim(SpawnAt(gc->BuletBossMap2, Position()));
 }
 

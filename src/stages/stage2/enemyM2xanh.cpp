@@ -88,6 +88,7 @@ void enemyM2xanh::Attack()
     const float angle = AimAngle(target);
     if (pf::GameObject* bullet = pool().Spawn(gc->Bullet))
     {
+        SoundShot();
         if (auto* move = bullet->GetComponent<BulletMove>())
         {
             move->InitBulletMap2(Position() + pf::Vec2{0.0f, 0.5f}, angle);

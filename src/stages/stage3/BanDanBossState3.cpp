@@ -30,6 +30,7 @@ void BanDanBossState3::BanDan()
     {
         return;
     }
+    SoundShot();
     for (const float angle : {-90.0f, -60.0f, -120.0f})
     {
         BuletBoss2::Launch(SpawnAt(gc->BuletBossState3, Position() + pf::Vec2{0.0f, -1.8f}), angle);

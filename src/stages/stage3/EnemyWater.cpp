@@ -103,6 +103,7 @@ pf::Routine EnemyWater::Attack()
                                             : nullptr;
     if (grenade != nullptr)
     {
+        SoundShot();
         pf::ObjectPool* pool = &this->pool();
         pf::ObjectHandle handle(grenade);
         world()

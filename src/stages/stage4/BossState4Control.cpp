@@ -64,6 +64,7 @@ void BossState4Control::OnTick()
 pf::Routine BossState4Control::CreateBulet()
 {
     co_await pf::Wait(0.0f);
+    SoundShot();
     FireFrom(vt1);
     co_await pf::Wait(kSecondShell);
     FireFrom(vt2);

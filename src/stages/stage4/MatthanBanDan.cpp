@@ -30,6 +30,10 @@ void MatthanBanDan::Attack()
         return;
     }
     pf::GameObject* bullet = pool().Spawn(gc->Bullet);
+    if (bullet != nullptr)
+    {
+        SoundShot();
+    }
     if (auto* move = bullet != nullptr ? bullet->GetComponent<BulletMove>() : nullptr)
     {
         move->InitBulletMap2(Position() + pf::Vec2{0.0f, kMuzzleRise}, AimAngle(target));

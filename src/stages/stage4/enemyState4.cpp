@@ -75,6 +75,10 @@ void enemyState4::Fire()
         return;
     }
     pf::GameObject* bullet = pool().Spawn(gc->Bullet);
+    if (bullet != nullptr)
+    {
+        SoundShot();
+    }
     if (auto* move = bullet != nullptr ? bullet->GetComponent<BulletMove>() : nullptr)
     {
         move->InitBulletMap2(Position(), AimAngle(target) + kLean);

@@ -45,6 +45,7 @@ pf::Routine Boss_St5::Boss()
 
 pf::Routine Boss_St5::AttackBoss()
 {
+    SoundShot();
     for (int i = 0; i < kVolley; ++i)
     {
         co_await pf::Wait(kShellInterval);

@@ -110,6 +110,7 @@ void BossState6Controll::EventNemdan()
     pf::GameObject* ball = SpawnThrown(DanBoss6, Position() + pf::Vec2{s, 2.0f}, {kThrowSpeed * s, 0.0f});
     if (ball != nullptr)
     {
+        SoundShot();
         ball->transform().SetLocalZ(transform().localZ() + 1.0f);
     }
 }

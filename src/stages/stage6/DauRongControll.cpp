@@ -56,6 +56,7 @@ void DauRongControll::SinhDan()
     {
         return;
     }
+    SoundShot();
     BuletBoss2::Aim(SpawnAt(gc->buletDragon, Position() + kMouth));
 }
 

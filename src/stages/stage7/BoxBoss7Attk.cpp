@@ -51,6 +51,7 @@ void BoxBoss7Attk::CreateBullet()
     {
         return;
     }
+    SoundShot();
     pf::GameObject* bullet = SpawnAt(gc->Boss2bullet, Position());
     BulletMove* move = bullet != nullptr ? bullet->GetComponent<BulletMove>() : nullptr;
     if (move != nullptr)

@@ -71,6 +71,7 @@ void HoaNhadanMap8::CreateBullet()
     {
         return;
     }
+    SoundShot();
     pf::GameObject* bullet = SpawnAt(gc->buletHoaNhaDan, Position());
     BulletMove* move = bullet != nullptr ? bullet->GetComponent<BulletMove>() : nullptr;
     if (move != nullptr)

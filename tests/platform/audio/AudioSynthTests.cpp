@@ -327,6 +327,11 @@ TEST(Limiter, OverlapsStayUnderFullScaleAndQuietSoundPassesUntouched)
 
 TEST(SoundFiles, EverySoundOfTheGameLoadsAtItsLevelAndLength)
 {
+    // Effects peak at their file's level; the tunes are set to one loudness (tools/loudness checks
+    // it), which puts their peaks a few dB either side of -12, always well under the effects.
+    constexpr float kTune = 0.0f;
+    constexpr float kTuneQuietest = -14.0f;
+    constexpr float kTuneLoudest = -9.0f;
     struct Expected
     {
         const char* name;
@@ -335,15 +340,18 @@ TEST(SoundFiles, EverySoundOfTheGameLoadsAtItsLevelAndLength)
         float maxSeconds;
     };
     const Expected expected[] = {
-        {"Nhatdan", -6, 0.1f, 0.5f},     {"Chet", -6, 0.4f, 1.2f},           {"ThemMang", -6, 0.3f, 1.0f},
-        {"EnemyDie", -6, 0.2f, 0.6f},    {"EnemyTrungDan", -6, 0.02f, 0.2f}, {"SoundDanP", -6, 0.03f, 0.2f},
-        {"DanL", -6, 0.03f, 0.2f},       {"DanF", -6, 0.03f, 0.2f},          {"DanS", -6, 0.03f, 0.2f},
-        {"BossNo", -6, 0.4f, 1.0f},      {"CuaNo", -6, 0.4f, 1.0f},          {"DanNo", -6, 0.4f, 1.0f},
-        {"SoundPause", -6, 0.05f, 0.4f}, {"SoundHome", -12, 5, 40},          {"SoundState1", -12, 5, 40},
-        {"SoundState24", -12, 5, 40},    {"SoundBoss2", -12, 5, 40},         {"SoundState3", -12, 5, 40},
-        {"SoundState5", -12, 5, 40},     {"SoundWin", -12, 1, 20},           {"SoundCleadMap", -12, 1, 20},
-        {"SoundLose", -12, 2, 20},       {"SoundState6", -12, 5, 40},        {"SoundState7", -12, 5, 40},
-        {"SoundState8", -12, 5, 40},
+        {"Nhatdan", -6, 0.1f, 0.5f},       {"Chet", -6, 0.4f, 1.2f},           {"ThemMang", -6, 0.3f, 1.0f},
+        {"EnemyDie", -6, 0.2f, 0.6f},      {"EnemyTrungDan", -6, 0.02f, 0.2f}, {"SoundDanP", -6, 0.03f, 0.2f},
+        {"DanL", -6, 0.03f, 0.2f},         {"DanF", -6, 0.03f, 0.2f},          {"DanS", -6, 0.03f, 0.2f},
+        {"DanM", -6, 0.03f, 0.2f},         {"EnemyBan", -6, 0.03f, 0.2f},      {"EnemyBanPhao", -6, 0.1f, 0.4f},
+        {"EnemyBanNem", -6, 0.03f, 0.2f},  {"HitMetal", -6, 0.02f, 0.2f},      {"BossBan", -6, 0.1f, 0.5f},
+        {"BossBanNang", -6, 0.1f, 0.5f},   {"BossBanSong", -6, 0.1f, 0.5f},    {"MenuMove", -9, 0.02f, 0.1f},
+        {"MenuConfirm", -6, 0.05f, 0.2f},  {"BossNo", -6, 0.4f, 1.0f},         {"CuaNo", -6, 0.4f, 1.0f},
+        {"DanNo", -6, 0.4f, 1.0f},         {"SoundPause", -6, 0.05f, 0.4f},    {"SoundHome", kTune, 5, 40},
+        {"SoundState1", kTune, 45, 90},    {"SoundState24", kTune, 45, 90},    {"SoundBoss2", kTune, 15, 40},
+        {"SoundState3", kTune, 45, 90},    {"SoundState5", kTune, 45, 90},     {"SoundWin", kTune, 1, 20},
+        {"SoundCleadMap", kTune, 1, 20},   {"SoundLose", kTune, 2, 20},        {"SoundState6", kTune, 45, 90},
+        {"SoundState7", kTune, 45, 90},    {"SoundState8", kTune, 45, 90},
     };
     AudioBank bank;
     std::vector<std::string> errors;
@@ -355,7 +363,16 @@ TEST(SoundFiles, EverySoundOfTheGameLoadsAtItsLevelAndLength)
         SCOPED_TRACE(e.name);
         const AudioClip* clip = bank.Find(e.name);
         ASSERT_NE(clip, nullptr);
-        EXPECT_NEAR(Peak(clip->CopySamples()), DbToLevel(e.peakDb), 1e-3f);
+        const float peak = Peak(clip->CopySamples());
+        if (e.peakDb == kTune)
+        {
+            EXPECT_GE(peak, DbToLevel(kTuneQuietest));
+            EXPECT_LE(peak, DbToLevel(kTuneLoudest));
+        }
+        else
+        {
+            EXPECT_NEAR(peak, DbToLevel(e.peakDb), 1e-3f);
+        }
         EXPECT_EQ(clip->streamed(), clip->length() > AudioClip::kStreamSeconds); // the tunes as 16-bit
         EXPECT_EQ(clip->score() != nullptr, clip->streamed()) << "a streamed tune is kept as its notes";
         EXPECT_TRUE(clip->pcm().empty());
