@@ -21,6 +21,11 @@ namespace fs = std::filesystem;
 
 std::string ContentError::Line() const
 {
+    if (file.empty())
+    {
+        std::string count = uses > 1 ? "; " + std::to_string(uses) + " fields use it" : std::string();
+        return Excerpt(message, kMaxLine - 3 - count.size()) + count;
+    }
     // The file (a map names its tilesets and templates), the object's path and the field are read from
     // files: kept short and printable.
     std::string line = Excerpt(file, 2 * kQuoteLength);
@@ -33,7 +38,7 @@ std::string ContentError::Line() const
         line += ": " + Excerpt(field);
     }
     line += ": " + message;
-    return line;
+    return line.size() <= kMaxLine ? line : Excerpt(line, kMaxLine - 3);
 }
 
 // ---- reading files ----------------------------------------------------------------
@@ -746,8 +751,12 @@ bool FindSprite(ContentData& data, const std::string& ref, const Sprite*& out, s
         error = "expected \"sheet/frame\", got " + Quote(ref);
         return false;
     }
-    out = data.assets->FindSprite(std::string_view(ref).substr(0, slash),
-                                  std::string_view(ref).substr(slash + 1), error);
+    std::string_view sheet = std::string_view(ref).substr(0, slash);
+    out = data.assets->FindSprite(sheet, std::string_view(ref).substr(slash + 1), error);
+    if (out == nullptr)
+    {
+        data.brokenFile = data.assets->BrokenSheet(sheet);
+    }
     return out != nullptr;
 }
 
@@ -769,7 +778,12 @@ public:
             error = "expected an animation clip (\"sheet/clip\"), got " + Quote(ref);
             return nullptr;
         }
-        return m_data.assets->FindClip(ref.substr(0, slash), ref.substr(slash + 1), error);
+        const AnimationClip* clip = m_data.assets->FindClip(ref.substr(0, slash), ref.substr(slash + 1), error);
+        if (clip == nullptr)
+        {
+            m_data.brokenFile = m_data.assets->BrokenSheet(ref.substr(0, slash));
+        }
+        return clip;
     }
 
 private:
@@ -953,6 +967,10 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
         }
         v.asset = data.assets->FindClip(std::string_view(ref).substr(0, slash),
                                         std::string_view(ref).substr(slash + 1), error);
+        if (v.asset == nullptr)
+        {
+            data.brokenFile = data.assets->BrokenSheet(std::string_view(ref).substr(0, slash));
+        }
         return v.asset != nullptr;
     }
     case FieldKind::AudioClip:
@@ -961,6 +979,10 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
             return expected();
         }
         v.asset = data.assets->FindAudioClip(j.get<std::string>(), error);
+        if (v.asset == nullptr)
+        {
+            data.brokenFile = data.assets->BrokenSound(j.get<std::string>());
+        }
         return v.asset != nullptr;
     case FieldKind::Custom:
     {
@@ -1006,10 +1028,19 @@ void CheckField(ContentData& data, const ObjectDesc& o, const ClassInfo* cls, co
                 StagedField& f)
 {
     std::string error;
+    data.brokenFile = nullptr;
     if (!CheckValue(data, *o.scope, f.field->type, f.raw, f.fromMap, f.value, error))
     {
-        data.Error(o.scope->file, o.path, label != nullptr ? *label : cls->name + "." + f.field->name, error);
+        if (data.brokenFile != nullptr)
+        {
+            data.FileError(*data.brokenFile, 1);
+        }
+        else
+        {
+            data.Error(o.scope->file, o.path, label != nullptr ? *label : cls->name + "." + f.field->name, error);
+        }
     }
+    data.brokenFile = nullptr;
 }
 
 void CheckOverrides(ContentData& data, ObjectDesc& o)

@@ -155,10 +155,27 @@ struct ContentData
 
     explicit ContentData(const Registry& r) : registry(r) {}
 
+    // Set by a lookup that failed because a file it reads is broken: that file's error line. The field
+    // being checked then counts as one more use of the file instead of an error of its own.
+    const std::string* brokenFile = nullptr;
+
     void Error(const std::string& file, const std::string& object, const std::string& field,
                std::string message)
     {
         errors.push_back({file, object, field, std::move(message)});
+    }
+    // An error about a file itself, said once: each later report of it counts one more use.
+    void FileError(const std::string& line, int uses = 0)
+    {
+        for (ContentError& e : errors)
+        {
+            if (e.file.empty() && e.message == line)
+            {
+                e.uses += uses;
+                return;
+            }
+        }
+        errors.push_back({"", "", "", line, uses});
     }
 };
 

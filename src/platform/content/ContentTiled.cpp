@@ -136,7 +136,13 @@ struct MapReader
         }
         auto set = std::make_unique<TilesetData>();
         set->name = name;
-        Texture* texture = data.assets->LoadTexture(imageRel.generic_string());
+        std::string imageError;
+        Texture* texture = data.assets->LoadTexture(imageRel.generic_string(), imageError);
+        if (!imageError.empty())
+        {
+            // Said once; the tiles are still made, so that what uses them is not reported again.
+            data.FileError(imageError);
+        }
         for (int id = 0; id < count; ++id)
         {
             auto s = std::make_unique<Sprite>();

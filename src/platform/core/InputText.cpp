@@ -129,7 +129,8 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::str
 {
     out.clear();
     // Read straight into out, without stdio's buffer and its copy: start-up reads a few hundred files.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a pipe or a device in a file's place must not hold the game up in open().
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
     {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -153,18 +154,24 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::str
         ::close(fd);
         return ReadResult::Failed;
     }
-    if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > maxBytes)
+    if (!S_ISREG(st.st_mode))
+    {
+        error = "is not a plain file (a pipe, a device or a socket)";
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    if (static_cast<std::size_t>(st.st_size) > maxBytes)
     {
         error = "is " + std::to_string(st.st_size) + " bytes, larger than the " + std::to_string(maxBytes) +
                 " bytes allowed";
         ::close(fd);
         return ReadResult::Failed;
     }
-    // A pipe or a file that grows while it is read is held to the same limit: the buffer grows to one
-    // byte past it at most, and a byte read there is one too many.
+    // A file that grows while it is read (or says it is empty, as /proc's do) is held to the same limit:
+    // the buffer grows to one byte past it at most, and a byte read there is one too many.
     const std::size_t limit = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
     constexpr std::size_t kFirstRead = 16384;
-    std::size_t size = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : kFirstRead;
+    std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : kFirstRead;
     out.resize(std::min(size, limit));
     std::size_t used = 0;
     int readErrno = 0;
