@@ -27,15 +27,15 @@ std::string ContentError::Line() const
         return Excerpt(message, kMaxLine - 3 - count.size()) + count;
     }
     // The file (a map names its tilesets and templates), the object's path and the field are read from
-    // files: kept short and printable.
-    std::string line = Excerpt(file, 2 * kQuoteLength);
+    // files: kept short and printable, leaving most of the line to what is wrong.
+    std::string line = Excerpt(file, kMaxLine / 3);
     if (!object.empty())
     {
-        line += ": " + Excerpt(object, 2 * kQuoteLength);
+        line += ": " + Excerpt(object, kMaxLine / 4);
     }
     if (!field.empty())
     {
-        line += ": " + Excerpt(field);
+        line += ": " + Excerpt(field, kMaxLine / 5);
     }
     line += ": " + message;
     return line.size() <= kMaxLine ? line : Excerpt(line, kMaxLine - 3);
@@ -317,7 +317,7 @@ bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out, Json
     ReadResult read = ReadWholeFile(full.string(), kMaxContentFileBytes, text, problem);
     if (read == ReadResult::Missing)
     {
-        data.Error(relPath, "", "", "file not found (" + Excerpt(full.string(), 2 * kQuoteLength) + ")");
+        data.Error(relPath, "", "", "file not found (" + Excerpt(full.string(), kQuoteLength) + ")");
         return false;
     }
     if (read != ReadResult::Ok)

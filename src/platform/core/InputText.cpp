@@ -111,6 +111,16 @@ std::string ParseErrorLine(std::string_view message)
             message.remove_prefix(bracket + 2);
         }
     }
+    // "parse error at line 2, column 0: syntax error while parsing value - invalid literal" says as much
+    // as "parse error at line 2, column 0: invalid literal", in a line of at most 160 characters.
+    std::string shortened(message);
+    std::size_t syntax = shortened.find("syntax error while parsing ");
+    std::size_t dash = syntax == std::string::npos ? std::string::npos : shortened.find(" - ", syntax);
+    if (dash != std::string::npos)
+    {
+        shortened.erase(syntax, dash + 3 - syntax);
+        message = shortened;
+    }
     constexpr std::string_view kLastRead = "; last read: '";
     std::size_t token = message.find(kLastRead);
     if (token == std::string_view::npos)
@@ -122,7 +132,7 @@ std::string ParseErrorLine(std::string_view message)
     {
         read.remove_suffix(1);
     }
-    return Excerpt(message.substr(0, token), 4 * kQuoteLength) + "; last read: " + Quote(read);
+    return Excerpt(message.substr(0, token), 4 * kQuoteLength) + "; last read: " + Quote(read, kQuoteLength / 3);
 }
 
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error)

@@ -108,9 +108,8 @@ TEST(InputText, AJsonSyntaxErrorQuotesAShortExcerpt)
     EXPECT_FALSE(content.LoadTemplates(dir.string()));
     ASSERT_EQ(content.ErrorLines().size(), 1u);
     const std::string line = content.ErrorLines()[0];
-    EXPECT_LT(line.size(), 400u) << line;
-    EXPECT_EQ(line.rfind("templates/Long.json: malformed JSON: ", 0), 0u) << line;
-    EXPECT_NE(line.find("(28009 bytes)"), std::string::npos) << line;
+    EXPECT_LE(line.size(), ContentError::kMaxLine) << line;
+    EXPECT_EQ(line.rfind("templates/Long.json: malformed JSON: parse error at line 2, column 0: invalid string: ", 0), 0u) << line;
     fs::remove_all(dir);
 }
 
@@ -129,7 +128,7 @@ TEST(InputText, AMissingFileWithALongNameGivesAShortLine)
     EXPECT_FALSE(content.Load(dir.string()));
     ASSERT_EQ(content.ErrorLines().size(), 1u);
     const std::string line = content.ErrorLines()[0];
-    EXPECT_LT(line.size(), 400u) << line;
+    EXPECT_LE(line.size(), ContentError::kMaxLine) << line;
     EXPECT_EQ(line.rfind("stages/mmmm", 0), 0u) << line;
     EXPECT_NE(line.find(": file not found ("), std::string::npos) << line;
     fs::remove_all(dir);
