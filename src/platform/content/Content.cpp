@@ -23,7 +23,7 @@ std::string ContentError::Line() const
 {
     if (file.empty())
     {
-        std::string count = uses > 1 ? "; " + std::to_string(uses) + " fields use it" : std::string();
+        std::string count = uses > 1 ? "; " + std::to_string(uses) + " uses" : std::string();
         return Excerpt(message, kMaxLine - 3 - count.size()) + count;
     }
     // The file (a map names its tilesets and templates), the object's path and the field are read from
@@ -317,12 +317,12 @@ bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out, Json
     ReadResult read = ReadWholeFile(full.string(), kMaxContentFileBytes, text, problem);
     if (read == ReadResult::Missing)
     {
-        data.Error(relPath, "", "", "file not found (" + Excerpt(full.string(), kQuoteLength) + ")");
+        data.BrokenFile(relPath, "file not found (" + Excerpt(full.string(), kQuoteLength) + ")");
         return false;
     }
     if (read != ReadResult::Ok)
     {
-        data.Error(relPath, "", "", problem);
+        data.BrokenFile(relPath, problem);
         return false;
     }
     if (how == JsonRead::PackedCells)
@@ -342,7 +342,7 @@ bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out, Json
     {
         ErrorOnlySax sax;
         Json::sax_parse(text, &sax);
-        data.Error(relPath, "", "", "malformed JSON: " + sax.message);
+        data.BrokenFile(relPath, "malformed JSON: " + sax.message);
         return false;
     }
     return true;
@@ -657,6 +657,12 @@ const ObjectDesc* ResolvePath(const ContentData& data, const FileScope& scope, c
     if (cur == nullptr)
     {
         error = "no object at " + Quote(ref);
+        if (!pathScope.isTemplate && i <= 1 && !data.brokenMaps.empty())
+        {
+            // A root of the scene that is not there while a stage map could not be read: most likely
+            // one of its roots, counted as a use of that map.
+            data.brokenFile = &data.brokenMaps.front();
+        }
     }
     return cur;
 }
@@ -740,6 +746,14 @@ bool FindSprite(ContentData& data, const std::string& ref, const Sprite*& out, s
         if (it == data.tilesets.end() || id < 0 || id >= static_cast<int>(it->second->tiles.size()))
         {
             error = "no tile " + Quote(ref);
+            if (auto broken = data.brokenFiles.find("tiles/" + set + ".tsj"); broken != data.brokenFiles.end())
+            {
+                data.brokenFile = &broken->second;
+            }
+            else if (it == data.tilesets.end() && !data.brokenMaps.empty())
+            {
+                data.brokenFile = &data.brokenMaps.front(); // the maps load the tilesets
+            }
             return false;
         }
         out = it->second->tiles[static_cast<std::size_t>(id)].get();
@@ -1326,6 +1340,8 @@ void Begin(ContentData& data, const std::string& assetsDir)
 {
     data.assetsDir = assetsDir;
     data.errors.clear();
+    data.brokenFiles.clear();
+    data.brokenMaps.clear();
     data.loaded = false;
     if (data.assets == nullptr)
     {
@@ -1438,6 +1454,7 @@ void ReadScene(ContentData& data, const std::string& sceneFile)
     Json j;
     if (!ReadJsonFile(data, sceneFile, j))
     {
+        data.brokenMaps.push_back(data.brokenFiles[sceneFile]); // it names the maps
         return;
     }
     if (!j.is_object())

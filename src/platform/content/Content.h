@@ -27,9 +27,10 @@ struct ContentError
     int uses = 0;
 
     // "templates/Bullet.json: Bullet/Body: BulletMove.speed: expected a number, got "fast"", or for a
-    // broken file "sprites/stage4.png: not a PNG image; 149 fields use it"; at most kMaxLine characters.
+    // broken file "sprites/stage4.png: not a PNG image; 149 uses"; at most kMaxLine characters, so that
+    // with the program's name before it ("eightfronts: ") a line is at most 160.
     std::string Line() const;
-    static constexpr std::size_t kMaxLine = 160;
+    static constexpr std::size_t kMaxLine = 147;
 };
 
 // Where content looks up sprites, animation clips and sound clips by name. The default finds

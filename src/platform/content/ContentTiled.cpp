@@ -45,6 +45,7 @@ struct MapTileset
 {
     int firstGid = 0;
     TilesetData* set = nullptr;
+    std::string file; // its path in the assets folder
 };
 
 struct MapReader
@@ -174,6 +175,14 @@ struct MapReader
             if (static_cast<int>(gid) >= t.firstGid && (best == nullptr || t.firstGid > best->firstGid))
             {
                 best = &t;
+            }
+        }
+        if (best != nullptr && best->set == nullptr)
+        {
+            if (auto broken = data.brokenFiles.find(best->file); broken != data.brokenFiles.end())
+            {
+                data.FileError(broken->second, 1); // a use of the tileset that could not be read
+                return {};
             }
         }
         if (best == nullptr || best->set == nullptr ||
@@ -598,6 +607,7 @@ bool ReadTiledMap(ContentData& data, const std::string& relPath, FileScope& scop
     Json map;
     if (!ReadJsonFile(data, relPath, map, JsonRead::PackedCells))
     {
+        data.brokenMaps.push_back(data.brokenFiles[relPath]);
         return false;
     }
     MapReader reader{data, relPath, fs::path(relPath).parent_path(), {}, 27, 27};
@@ -626,8 +636,9 @@ bool ReadTiledMap(ContentData& data, const std::string& relPath, FileScope& scop
                        "embedded tilesets are not supported; use a tileset file (.tsj)");
             continue;
         }
-        reader.tilesets.push_back(
-            {ts.value("firstgid", 1), reader.LoadTileset(ts["source"].get<std::string>(), "")});
+        const std::string source = ts["source"].get<std::string>();
+        reader.tilesets.push_back({ts.value("firstgid", 1), reader.LoadTileset(source, ""),
+                                   (reader.dirRel / source).lexically_normal().generic_string()});
     }
     std::map<std::string, Json> mapProps;
     reader.ReadProperties(map, "", mapProps);
