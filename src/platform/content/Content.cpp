@@ -37,8 +37,9 @@ std::string ContentError::Line() const
     {
         line += ": " + Excerpt(field, kMaxLine / 5);
     }
+    std::string more = uses > 0 ? "; and " + std::to_string(uses) + " more uses" : std::string();
     line += ": " + message;
-    return line.size() <= kMaxLine ? line : Excerpt(line, kMaxLine - 3);
+    return line.size() + more.size() <= kMaxLine ? line + more : Excerpt(line, kMaxLine - 3 - more.size()) + more;
 }
 
 // ---- reading files ----------------------------------------------------------------
@@ -657,10 +658,10 @@ const ObjectDesc* ResolvePath(const ContentData& data, const FileScope& scope, c
     if (cur == nullptr)
     {
         error = "no object at " + Quote(ref);
-        if (!pathScope.isTemplate && i <= 1 && !data.brokenMaps.empty())
+        if (!pathScope.isTemplate && !data.brokenMaps.empty())
         {
-            // A root of the scene that is not there while a stage map could not be read: most likely
-            // one of its roots, counted as a use of that map.
+            // An object of the scene that is not there while a stage map (or an object template of one)
+            // could not be read: most likely it was in there, and counts as a use of that file.
             data.brokenFile = &data.brokenMaps.front();
         }
     }
@@ -770,6 +771,7 @@ bool FindSprite(ContentData& data, const std::string& ref, const Sprite*& out, s
     if (out == nullptr)
     {
         data.brokenFile = data.assets->BrokenSheet(sheet);
+        data.lookupFailed = true;
     }
     return out != nullptr;
 }
@@ -796,6 +798,7 @@ public:
         if (clip == nullptr)
         {
             m_data.brokenFile = m_data.assets->BrokenSheet(ref.substr(0, slash));
+            m_data.lookupFailed = true;
         }
         return clip;
     }
@@ -984,6 +987,7 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
         if (v.asset == nullptr)
         {
             data.brokenFile = data.assets->BrokenSheet(std::string_view(ref).substr(0, slash));
+            data.lookupFailed = true;
         }
         return v.asset != nullptr;
     }
@@ -996,6 +1000,7 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
         if (v.asset == nullptr)
         {
             data.brokenFile = data.assets->BrokenSound(j.get<std::string>());
+            data.lookupFailed = true;
         }
         return v.asset != nullptr;
     case FieldKind::Custom:
@@ -1043,11 +1048,21 @@ void CheckField(ContentData& data, const ObjectDesc& o, const ClassInfo* cls, co
 {
     std::string error;
     data.brokenFile = nullptr;
+    data.lookupFailed = false;
     if (!CheckValue(data, *o.scope, f.field->type, f.raw, f.fromMap, f.value, error))
     {
+        ContentError* same = nullptr;
+        for (std::size_t i = 0; data.lookupFailed && same == nullptr && i < data.errors.size(); ++i)
+        {
+            same = data.errors[i].message == error && !data.errors[i].file.empty() ? &data.errors[i] : nullptr;
+        }
         if (data.brokenFile != nullptr)
         {
             data.FileError(*data.brokenFile, 1);
+        }
+        else if (same != nullptr)
+        {
+            same->uses += 1;
         }
         else
         {
@@ -1055,6 +1070,7 @@ void CheckField(ContentData& data, const ObjectDesc& o, const ClassInfo* cls, co
         }
     }
     data.brokenFile = nullptr;
+    data.lookupFailed = false;
 }
 
 void CheckOverrides(ContentData& data, ObjectDesc& o)
@@ -1459,7 +1475,8 @@ void ReadScene(ContentData& data, const std::string& sceneFile)
     }
     if (!j.is_object())
     {
-        data.Error(sceneFile, "", "", "the scene must be a JSON object");
+        data.BrokenFile(sceneFile, "the scene must be a JSON object");
+        data.brokenMaps.push_back(data.brokenFiles[sceneFile]); // it names the maps
         return;
     }
     for (auto&& [key, v] : j.items())

@@ -23,7 +23,8 @@ struct ContentError
     std::string field;  // "Class.field" or an object key such as "tag"; may be empty
     std::string message;
     // An error about a file itself (file, object and field empty, the message naming the file): how many
-    // fields could not be read because of it. They are counted here, not listed.
+    // things could not be read because of it. For any other error: how many more fields failed the same
+    // lookup the same way (a frame the sheet lacks). They are counted here, not listed.
     int uses = 0;
 
     // "templates/Bullet.json: Bullet/Body: BulletMove.speed: expected a number, got "fast"", or for a

@@ -160,9 +160,13 @@ struct ContentData
     // Set by a lookup that failed because a file it reads is broken: that file's error line. The field
     // being checked then counts as one more use of the file instead of an error of its own.
     mutable const std::string* brokenFile = nullptr;
+    // Set by a sprite, clip or sound lookup that failed: the same failure in another field (a frame the
+    // sheet lacks, named by many templates) is counted with the first, not listed again.
+    bool lookupFailed = false;
     // The files that could not be read, by their path in the assets folder: their error lines.
     std::map<std::string, std::string, std::less<>> brokenFiles;
-    // The error lines of the stage maps that could not be read.
+    // The error lines of the files the scene's objects come from (the scene, its stage maps and their
+    // object templates) that could not be read.
     std::deque<std::string> brokenMaps;
 
     void Error(const std::string& file, const std::string& object, const std::string& field,

@@ -258,11 +258,16 @@ struct MapReader
             Json tj;
             if (!ReadJsonFile(data, key, tj))
             {
+                if (!data.brokenFiles[key].empty() && (data.brokenMaps.empty() || data.brokenMaps.back() != data.brokenFiles[key]))
+                {
+                    data.brokenMaps.push_back(data.brokenFiles[key]);
+                }
                 return false;
             }
             if (tj.value("type", "") != "template" || !tj.contains("object"))
             {
-                data.Error(key, "", "", "not a Tiled object template");
+                data.BrokenFile(key, "not a Tiled object template");
+                data.brokenMaps.push_back(data.brokenFiles[key]);
                 return false;
             }
             cached = data.tiledTemplates.emplace(key, std::move(tj["object"])).first;
@@ -613,7 +618,8 @@ bool ReadTiledMap(ContentData& data, const std::string& relPath, FileScope& scop
     MapReader reader{data, relPath, fs::path(relPath).parent_path(), {}, 27, 27};
     if (map.value("type", "") != "map" || map.value("orientation", "") != "orthogonal")
     {
-        data.Error(relPath, "", "", "not an orthogonal Tiled map");
+        data.BrokenFile(relPath, "not an orthogonal Tiled map");
+        data.brokenMaps.push_back(data.brokenFiles[relPath]);
         return false;
     }
     if (map.value("infinite", false))
