@@ -264,7 +264,7 @@ struct MapReader
                 }
                 return false;
             }
-            if (tj.value("type", "") != "template" || !tj.contains("object"))
+            if (!tj.is_object() || tj.value("type", "") != "template" || !tj.contains("object"))
             {
                 data.BrokenFile(key, "not a Tiled object template");
                 data.brokenMaps.push_back(data.brokenFiles[key]);
@@ -698,7 +698,8 @@ bool ParseTiledMap(ContentData& data, const std::string& relPath, FileScope& sco
     }
     catch (const Json::exception& e)
     {
-        data.Error(relPath, "", "", std::string("a value has the wrong type (") + e.what() + ")");
+        data.BrokenFile(relPath, "a value has the wrong type (" + ParseErrorLine(e.what()) + ")");
+        data.brokenMaps.push_back(data.brokenFiles[relPath]);
         return false;
     }
 }
