@@ -14,9 +14,9 @@ namespace pf
 class PngImage
 {
 public:
-    // The game's sheets are a few hundred pixels a side; a header that asks for more than this is refused
-    // before any pixels are made.
-    static constexpr int kMaxSide = 4096;
+    // The game's sheets are a few hundred pixels a side, and older phones draw no texture past 2048: a
+    // header that asks for more is refused before any pixels are made.
+    static constexpr int kMaxSide = 2048;
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
     // Decodes a PNG held in memory. False with what is wrong in error (short and printable, no path).
