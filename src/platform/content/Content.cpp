@@ -589,6 +589,18 @@ const ObjectDesc* Child(const ObjectDesc& o, std::string_view name)
     return nullptr;
 }
 
+// The error line of the template placed at o when its file could not be read: what o lacks is then
+// counted as a use of that file.
+const std::string* BrokenTemplateOf(const ContentData& data, const ObjectDesc& o)
+{
+    if (o.instanceOf == nullptr)
+    {
+        return nullptr;
+    }
+    auto it = data.brokenFiles.find(o.instanceOf->scope.file);
+    return it == data.brokenFiles.end() ? nullptr : &it->second;
+}
+
 const ObjectDesc* ResolvePath(const ContentData& data, const FileScope& scope, const std::string& ref,
                               std::string& error)
 {
@@ -599,6 +611,10 @@ const ObjectDesc* ResolvePath(const ContentData& data, const FileScope& scope, c
         if (it == scope.tiledIds.end())
         {
             error = "no object with id " + Quote(ref.substr(1)) + " in this map";
+            if (!data.brokenMaps.empty())
+            {
+                data.brokenFile = &data.brokenMaps.back(); // an object placed from a broken template
+            }
             return nullptr;
         }
         return it->second;
@@ -933,6 +949,7 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
         }
         if (type.kind == FieldKind::Component && !HasComponent(*out.object, type))
         {
+            data.brokenFile = BrokenTemplateOf(data, *out.object);
             error = Excerpt(out.object->path) + " has no " + type.componentName;
             return false;
         }
@@ -954,6 +971,7 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
         }
         if (FindOperationHolder(*out.object, v.s) == nullptr)
         {
+            data.brokenFile = BrokenTemplateOf(data, *out.object);
             error = Excerpt(out.object->path) + " has no behaviour with the operation " + Quote(v.s);
             return false;
         }
@@ -1102,6 +1120,11 @@ void CheckOverrides(ContentData& data, ObjectDesc& o)
         }
         if (ov.component < 0)
         {
+            if (const std::string* broken = BrokenTemplateOf(data, o))
+            {
+                data.FileError(*broken, 1);
+                continue;
+            }
             data.Error(o.scope->file, o.path, key,
                        "template " + o.instanceOf->name() + " has no component with this field");
             continue;
@@ -1403,6 +1426,11 @@ void ReadTemplates(ContentData& data)
         Json j;
         if (!ReadJsonFile(data, t.scope.file, j))
         {
+            continue;
+        }
+        if (!j.is_object())
+        {
+            data.BrokenFile(t.scope.file, "a template must be a JSON object, got " + Describe(j));
             continue;
         }
         t.root = ParseObject(data, t.scope, j, nullptr, name, false);

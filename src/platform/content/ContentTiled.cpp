@@ -113,6 +113,11 @@ struct MapReader
         {
             return nullptr;
         }
+        if (!ts.is_object())
+        {
+            data.BrokenFile(rel.generic_string(), "not a Tiled tileset");
+            return nullptr;
+        }
         std::string tsFile = rel.generic_string();
         int tw = IntOr(ts, "tilewidth", 0);
         int th = IntOr(ts, "tileheight", 0);
