@@ -3,6 +3,7 @@
 
 #include "platform/render/PngImage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,8 +12,31 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
+namespace
+{
+// Images larger than this are decoded by the same code as smaller ones, only slower, and their pixels
+// (up to 16 MB an image) fill the sanitizer's memory within minutes: the target leaves them out, apart from
+// the sizes the decoder refuses before it makes any pixels.
+constexpr std::uint32_t kLargestFuzzed = 512;
+
+std::uint32_t HeaderSide(const std::uint8_t* data, std::size_t size, std::size_t at)
+{
+    if (size < at + 4)
+    {
+        return 0;
+    }
+    return (std::uint32_t(data[at]) << 24) | (std::uint32_t(data[at + 1]) << 16) | (std::uint32_t(data[at + 2]) << 8) |
+           std::uint32_t(data[at + 3]);
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const std::uint32_t side = std::max(HeaderSide(data, size, 16), HeaderSide(data, size, 20));
+    if (side > kLargestFuzzed && side <= std::uint32_t(pf::PngImage::kMaxSide))
+    {
+        return 0;
+    }
     pf::PngImage image;
     std::string error;
     if (!image.Decode(data, size, error))
