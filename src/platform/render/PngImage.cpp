@@ -44,8 +44,38 @@ bool PngImage::Decode(const std::uint8_t* data, std::size_t size, std::string& e
                 std::to_string(kMaxSide) + " pixels a side";
         return false;
     }
+    // The chunks the picture is made of, each within the file: a chunk that says it is longer than the
+    // file would have the decoder make a buffer of that size first, and the text, colour-profile and other
+    // notes (some compressed, so small in the file and huge once inflated) are not the game's business.
+    std::vector<std::uint8_t> picture(data, data + 8);
+    picture.reserve(size);
+    std::size_t at = 8;
+    bool ended = false;
+    while (!ended)
+    {
+        if (size - at < 12)
+        {
+            error = "cut short: the file ends before its IEND chunk";
+            return false;
+        }
+        const std::uint32_t length = BigEndian32(data + at);
+        if (length > size - at - 12)
+        {
+            error = "a chunk of " + std::to_string(length) + " bytes in a file of " + std::to_string(size);
+            return false;
+        }
+        const std::uint8_t* type = data + at + 4;
+        ended = std::memcmp(type, "IEND", 4) == 0;
+        const bool kept = ended || std::memcmp(type, "IHDR", 4) == 0 || std::memcmp(type, "PLTE", 4) == 0 ||
+                          std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "tRNS", 4) == 0;
+        if (kept)
+        {
+            picture.insert(picture.end(), data + at, data + at + 12 + length);
+        }
+        at += 12 + std::size_t(length);
+    }
     std::string problem;
-    if (!host::DecodePng(data, size, m_pixels, m_width, m_height, problem))
+    if (!host::DecodePng(picture.data(), picture.size(), m_pixels, m_width, m_height, problem))
     {
         m_pixels.clear();
         m_width = 0;
