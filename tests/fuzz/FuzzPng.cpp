@@ -41,7 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (!image.Decode(data, size, error))
     {
+        // The line goes after the image's path in a line of at most 160 characters.
         fuzz::CheckErrorLine(error);
+        if (error.size() > 100)
+        {
+            std::fprintf(stderr, "fuzz: an image's error of %zu characters: %s\n", error.size(), error.c_str());
+            std::abort();
+        }
         return 0;
     }
     // What decoded is what the game draws from: a size it allows, every pixel there.

@@ -78,7 +78,7 @@ bad_file() { # bad_file <file> <how> <the one line, as a grep -x pattern> [windo
     cp "$tmp/kept" "$tmp/assets/$file"
 }
 bad_file sprites/stage4.png garbage 'sprites/stage4.png: not a PNG image; [0-9]* uses'
-bad_file sprites/soldier.png cut 'sprites/soldier.png: cannot decode the image (.*); [0-9]* uses' window
+bad_file sprites/soldier.png cut 'sprites/soldier.png: cut short: its IDAT chunk .*; [0-9]* uses' window
 bad_file sprites/stage4.json empty-list 'sprites/stage4.json: not a JSON object; [0-9]* uses'
 bad_file font/font.json empty-list 'font/font.json: not a JSON object'
 bad_file tiles/jungle.tsj garbage 'tiles/jungle.tsj: malformed JSON: .*; [0-9]* uses'

@@ -59,12 +59,14 @@ bool PngImage::Decode(const std::uint8_t* data, std::size_t size, std::string& e
             return false;
         }
         const std::uint32_t length = BigEndian32(data + at);
+        const std::uint8_t* type = data + at + 4;
         if (length > size - at - 12)
         {
-            error = "a chunk of " + std::to_string(length) + " bytes in a file of " + std::to_string(size);
+            error = "cut short: its " + Excerpt(std::string_view(reinterpret_cast<const char*>(type), 4)) +
+                    " chunk of " + std::to_string(length) + " bytes goes past the end of the file (" +
+                    std::to_string(size) + " bytes)";
             return false;
         }
-        const std::uint8_t* type = data + at + 4;
         ended = std::memcmp(type, "IEND", 4) == 0;
         const bool kept = ended || std::memcmp(type, "IHDR", 4) == 0 || std::memcmp(type, "PLTE", 4) == 0 ||
                           std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "tRNS", 4) == 0;
@@ -80,7 +82,7 @@ bool PngImage::Decode(const std::uint8_t* data, std::size_t size, std::string& e
         m_pixels.clear();
         m_width = 0;
         m_height = 0;
-        error = "cannot decode the image (" + Excerpt(problem) + ")";
+        error = "cannot decode the image (" + Excerpt(problem, 64) + ")";
         return false;
     }
     return true;

@@ -314,7 +314,7 @@ TEST(SpriteSheets, ABrokenImageIsSaidOnceInOnePrintableLine)
     Assets assets(dir.string());
     std::string error;
     EXPECT_EQ(assets.LoadSheet("cut", error), nullptr);
-    EXPECT_EQ(error.rfind("sprites/cut.png: cannot decode the image (", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("sprites/cut.png: cut short: its ", 0), 0u) << error;
     ASSERT_NE(assets.Broken("cut"), nullptr);
     EXPECT_EQ(*assets.Broken("cut"), error);
     std::string again;
