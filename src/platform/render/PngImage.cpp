@@ -62,9 +62,14 @@ bool PngImage::Decode(const std::uint8_t* data, std::size_t size, std::string& e
         const std::uint8_t* type = data + at + 4;
         if (length > size - at - 12)
         {
-            error = "cut short: its " + Excerpt(std::string_view(reinterpret_cast<const char*>(type), 4)) +
-                    " chunk of " + std::to_string(length) + " bytes goes past the end of the file (" +
-                    std::to_string(size) + " bytes)";
+            bool named = true;
+            for (int i = 0; i < 4; ++i)
+            {
+                named = named && ((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z'));
+            }
+            const std::string chunk = named ? std::string(reinterpret_cast<const char*>(type), 4) + " chunk" : "chunk";
+            error = "cut short: its " + chunk + " of " + std::to_string(length) +
+                    " bytes goes past the end of the file (" + std::to_string(size) + " bytes)";
             return false;
         }
         ended = std::memcmp(type, "IEND", 4) == 0;
