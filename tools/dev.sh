@@ -14,7 +14,7 @@ cd "$root"
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libbox2d-dev nlohmann-json3-dev
+    libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libpng-dev libbox2d-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth x11-utils tiled python3
     dpkg-dev file desktop-file-utils lintian appstream man-db

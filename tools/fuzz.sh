@@ -23,9 +23,36 @@ if [ ${#targets[@]} -eq 0 ]; then
     done
 fi
 
-if [ ! -f "$dir/build.ninja" ]; then
+# libpng, which decodes the images, is built here from Debian's source of the installed version with
+# the same instrumentation, so that fuzzing the png target sees into it (the system's copy is opaque to
+# libFuzzer and the sanitizers). Without Debian's source lists the system's copy is used.
+png=$root/$dir/libpng
+if [ ! -f "$png/done" ] && [ ! -f "$png/unavailable" ]; then
+    mkdir -p "$png/src"
+    version=$(dpkg-query -W -f='${source:Version}' libpng-dev)
+    # The installed version's, or else the newest Debian has of it (a security update's source may be
+    # missing from the source lists).
+    if (cd "$png/src" && { apt-get source -q --only-source "libpng1.6=$version" ||
+        apt-get source -q --only-source libpng1.6; } >"$png/fetch.log" 2>&1); then
+        source_dir=$(find "$png/src" -maxdepth 1 -mindepth 1 -type d -name 'libpng*' | head -1)
+        flags="-O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
+        CC=clang cmake -S "$source_dir" -B "$png/build" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_C_FLAGS="$flags" \
+            -DCMAKE_INSTALL_PREFIX="$png" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+            -DCMAKE_POSITION_INDEPENDENT_CODE=ON >"$png/build.log" 2>&1
+        cmake --build "$png/build" -j "$jobs" >>"$png/build.log" 2>&1
+        cmake --install "$png/build" >>"$png/build.log" 2>&1
+        touch "$png/done"
+    else
+        echo "fuzz: no source of libpng1.6 $version (see $png/fetch.log): the png target fuzzes the system's libpng"
+        touch "$png/unavailable"
+    fi
+fi
+png_option=()
+[ -f "$png/done" ] && png_option=(-DEF_FUZZ_LIBPNG="$png")
+if [ ! -f "$dir/build.ninja" ] ||
+    { [ -f "$png/done" ] && ! grep -q "^EF_FUZZ_LIBPNG:PATH=$png\$" "$dir/CMakeCache.txt"; }; then
     CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -g" \
-        -DEF_FUZZ=ON -DEF_BUILD_TESTS=OFF -DEF_BUILD_BENCH=OFF >/dev/null
+        -DEF_FUZZ=ON -DEF_BUILD_TESTS=OFF -DEF_BUILD_BENCH=OFF "${png_option[@]}" >/dev/null
 fi
 cmake --build "$dir" -j "$jobs" --target fuzz_targets
 

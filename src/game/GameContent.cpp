@@ -2,11 +2,15 @@
 
 #include "game/GameRegistry.h"
 #include "platform/audio/AudioBank.h"
+#include "platform/core/InputText.h"
 #include "platform/core/World.h"
+#include "platform/render/PixelFont.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/ui/Ui.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace game
 {
@@ -40,7 +44,7 @@ bool GameContent::Build(pf::World& world)
 GameStartup::GameStartup() = default;
 GameStartup::~GameStartup() = default;
 
-bool GameStartup::Build(pf::World& world, pf::Assets& images, bool renderSounds, std::string& error)
+std::vector<std::string> GameStartup::Read(pf::Assets& images, bool renderSounds, pf::UiSystem* ui)
 {
     std::vector<std::string> lines;
     m_sounds = std::make_unique<pf::AudioBank>();
@@ -48,21 +52,50 @@ bool GameStartup::Build(pf::World& world, pf::Assets& images, bool renderSounds,
     options.render = renderSounds;
     options.musicLater = true; // the first frame does not wait for the tunes
     m_sounds->Load(images.root() + "/sounds", options, lines);
-    std::string fontError; // every text of the menus and the overlay is drawn in it
-    if (!world.ui().LoadDefaultFont(images, fontError))
+    // Every text of the menus and the overlay is drawn in the font: the check loads it as the game does.
+    std::string fontError;
+    pf::PixelFont font;
+    if (!(ui != nullptr ? ui->LoadDefaultFont(images, fontError) : font.Load(images, fontError)))
     {
         lines.push_back(fontError);
     }
     m_lookups = std::make_unique<pf::StandardContentAssets>(images, m_sounds.get());
     m_content = std::make_unique<GameContent>(m_lookups.get());
-    bool loaded = m_content->Load(images.root());
-    if (lines.empty() && loaded && m_content->Build(world))
+    m_content->Load(images.root());
+    // A broken file the content uses is said by the content, with the count of its uses.
+    for (const pf::ContentError& e : m_content->content().errors())
     {
-        return true;
+        if (e.file.empty())
+        {
+            lines.erase(std::remove(lines.begin(), lines.end(), e.message), lines.end());
+        }
     }
     for (const std::string& line : m_content->ErrorLines())
     {
         lines.push_back(line);
+    }
+    for (std::string& line : lines)
+    {
+        if (line.size() > pf::ContentError::kMaxLine)
+        {
+            line = pf::Excerpt(line, pf::ContentError::kMaxLine - 3);
+        }
+    }
+    return lines;
+}
+
+bool GameStartup::Build(pf::World& world, pf::Assets& images, bool renderSounds, std::string& error)
+{
+    std::vector<std::string> lines = Read(images, renderSounds, &world.ui());
+    if (lines.empty() && m_content->Build(world))
+    {
+        return true;
+    }
+    // One bad file is one line, as --check-content says it.
+    if (lines.size() == 1)
+    {
+        error = lines.front();
+        return false;
     }
     error = lines.empty() ? "the game scene could not be built" : "the game's content has errors:";
     for (const std::string& line : lines)
@@ -72,18 +105,42 @@ bool GameStartup::Build(pf::World& world, pf::Assets& images, bool renderSounds,
     return false;
 }
 
-int CheckContent(const std::string& assetsDir)
+int GameStartup::Check(const std::string& assetsDir)
 {
-    GameContent content;
-    if (content.Load(assetsDir))
+    // The images as a headless run reads them (decoded, without textures), the sounds length-only.
+    pf::Assets images(assetsDir);
+    std::vector<std::string> lines = Read(images, false, nullptr);
+    // Every sheet, used by the content or not (the desktop icon's too).
+    std::vector<std::string> sheets;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(images.Path("sprites"), ec))
     {
-        return 0;
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+        {
+            sheets.push_back(entry.path().stem().string());
+        }
     }
-    for (const std::string& line : content.ErrorLines())
+    std::sort(sheets.begin(), sheets.end());
+    for (const std::string& sheet : sheets)
+    {
+        std::string error;
+        bool said = images.Broken(sheet) != nullptr; // the content or the font said it already
+        if (images.LoadSheet(sheet, error) == nullptr && !said)
+        {
+            lines.push_back(pf::Excerpt(error, pf::ContentError::kMaxLine - 3));
+        }
+    }
+    for (const std::string& line : lines)
     {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
-    return 1;
+    return lines.empty() ? 0 : 1;
+}
+
+int CheckContent(const std::string& assetsDir)
+{
+    GameStartup startup;
+    return startup.Check(assetsDir);
 }
 
 bool LoadGameScene(GameContent& content, pf::World& world, const std::string& assetsDir)

@@ -11,6 +11,7 @@ namespace pf
 {
 class Assets;
 class AudioBank;
+class UiSystem;
 class World;
 } // namespace pf
 
@@ -54,14 +55,22 @@ public:
     bool Build(pf::World& world, pf::Assets& images, bool renderSounds, std::string& error);
     GameContent* content() { return m_content.get(); }
 
+    // --check-content: reads everything a start reads, as a headless run does (every image decoded, the
+    // font loaded), and every sprite sheet besides; prints each error line on standard error. The exit
+    // status: 0 when all is well, 1 otherwise.
+    int Check(const std::string& assetsDir);
+
 private:
+    // The sounds, the font (into ui, or on its own for the check) and all content: the error lines, one
+    // per bad file (however many things use it) or bad field, each at most pf::ContentError::kMaxLine long.
+    std::vector<std::string> Read(pf::Assets& images, bool renderSounds, pf::UiSystem* ui);
+
     std::unique_ptr<pf::AudioBank> m_sounds;
     std::unique_ptr<pf::ContentAssets> m_lookups;
     std::unique_ptr<GameContent> m_content;
 };
 
-// --check-content: loads every template, map and the scene of <assetsDir>, prints every error (one line
-// each) on standard error; returns the exit status, 0 when all is well and 1 otherwise.
+// --check-content (GameStartup::Check) on <assetsDir>.
 int CheckContent(const std::string& assetsDir);
 
 // What the game does at start-up: load and check the content, then build the scene. Prints every error,

@@ -5,7 +5,9 @@
 #   bash tools/web/deps.sh <link>   builds what is missing and points <link> at the built prefix
 # The build lives in ${XDG_CACHE_HOME:-$HOME/.cache}/eightfronts-web/<key>, the key made from the
 # versions of emscripten, of each source package and of this script, so a fresh clone on the same
-# machine reuses it and a new version of any of them builds anew.
+# machine reuses it and a new version of any of them builds anew. One build of a key runs at a time
+# (flock on <key>.lock beside it): a second one, such as CI beside a working copy, waits for the first
+# and then reuses what it built.
 set -euo pipefail
 
 link=${1:?usage: deps.sh <link>}
@@ -20,8 +22,18 @@ for b in "${binaries[@]}"; do
     versions+="$(dpkg-query -W -f='${source:Package}=${source:Version}' "$b")"$'\n'
 done
 key=$( (printf '%s' "$versions"; cat "$here/deps.sh") | sha256sum | cut -c1-16)
-cache=${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/eightfronts-web/$key
+caches=${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/eightfronts-web
+cache=$caches/$key
 prefix=$cache/prefix
+
+# The lock lives beside the cache, not in it: a build removes and remakes the cache's folder. It is
+# held until this script and everything it started have exited.
+mkdir -p "$caches"
+exec 9>"$caches/$key.lock"
+if ! flock -n 9; then
+    echo "== another build of the web libraries is under way in $cache; waiting for it"
+    flock 9
+fi
 
 point_link() {
     mkdir -p "$(dirname "$link")"

@@ -94,6 +94,7 @@ bool AudioBank::Load(const std::string& folder, const AudioBankOptions& options,
     m_stop.store(false);
     m_later.clear();
     m_clips.clear();
+    m_broken.clear();
     std::error_code ec;
     std::vector<std::string> paths;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
@@ -141,7 +142,16 @@ bool AudioBank::Load(const std::string& folder, const AudioBankOptions& options,
     {
         if (clips[i] == nullptr)
         {
-            errors.push_back(fileErrors[i]);
+            // Named from the folder, as the other content names its files: "sounds/Chet.json: ...".
+            const std::string shown = std::filesystem::path(folder).filename().string() + "/" +
+                                      std::filesystem::path(paths[i]).filename().string();
+            std::string line = fileErrors[i];
+            if (line.compare(0, paths[i].size(), paths[i]) == 0)
+            {
+                line = Excerpt(shown, 2 * kQuoteLength) + line.substr(paths[i].size());
+            }
+            m_broken.emplace(std::filesystem::path(paths[i]).stem().string(), line);
+            errors.push_back(line);
             ok = false;
             continue;
         }
@@ -198,6 +208,12 @@ AudioBankOptions AudioBankOptions::ForCurrentDevice()
         options.sampleRate = device->sampleRate();
     }
     return options;
+}
+
+const std::string* AudioBank::Broken(std::string_view name) const
+{
+    auto it = m_broken.find(name);
+    return it == m_broken.end() ? nullptr : &it->second;
 }
 
 const AudioClip* AudioBank::Find(const std::string& name) const

@@ -4,8 +4,10 @@
 #include "platform/audio/Synth.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -43,6 +45,8 @@ public:
 
     // nullptr when no clip has that name.
     const AudioClip* Find(const std::string& name) const;
+    // The error line of the sound file of that name when it was there but could not be loaded.
+    const std::string* Broken(std::string_view name) const;
     const std::vector<std::unique_ptr<AudioClip>>& clips() const { return m_clips; }
 
     // Reads and synthesizes one sound file; false with one line naming the file otherwise.
@@ -63,6 +67,7 @@ private:
 
     std::vector<std::unique_ptr<AudioClip>> m_clips; // sorted by name
     std::vector<Later> m_later;
+    std::map<std::string, std::string, std::less<>> m_broken; // by clip name: the file's error line
     std::thread m_maker;
     std::atomic<bool> m_stop{false};
 };

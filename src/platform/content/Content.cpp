@@ -21,19 +21,25 @@ namespace fs = std::filesystem;
 
 std::string ContentError::Line() const
 {
+    if (file.empty())
+    {
+        std::string count = uses > 1 ? "; " + std::to_string(uses) + " uses" : std::string();
+        return Excerpt(message, kMaxLine - 3 - count.size()) + count;
+    }
     // The file (a map names its tilesets and templates), the object's path and the field are read from
-    // files: kept short and printable.
-    std::string line = Excerpt(file, 2 * kQuoteLength);
+    // files: kept short and printable, leaving most of the line to what is wrong.
+    std::string line = Excerpt(file, kMaxLine / 3);
     if (!object.empty())
     {
-        line += ": " + Excerpt(object, 2 * kQuoteLength);
+        line += ": " + Excerpt(object, kMaxLine / 4);
     }
     if (!field.empty())
     {
-        line += ": " + Excerpt(field);
+        line += ": " + Excerpt(field, kMaxLine / 5);
     }
+    std::string more = uses > 0 ? "; and " + std::to_string(uses) + " more uses" : std::string();
     line += ": " + message;
-    return line;
+    return line.size() + more.size() <= kMaxLine ? line + more : Excerpt(line, kMaxLine - 3 - more.size()) + more;
 }
 
 // ---- reading files ----------------------------------------------------------------
@@ -312,12 +318,12 @@ bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out, Json
     ReadResult read = ReadWholeFile(full.string(), kMaxContentFileBytes, text, problem);
     if (read == ReadResult::Missing)
     {
-        data.Error(relPath, "", "", "file not found (" + Excerpt(full.string(), 2 * kQuoteLength) + ")");
+        data.BrokenFile(relPath, "file not found (" + Excerpt(full.string(), kQuoteLength) + ")");
         return false;
     }
     if (read != ReadResult::Ok)
     {
-        data.Error(relPath, "", "", problem);
+        data.BrokenFile(relPath, problem);
         return false;
     }
     if (how == JsonRead::PackedCells)
@@ -337,7 +343,7 @@ bool ReadJsonFile(ContentData& data, const std::string& relPath, Json& out, Json
     {
         ErrorOnlySax sax;
         Json::sax_parse(text, &sax);
-        data.Error(relPath, "", "", "malformed JSON: " + sax.message);
+        data.BrokenFile(relPath, "malformed JSON: " + sax.message);
         return false;
     }
     return true;
@@ -583,6 +589,18 @@ const ObjectDesc* Child(const ObjectDesc& o, std::string_view name)
     return nullptr;
 }
 
+// The error line of the template placed at o when its file could not be read: what o lacks is then
+// counted as a use of that file.
+const std::string* BrokenTemplateOf(const ContentData& data, const ObjectDesc& o)
+{
+    if (o.instanceOf == nullptr)
+    {
+        return nullptr;
+    }
+    auto it = data.brokenFiles.find(o.instanceOf->scope.file);
+    return it == data.brokenFiles.end() ? nullptr : &it->second;
+}
+
 const ObjectDesc* ResolvePath(const ContentData& data, const FileScope& scope, const std::string& ref,
                               std::string& error)
 {
@@ -593,6 +611,10 @@ const ObjectDesc* ResolvePath(const ContentData& data, const FileScope& scope, c
         if (it == scope.tiledIds.end())
         {
             error = "no object with id " + Quote(ref.substr(1)) + " in this map";
+            if (!data.brokenMaps.empty())
+            {
+                data.brokenFile = &data.brokenMaps.back(); // an object placed from a broken template
+            }
             return nullptr;
         }
         return it->second;
@@ -652,6 +674,12 @@ const ObjectDesc* ResolvePath(const ContentData& data, const FileScope& scope, c
     if (cur == nullptr)
     {
         error = "no object at " + Quote(ref);
+        if (!pathScope.isTemplate && !data.brokenMaps.empty())
+        {
+            // An object of the scene that is not there while a stage map (or an object template of one)
+            // could not be read: most likely it was in there, and counts as a use of that file.
+            data.brokenFile = &data.brokenMaps.front();
+        }
     }
     return cur;
 }
@@ -735,6 +763,14 @@ bool FindSprite(ContentData& data, const std::string& ref, const Sprite*& out, s
         if (it == data.tilesets.end() || id < 0 || id >= static_cast<int>(it->second->tiles.size()))
         {
             error = "no tile " + Quote(ref);
+            if (auto broken = data.brokenFiles.find("tiles/" + set + ".tsj"); broken != data.brokenFiles.end())
+            {
+                data.brokenFile = &broken->second;
+            }
+            else if (it == data.tilesets.end() && !data.brokenMaps.empty())
+            {
+                data.brokenFile = &data.brokenMaps.front(); // the maps load the tilesets
+            }
             return false;
         }
         out = it->second->tiles[static_cast<std::size_t>(id)].get();
@@ -746,8 +782,13 @@ bool FindSprite(ContentData& data, const std::string& ref, const Sprite*& out, s
         error = "expected \"sheet/frame\", got " + Quote(ref);
         return false;
     }
-    out = data.assets->FindSprite(std::string_view(ref).substr(0, slash),
-                                  std::string_view(ref).substr(slash + 1), error);
+    std::string_view sheet = std::string_view(ref).substr(0, slash);
+    out = data.assets->FindSprite(sheet, std::string_view(ref).substr(slash + 1), error);
+    if (out == nullptr)
+    {
+        data.brokenFile = data.assets->BrokenSheet(sheet);
+        data.lookupFailed = true;
+    }
     return out != nullptr;
 }
 
@@ -769,7 +810,13 @@ public:
             error = "expected an animation clip (\"sheet/clip\"), got " + Quote(ref);
             return nullptr;
         }
-        return m_data.assets->FindClip(ref.substr(0, slash), ref.substr(slash + 1), error);
+        const AnimationClip* clip = m_data.assets->FindClip(ref.substr(0, slash), ref.substr(slash + 1), error);
+        if (clip == nullptr)
+        {
+            m_data.brokenFile = m_data.assets->BrokenSheet(ref.substr(0, slash));
+            m_data.lookupFailed = true;
+        }
+        return clip;
     }
 
 private:
@@ -902,6 +949,7 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
         }
         if (type.kind == FieldKind::Component && !HasComponent(*out.object, type))
         {
+            data.brokenFile = BrokenTemplateOf(data, *out.object);
             error = Excerpt(out.object->path) + " has no " + type.componentName;
             return false;
         }
@@ -923,6 +971,7 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
         }
         if (FindOperationHolder(*out.object, v.s) == nullptr)
         {
+            data.brokenFile = BrokenTemplateOf(data, *out.object);
             error = Excerpt(out.object->path) + " has no behaviour with the operation " + Quote(v.s);
             return false;
         }
@@ -953,6 +1002,11 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
         }
         v.asset = data.assets->FindClip(std::string_view(ref).substr(0, slash),
                                         std::string_view(ref).substr(slash + 1), error);
+        if (v.asset == nullptr)
+        {
+            data.brokenFile = data.assets->BrokenSheet(std::string_view(ref).substr(0, slash));
+            data.lookupFailed = true;
+        }
         return v.asset != nullptr;
     }
     case FieldKind::AudioClip:
@@ -961,6 +1015,11 @@ bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type
             return expected();
         }
         v.asset = data.assets->FindAudioClip(j.get<std::string>(), error);
+        if (v.asset == nullptr)
+        {
+            data.brokenFile = data.assets->BrokenSound(j.get<std::string>());
+            data.lookupFailed = true;
+        }
         return v.asset != nullptr;
     case FieldKind::Custom:
     {
@@ -1006,10 +1065,30 @@ void CheckField(ContentData& data, const ObjectDesc& o, const ClassInfo* cls, co
                 StagedField& f)
 {
     std::string error;
+    data.brokenFile = nullptr;
+    data.lookupFailed = false;
     if (!CheckValue(data, *o.scope, f.field->type, f.raw, f.fromMap, f.value, error))
     {
-        data.Error(o.scope->file, o.path, label != nullptr ? *label : cls->name + "." + f.field->name, error);
+        ContentError* same = nullptr;
+        for (std::size_t i = 0; data.lookupFailed && same == nullptr && i < data.errors.size(); ++i)
+        {
+            same = data.errors[i].message == error && !data.errors[i].file.empty() ? &data.errors[i] : nullptr;
+        }
+        if (data.brokenFile != nullptr)
+        {
+            data.FileError(*data.brokenFile, 1);
+        }
+        else if (same != nullptr)
+        {
+            same->uses += 1;
+        }
+        else
+        {
+            data.Error(o.scope->file, o.path, label != nullptr ? *label : cls->name + "." + f.field->name, error);
+        }
     }
+    data.brokenFile = nullptr;
+    data.lookupFailed = false;
 }
 
 void CheckOverrides(ContentData& data, ObjectDesc& o)
@@ -1041,6 +1120,11 @@ void CheckOverrides(ContentData& data, ObjectDesc& o)
         }
         if (ov.component < 0)
         {
+            if (const std::string* broken = BrokenTemplateOf(data, o))
+            {
+                data.FileError(*broken, 1);
+                continue;
+            }
             data.Error(o.scope->file, o.path, key,
                        "template " + o.instanceOf->name() + " has no component with this field");
             continue;
@@ -1295,6 +1379,8 @@ void Begin(ContentData& data, const std::string& assetsDir)
 {
     data.assetsDir = assetsDir;
     data.errors.clear();
+    data.brokenFiles.clear();
+    data.brokenMaps.clear();
     data.loaded = false;
     if (data.assets == nullptr)
     {
@@ -1340,6 +1426,11 @@ void ReadTemplates(ContentData& data)
         Json j;
         if (!ReadJsonFile(data, t.scope.file, j))
         {
+            continue;
+        }
+        if (!j.is_object())
+        {
+            data.BrokenFile(t.scope.file, "a template must be a JSON object, got " + Describe(j));
             continue;
         }
         t.root = ParseObject(data, t.scope, j, nullptr, name, false);
@@ -1407,11 +1498,13 @@ void ReadScene(ContentData& data, const std::string& sceneFile)
     Json j;
     if (!ReadJsonFile(data, sceneFile, j))
     {
+        data.brokenMaps.push_back(data.brokenFiles[sceneFile]); // it names the maps
         return;
     }
     if (!j.is_object())
     {
-        data.Error(sceneFile, "", "", "the scene must be a JSON object");
+        data.BrokenFile(sceneFile, "the scene must be a JSON object");
+        data.brokenMaps.push_back(data.brokenFiles[sceneFile]); // it names the maps
         return;
     }
     for (auto&& [key, v] : j.items())

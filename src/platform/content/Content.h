@@ -22,9 +22,16 @@ struct ContentError
     std::string object; // path of names: "Bullet/Body"; empty when about the whole file
     std::string field;  // "Class.field" or an object key such as "tag"; may be empty
     std::string message;
+    // An error about a file itself (file, object and field empty, the message naming the file): how many
+    // things could not be read because of it. For any other error: how many more fields failed the same
+    // lookup the same way (a frame the sheet lacks). They are counted here, not listed.
+    int uses = 0;
 
-    // "templates/Bullet.json: Bullet/Body: BulletMove.speed: expected a number, got "fast""
+    // "templates/Bullet.json: Bullet/Body: BulletMove.speed: expected a number, got "fast"", or for a
+    // broken file "sprites/stage4.png: not a PNG image; 149 uses"; at most kMaxLine characters, so that
+    // with the program's name before it ("eightfronts: ") a line is at most 160.
     std::string Line() const;
+    static constexpr std::size_t kMaxLine = 147;
 };
 
 // Where content looks up sprites, animation clips and sound clips by name. The default finds
@@ -38,11 +45,25 @@ public:
     virtual const AnimationClip* FindClip(std::string_view sheet, std::string_view clip,
                                           std::string& error) = 0;
     virtual const AudioClip* FindAudioClip(std::string_view name, std::string& error) = 0;
-    // The texture of an image file for tile sprites, by its path within the assets folder;
-    // nullptr when nothing draws (headless).
-    virtual Texture* LoadTexture(const std::string& path)
+    // The texture of an image file for tile sprites, by its path within the assets folder; nullptr when
+    // nothing draws, or with the reason in error when the image cannot be read.
+    virtual Texture* LoadTexture(const std::string& path, std::string& error)
     {
         (void)path;
+        (void)error;
+        return nullptr;
+    }
+    // After a lookup failed: the error line of the file behind it when that file itself is broken (the
+    // sheet's JSON or image, the sound's file), so that it is said once and not once per use; nullptr when
+    // the lookup itself was wrong (no such frame).
+    virtual const std::string* BrokenSheet(std::string_view sheet)
+    {
+        (void)sheet;
+        return nullptr;
+    }
+    virtual const std::string* BrokenSound(std::string_view name)
+    {
+        (void)name;
         return nullptr;
     }
 };
@@ -58,7 +79,9 @@ public:
     const Sprite* FindSprite(std::string_view sheet, std::string_view frame, std::string& error) override;
     const AnimationClip* FindClip(std::string_view sheet, std::string_view clip, std::string& error) override;
     const AudioClip* FindAudioClip(std::string_view name, std::string& error) override;
-    Texture* LoadTexture(const std::string& path) override;
+    Texture* LoadTexture(const std::string& path, std::string& error) override;
+    const std::string* BrokenSheet(std::string_view sheet) override;
+    const std::string* BrokenSound(std::string_view name) override;
 
 private:
     Assets& m_images;

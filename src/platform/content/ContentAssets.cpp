@@ -28,11 +28,20 @@ const AudioClip* StandardContentAssets::FindAudioClip(std::string_view name, std
     return clip;
 }
 
-Texture* StandardContentAssets::LoadTexture(const std::string& path)
+Texture* StandardContentAssets::LoadTexture(const std::string& path, std::string& error)
 {
-    std::string error;
     // The renderer's texture record is filled in when the window opens; sprites keep pointing at it.
     return const_cast<Texture*>(m_images.LoadTexture(path, error));
+}
+
+const std::string* StandardContentAssets::BrokenSheet(std::string_view sheet)
+{
+    return m_images.Broken(sheet);
+}
+
+const std::string* StandardContentAssets::BrokenSound(std::string_view name)
+{
+    return m_sounds != nullptr ? m_sounds->Broken(name) : nullptr;
 }
 
 namespace
@@ -65,7 +74,7 @@ std::unique_ptr<ContentAssets> MakeFileAssets(ContentData& data)
     sounds->Load(data.assetsDir + "/sounds", options, errors);
     for (const std::string& e : errors)
     {
-        data.Error("sounds", "", "", e);
+        data.FileError(e);
     }
     return std::make_unique<OwnAssets>(std::move(images), std::move(sounds));
 }

@@ -9,12 +9,14 @@
 #include "platform/content/Content.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
+#include "platform/core/InputText.h"
 #include "platform/core/Math.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -155,10 +157,43 @@ struct ContentData
 
     explicit ContentData(const Registry& r) : registry(r) {}
 
+    // Set by a lookup that failed because a file it reads is broken: that file's error line. The field
+    // being checked then counts as one more use of the file instead of an error of its own.
+    mutable const std::string* brokenFile = nullptr;
+    // Set by a sprite, clip or sound lookup that failed: the same failure in another field (a frame the
+    // sheet lacks, named by many templates) is counted with the first, not listed again.
+    bool lookupFailed = false;
+    // The files that could not be read, by their path in the assets folder: their error lines.
+    std::map<std::string, std::string, std::less<>> brokenFiles;
+    // The error lines of the files the scene's objects come from (the scene, its stage maps and their
+    // object templates) that could not be read.
+    std::deque<std::string> brokenMaps;
+
     void Error(const std::string& file, const std::string& object, const std::string& field,
                std::string message)
     {
         errors.push_back({file, object, field, std::move(message)});
+    }
+    // A file that cannot be read (or is not what it should be): one line naming it, said once however
+    // often it is read.
+    void BrokenFile(const std::string& relPath, const std::string& what)
+    {
+        std::string line = Excerpt(relPath, ContentError::kMaxLine / 3) + ": " + what;
+        FileError(line, 1);
+        brokenFiles.emplace(relPath, std::move(line));
+    }
+    // An error about a file itself, said once: each later report of it counts one more use.
+    void FileError(const std::string& line, int uses = 0)
+    {
+        for (ContentError& e : errors)
+        {
+            if (e.file.empty() && e.message == line)
+            {
+                e.uses += uses;
+                return;
+            }
+        }
+        errors.push_back({"", "", "", line, uses});
     }
 };
 

@@ -45,6 +45,7 @@ struct MapTileset
 {
     int firstGid = 0;
     TilesetData* set = nullptr;
+    std::string file; // its path in the assets folder
 };
 
 struct MapReader
@@ -112,6 +113,11 @@ struct MapReader
         {
             return nullptr;
         }
+        if (!ts.is_object())
+        {
+            data.BrokenFile(rel.generic_string(), "not a Tiled tileset");
+            return nullptr;
+        }
         std::string tsFile = rel.generic_string();
         int tw = IntOr(ts, "tilewidth", 0);
         int th = IntOr(ts, "tileheight", 0);
@@ -136,7 +142,13 @@ struct MapReader
         }
         auto set = std::make_unique<TilesetData>();
         set->name = name;
-        Texture* texture = data.assets->LoadTexture(imageRel.generic_string());
+        std::string imageError;
+        Texture* texture = data.assets->LoadTexture(imageRel.generic_string(), imageError);
+        if (!imageError.empty())
+        {
+            // Said once; the tiles are still made, so that what uses them is not reported again.
+            data.FileError(imageError);
+        }
         for (int id = 0; id < count; ++id)
         {
             auto s = std::make_unique<Sprite>();
@@ -168,6 +180,14 @@ struct MapReader
             if (static_cast<int>(gid) >= t.firstGid && (best == nullptr || t.firstGid > best->firstGid))
             {
                 best = &t;
+            }
+        }
+        if (best != nullptr && best->set == nullptr)
+        {
+            if (auto broken = data.brokenFiles.find(best->file); broken != data.brokenFiles.end())
+            {
+                data.FileError(broken->second, 1); // a use of the tileset that could not be read
+                return {};
             }
         }
         if (best == nullptr || best->set == nullptr ||
@@ -243,11 +263,16 @@ struct MapReader
             Json tj;
             if (!ReadJsonFile(data, key, tj))
             {
+                if (!data.brokenFiles[key].empty() && (data.brokenMaps.empty() || data.brokenMaps.back() != data.brokenFiles[key]))
+                {
+                    data.brokenMaps.push_back(data.brokenFiles[key]);
+                }
                 return false;
             }
-            if (tj.value("type", "") != "template" || !tj.contains("object"))
+            if (!tj.is_object() || tj.value("type", "") != "template" || !tj.contains("object"))
             {
-                data.Error(key, "", "", "not a Tiled object template");
+                data.BrokenFile(key, "not a Tiled object template");
+                data.brokenMaps.push_back(data.brokenFiles[key]);
                 return false;
             }
             cached = data.tiledTemplates.emplace(key, std::move(tj["object"])).first;
@@ -592,12 +617,14 @@ bool ReadTiledMap(ContentData& data, const std::string& relPath, FileScope& scop
     Json map;
     if (!ReadJsonFile(data, relPath, map, JsonRead::PackedCells))
     {
+        data.brokenMaps.push_back(data.brokenFiles[relPath]);
         return false;
     }
     MapReader reader{data, relPath, fs::path(relPath).parent_path(), {}, 27, 27};
     if (map.value("type", "") != "map" || map.value("orientation", "") != "orthogonal")
     {
-        data.Error(relPath, "", "", "not an orthogonal Tiled map");
+        data.BrokenFile(relPath, "not an orthogonal Tiled map");
+        data.brokenMaps.push_back(data.brokenFiles[relPath]);
         return false;
     }
     if (map.value("infinite", false))
@@ -620,8 +647,9 @@ bool ReadTiledMap(ContentData& data, const std::string& relPath, FileScope& scop
                        "embedded tilesets are not supported; use a tileset file (.tsj)");
             continue;
         }
-        reader.tilesets.push_back(
-            {ts.value("firstgid", 1), reader.LoadTileset(ts["source"].get<std::string>(), "")});
+        const std::string source = ts["source"].get<std::string>();
+        reader.tilesets.push_back({ts.value("firstgid", 1), reader.LoadTileset(source, ""),
+                                   (reader.dirRel / source).lexically_normal().generic_string()});
     }
     std::map<std::string, Json> mapProps;
     reader.ReadProperties(map, "", mapProps);
@@ -675,7 +703,8 @@ bool ParseTiledMap(ContentData& data, const std::string& relPath, FileScope& sco
     }
     catch (const Json::exception& e)
     {
-        data.Error(relPath, "", "", std::string("a value has the wrong type (") + e.what() + ")");
+        data.BrokenFile(relPath, "a value has the wrong type (" + ParseErrorLine(e.what()) + ")");
+        data.brokenMaps.push_back(data.brokenFiles[relPath]);
         return false;
     }
 }

@@ -111,6 +111,16 @@ std::string ParseErrorLine(std::string_view message)
             message.remove_prefix(bracket + 2);
         }
     }
+    // "parse error at line 2, column 0: syntax error while parsing value - invalid literal" says as much
+    // as "parse error at line 2, column 0: invalid literal", in a line of at most 160 characters.
+    std::string shortened(message);
+    std::size_t syntax = shortened.find("syntax error while parsing ");
+    std::size_t dash = syntax == std::string::npos ? std::string::npos : shortened.find(" - ", syntax);
+    if (dash != std::string::npos)
+    {
+        shortened.erase(syntax, dash + 3 - syntax);
+        message = shortened;
+    }
     constexpr std::string_view kLastRead = "; last read: '";
     std::size_t token = message.find(kLastRead);
     if (token == std::string_view::npos)
@@ -122,14 +132,15 @@ std::string ParseErrorLine(std::string_view message)
     {
         read.remove_suffix(1);
     }
-    return Excerpt(message.substr(0, token), 4 * kQuoteLength) + "; last read: " + Quote(read);
+    return Excerpt(message.substr(0, token), 4 * kQuoteLength) + "; last read: " + Quote(read, kQuoteLength / 3);
 }
 
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error)
 {
     out.clear();
     // Read straight into out, without stdio's buffer and its copy: start-up reads a few hundred files.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a pipe or a device in a file's place must not hold the game up in open().
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
     {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -153,18 +164,24 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::str
         ::close(fd);
         return ReadResult::Failed;
     }
-    if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > maxBytes)
+    if (!S_ISREG(st.st_mode))
+    {
+        error = "is not a plain file (a pipe, a device or a socket)";
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    if (static_cast<std::size_t>(st.st_size) > maxBytes)
     {
         error = "is " + std::to_string(st.st_size) + " bytes, larger than the " + std::to_string(maxBytes) +
                 " bytes allowed";
         ::close(fd);
         return ReadResult::Failed;
     }
-    // A pipe or a file that grows while it is read is held to the same limit: the buffer grows to one
-    // byte past it at most, and a byte read there is one too many.
+    // A file that grows while it is read (or says it is empty, as /proc's do) is held to the same limit:
+    // the buffer grows to one byte past it at most, and a byte read there is one too many.
     const std::size_t limit = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
     constexpr std::size_t kFirstRead = 16384;
-    std::size_t size = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : kFirstRead;
+    std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : kFirstRead;
     out.resize(std::min(size, limit));
     std::size_t used = 0;
     int readErrno = 0;

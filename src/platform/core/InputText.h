@@ -25,10 +25,11 @@ enum class ReadResult
 {
     Ok,
     Missing, // no such file
-    Failed,  // a folder, too large, or unreadable: error says which
+    Failed,  // a folder, a pipe or a device, too large, or unreadable: error says which
 };
 
-// Reads a whole file of at most maxBytes into out, checking its size before reading. On failure error
+// Reads a whole plain file of at most maxBytes into out, checking its size before reading; what is not a
+// plain file (a pipe, a device) is refused without waiting on it. On failure error
 // says what is wrong (without the path, which the caller adds): "is a folder, not a file",
 // "is 104857600 bytes, larger than the 16777216 bytes allowed", "cannot be read (Permission denied)".
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error);

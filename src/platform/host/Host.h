@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // What the desktop and the browser do differently, behind a few functions. The build compiles one of
 // HostDesktop.cpp and HostWeb.cpp; nothing else in the game knows which.
@@ -36,5 +39,11 @@ void PersistSettings();
 // Called once the audio device is open: the browser holds sound until the player's first touch,
 // click or key, and this resumes it then.
 void StartAudio();
+
+// Decodes a PNG held in memory to 8-bit RGBA pixels, rows top to bottom (pf::PngImage checks its header
+// first). False with the decoder's own reason in error; nothing is printed. The desktop decodes with
+// libpng, the browser with SDL_image's built-in decoder.
+bool DecodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba, int& width,
+               int& height, std::string& error);
 
 } // namespace pf::host

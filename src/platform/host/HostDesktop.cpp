@@ -1,6 +1,9 @@
 #include "platform/host/Host.h"
 
 #include <SDL.h>
+#include <png.h>
+
+#include <cstring>
 
 #ifdef __linux__
 #include <unistd.h>
@@ -62,5 +65,33 @@ bool HasThreads() { return true; }
 void PersistSettings() {}
 
 void StartAudio() {}
+
+bool DecodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba, int& width,
+               int& height, std::string& error)
+{
+    // libpng's simplified reader keeps its errors and warnings in the image record instead of printing
+    // them, and checks every chunk's CRC and the length of the pixel data.
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, data, size) == 0)
+    {
+        error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0)
+    {
+        error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return true;
+}
 
 } // namespace pf::host

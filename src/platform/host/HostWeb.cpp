@@ -1,7 +1,10 @@
 #include "platform/host/Host.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <emscripten.h>
+
+#include <algorithm>
 
 namespace pf::host
 {
@@ -76,6 +79,36 @@ void StartAudio()
             EF_StartAudioOnGesture();
         }
     });
+}
+
+bool DecodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba, int& width,
+               int& height, std::string& error)
+{
+    // SDL_image's stb decoder: it says what is wrong through IMG_GetError, never on the console.
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_Surface* read = rw != nullptr ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+    SDL_Surface* surface = read != nullptr ? SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (read != nullptr)
+    {
+        SDL_FreeSurface(read);
+    }
+    if (surface == nullptr)
+    {
+        error = IMG_GetError();
+        return false;
+    }
+    width = surface->w;
+    height = surface->h;
+    rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < height; ++y)
+    {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
+        std::copy(row, row + static_cast<std::size_t>(width) * 4, rgba.begin() + static_cast<std::ptrdiff_t>(y) * width * 4);
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 } // namespace pf::host

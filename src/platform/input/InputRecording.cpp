@@ -393,9 +393,16 @@ bool ParseRecording(std::istream& in, std::string_view fileName, Recording& out,
 
 bool LoadRecording(const std::string& path, Recording& out, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
+    // A pipe or a device is not opened at all: opening one waits for a writer that may never come.
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec))
+    std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    {
+        error = path + ": is not a plain file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
     {
         error = path + ": cannot read the file";
         return false;

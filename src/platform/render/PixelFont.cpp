@@ -46,6 +46,21 @@ int PixelFont::LoadGlyphs(const SpriteAtlas& atlas)
     return LoadGlyphs([&atlas](std::string_view frame) { return atlas.FindSprite(frame); });
 }
 
+bool PixelFont::Load(Assets& assets, std::string& error)
+{
+    const SpriteAtlas* sheet = assets.LoadSheet("font", error);
+    if (sheet == nullptr)
+    {
+        return false;
+    }
+    if (LoadGlyphs(*sheet) == 0)
+    {
+        error = assets.Shown(sheet->path()) + ": no glyphs named char_<code>";
+        return false;
+    }
+    return true;
+}
+
 int PixelFont::glyphCount() const
 {
     int n = 0;

@@ -10,6 +10,7 @@
 namespace pf
 {
 
+class Assets;
 class DrawTarget;
 class SpriteAtlas;
 
@@ -64,6 +65,9 @@ public:
 
     // The glyphs of a loaded font sheet (assets/font/font.json).
     int LoadGlyphs(const SpriteAtlas& atlas);
+    // The game's font: the "font" sheet of the assets and its glyphs. False with one line when the sheet
+    // cannot be read or has no glyph.
+    bool Load(Assets& assets, std::string& error);
 
     // Width of the widest line and height of all lines, in canvas pixels at the given scale.
     int LineWidth(std::string_view line, int scale = 1) const;

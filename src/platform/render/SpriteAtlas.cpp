@@ -1,9 +1,9 @@
 #include "platform/render/SpriteAtlas.h"
 
 #include "platform/core/InputText.h"
+#include "platform/render/PngImage.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -37,58 +37,33 @@ std::string StemOf(const std::string& path)
     return dot == std::string::npos ? file : file.substr(0, dot);
 }
 
-// The size of a PNG from its header, without decoding it.
-bool ReadPngSize(const std::string& path, int& width, int& height)
-{
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
-    {
-        return false;
-    }
-    unsigned char h[24];
-    std::size_t n = std::fread(h, 1, sizeof h, f);
-    std::fclose(f);
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (n != sizeof h || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
-    {
-        return false;
-    }
-    auto be32 = [](const unsigned char* p)
-    {
-        return static_cast<int>((static_cast<unsigned>(p[0]) << 24) | (static_cast<unsigned>(p[1]) << 16) |
-                                (static_cast<unsigned>(p[2]) << 8) | static_cast<unsigned>(p[3]));
-    };
-    width = be32(h + 16);
-    height = be32(h + 20);
-    return width > 0 && height > 0;
-}
-
-// Loads an image as a texture (with a renderer) or reads its size (without one).
+// Decodes an image, with a window or without (a broken file fails the same way in both), and with a
+// renderer makes it a texture; without one only its size is kept.
 bool LoadImage(const std::string& path, SDL_Renderer* renderer, Texture& out, std::string& error)
 {
-    if (renderer == nullptr)
+    PngImage image;
+    if (!image.Load(path, error))
     {
-        out.handle = nullptr;
-        if (!ReadPngSize(path, out.width, out.height))
-        {
-            error = path + ": not a readable PNG image";
-            return false;
-        }
-        return true;
-    }
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (surface == nullptr)
-    {
-        error = path + ": cannot read the image (" + IMG_GetError() + ")";
         return false;
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
-    out.width = surface->w;
-    out.height = surface->h;
-    SDL_FreeSurface(surface);
+    out.handle = nullptr;
+    out.width = image.width();
+    out.height = image.height();
+    if (renderer == nullptr)
+    {
+        return true;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(image.pixels().data()), image.width(), image.height(), 32, image.width() * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* tex = surface != nullptr ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    if (surface != nullptr)
+    {
+        SDL_FreeSurface(surface);
+    }
     if (tex == nullptr)
     {
-        error = path + ": cannot make a texture (" + SDL_GetError() + ")";
+        error = Excerpt(path, 2 * kQuoteLength) + ": cannot make a texture (" + Excerpt(SDL_GetError()) + ")";
         return false;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -147,19 +122,19 @@ bool SpriteAtlas::Load(const std::string& jsonPath, SDL_Renderer* renderer, std:
     ReadResult read = ReadWholeFile(jsonPath, kMaxSheetBytes, text, readError);
     if (read != ReadResult::Ok)
     {
-        error =
-            jsonPath + ": " + (read == ReadResult::Missing ? std::string("cannot read the file") : readError);
+        error = Excerpt(jsonPath, 2 * kQuoteLength) + ": " +
+                (read == ReadResult::Missing ? std::string("cannot read the file") : readError);
         return false;
     }
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object())
     {
-        error = jsonPath + ": not a JSON object";
+        error = Excerpt(jsonPath, 2 * kQuoteLength) + ": not a JSON object";
         return false;
     }
     auto fail = [&](const std::string& what)
     {
-        error = jsonPath + ": " + what;
+        error = Excerpt(jsonPath, 2 * kQuoteLength) + ": " + what;
         return false;
     };
     auto image = doc.find("image");
@@ -173,6 +148,7 @@ bool SpriteAtlas::Load(const std::string& jsonPath, SDL_Renderer* renderer, std:
         return fail("\"ppu\" must be a positive number");
     }
     m_name = StemOf(jsonPath);
+    m_path = jsonPath;
     m_imagePath = DirectoryOf(jsonPath) + image->get<std::string>();
 
     Texture tex;
@@ -435,6 +411,11 @@ const SpriteAtlas* Assets::LoadSheet(std::string_view sheet, std::string& error)
     {
         return it->second.get();
     }
+    if (const std::string* broken = Broken(sheet))
+    {
+        error = *broken;
+        return nullptr;
+    }
     std::string name(sheet);
     bool plain = !name.empty() && name.size() <= kQuoteLength;
     for (char c : name)
@@ -455,11 +436,34 @@ const SpriteAtlas* Assets::LoadSheet(std::string_view sheet, std::string& error)
     auto atlas = std::make_unique<SpriteAtlas>();
     if (!atlas->Load(path, m_renderer, error))
     {
+        // Said once: every later use of the sheet gets the same line without reading it again.
+        error = Relative(error);
+        m_broken.emplace(name, error);
         return nullptr;
     }
     const SpriteAtlas* raw = atlas.get();
     m_sheets.emplace(name, std::move(atlas));
     return raw;
+}
+
+const std::string* Assets::Broken(std::string_view file) const
+{
+    auto it = m_broken.find(file);
+    return it == m_broken.end() ? nullptr : &it->second;
+}
+
+std::string Assets::Shown(const std::string& path) const
+{
+    const std::string prefix = m_root + "/";
+    bool inside = path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0;
+    return Excerpt(inside ? path.substr(prefix.size()) : path, 2 * kQuoteLength);
+}
+
+std::string Assets::Relative(const std::string& error) const
+{
+    const std::string prefix = Excerpt(m_root, 2 * kQuoteLength) + "/";
+    bool inside = error.size() > prefix.size() && error.compare(0, prefix.size(), prefix) == 0;
+    return inside ? error.substr(prefix.size()) : error;
 }
 
 const Sprite* Assets::FindSprite(std::string_view sheet, std::string_view frame, std::string& error)
@@ -472,7 +476,7 @@ const Sprite* Assets::FindSprite(std::string_view sheet, std::string_view frame,
     const Sprite* s = atlas->FindSprite(frame);
     if (s == nullptr)
     {
-        error = Path("sprites/" + std::string(sheet) + ".json") + ": no frame " + Quote(frame);
+        error = Shown(Path("sprites/" + std::string(sheet) + ".json")) + ": no frame " + Quote(frame);
     }
     return s;
 }
@@ -487,7 +491,7 @@ const AnimationClip* Assets::FindClip(std::string_view sheet, std::string_view c
     const AnimationClip* c = atlas->FindClip(clip);
     if (c == nullptr)
     {
-        error = Path("sprites/" + std::string(sheet) + ".json") + ": no clip " + Quote(clip);
+        error = Shown(Path("sprites/" + std::string(sheet) + ".json")) + ": no clip " + Quote(clip);
     }
     return c;
 }
@@ -526,9 +530,16 @@ const Texture* Assets::LoadTexture(std::string_view path, std::string& error)
     {
         return it->second.get();
     }
+    if (const std::string* broken = Broken(path))
+    {
+        error = *broken;
+        return nullptr;
+    }
     auto tex = std::make_unique<Texture>();
     if (!LoadImage(Path(path), m_renderer, *tex, error))
     {
+        error = Relative(error);
+        m_broken.emplace(std::string(path), error);
         return nullptr;
     }
     const Texture* raw = tex.get();

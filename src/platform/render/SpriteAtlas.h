@@ -31,6 +31,7 @@ public:
     bool CreateTexture(SDL_Renderer* renderer, std::string& error);
 
     const std::string& name() const { return m_name; }
+    const std::string& path() const { return m_path; } // the sheet's JSON
     const std::string& imagePath() const { return m_imagePath; }
     int imageWidth() const { return m_imageWidth; }
     int imageHeight() const { return m_imageHeight; }
@@ -45,6 +46,7 @@ private:
     void DestroyTexture();
 
     std::string m_name;
+    std::string m_path;
     std::string m_imagePath;
     int m_imageWidth = 0;
     int m_imageHeight = 0;
@@ -89,17 +91,25 @@ public:
     // renderer, its size only without one (handle nullptr). nullptr with the reason when it cannot be read.
     const Texture* LoadTexture(std::string_view path, std::string& error);
 
+    // The error of a sheet (by its name) or a plain image (by its path) that could not be loaded, said
+    // once however many things use it; nullptr when it loaded or was never asked for.
+    const std::string* Broken(std::string_view file) const;
+    // A path under the root as error lines name it, relative to the root: "sprites/stage4.png".
+    std::string Shown(const std::string& path) const;
+
     // A plain white square of one world unit with its pivot in the centre: tinted and scaled, it makes
     // solid rectangles in the world (fades, placeholders).
     const Sprite* SolidSprite();
 
 private:
     void MakeSolidTexture();
+    std::string Relative(const std::string& error) const;
 
     std::string m_root;
     SDL_Renderer* m_renderer = nullptr;
     std::map<std::string, std::unique_ptr<SpriteAtlas>, std::less<>> m_sheets;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> m_textures;
+    std::map<std::string, std::string, std::less<>> m_broken;
     Texture m_solidTexture;
     Sprite m_solid;
     bool m_solidReady = false;

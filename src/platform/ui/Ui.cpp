@@ -31,15 +31,9 @@ UiSystem::~UiSystem() = default;
 
 bool UiSystem::LoadDefaultFont(Assets& assets, std::string& error)
 {
-    const SpriteAtlas* sheet = assets.LoadSheet("font", error);
-    if (sheet == nullptr)
-    {
-        return false;
-    }
     auto font = std::make_unique<PixelFont>();
-    if (font->LoadGlyphs(*sheet) == 0)
+    if (!font->Load(assets, error))
     {
-        error = sheet->name() + ": no glyphs named char_<code>";
         return false;
     }
     m_ownFont = std::move(font);

@@ -463,7 +463,9 @@ TEST(SoundFiles, ABadFileGivesOneLineNamingTheFileAndTheFault)
         ASSERT_EQ(errors.size(), 1u);
         const std::string& line = errors[0];
         EXPECT_EQ(line.find('\n'), std::string::npos);
-        EXPECT_EQ(line.rfind((dir / "Broken.json").string() + ": ", 0), 0u) << line;
+        // Named from the folder, as content names its files ("sounds/Broken.json: ...").
+        EXPECT_EQ(line.rfind((dir.filename() / "Broken.json").string() + ": ", 0), 0u) << line;
+        EXPECT_EQ(*bank.Broken("Broken"), line);
         EXPECT_NE(line.find(c.expected), std::string::npos) << line;
         EXPECT_NE(bank.Find("Good"), nullptr); // the good files still load
         EXPECT_EQ(bank.Find("Broken"), nullptr);

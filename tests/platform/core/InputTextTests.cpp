@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 using namespace pf;
 namespace fs = std::filesystem;
 
@@ -35,7 +37,7 @@ TEST(InputText, QuoteKeepsWhatItReadShortAndPrintable)
     EXPECT_EQ(Excerpt("C:\\line\nbreak"), "C:\\line\\nbreak");
 }
 
-TEST(InputText, ReadWholeFileRefusesFoldersAndFilesPastTheLimit)
+TEST(InputText, ReadWholeFileRefusesFoldersPipesDevicesAndFilesPastTheLimit)
 {
     fs::path dir = fs::temp_directory_path() / "ef-inputtext-read";
     fs::remove_all(dir);
@@ -61,6 +63,13 @@ TEST(InputText, ReadWholeFileRefusesFoldersAndFilesPastTheLimit)
     EXPECT_EQ(ReadWholeFile("/proc/self/maps", 100, out, error), ReadResult::Failed);
     EXPECT_EQ(error, "is larger than the 100 bytes allowed");
     EXPECT_TRUE(out.empty());
+    // A pipe (no writer will ever come) and a device are refused at once, not waited on or read forever.
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    for (const std::string& path : {(dir / "pipe").string(), std::string("/dev/zero")})
+    {
+        EXPECT_EQ(ReadWholeFile(path, 1000, out, error), ReadResult::Failed) << path;
+        EXPECT_EQ(error, "is not a plain file (a pipe, a device or a socket)") << path;
+    }
     fs::remove_all(dir);
 }
 
@@ -99,9 +108,8 @@ TEST(InputText, AJsonSyntaxErrorQuotesAShortExcerpt)
     EXPECT_FALSE(content.LoadTemplates(dir.string()));
     ASSERT_EQ(content.ErrorLines().size(), 1u);
     const std::string line = content.ErrorLines()[0];
-    EXPECT_LT(line.size(), 400u) << line;
-    EXPECT_EQ(line.rfind("templates/Long.json: malformed JSON: ", 0), 0u) << line;
-    EXPECT_NE(line.find("(28009 bytes)"), std::string::npos) << line;
+    EXPECT_LE(line.size(), ContentError::kMaxLine) << line;
+    EXPECT_EQ(line.rfind("templates/Long.json: malformed JSON: parse error at line 2, column 0: invalid string: ", 0), 0u) << line;
     fs::remove_all(dir);
 }
 
@@ -120,7 +128,7 @@ TEST(InputText, AMissingFileWithALongNameGivesAShortLine)
     EXPECT_FALSE(content.Load(dir.string()));
     ASSERT_EQ(content.ErrorLines().size(), 1u);
     const std::string line = content.ErrorLines()[0];
-    EXPECT_LT(line.size(), 400u) << line;
+    EXPECT_LE(line.size(), ContentError::kMaxLine) << line;
     EXPECT_EQ(line.rfind("stages/mmmm", 0), 0u) << line;
     EXPECT_NE(line.find(": file not found ("), std::string::npos) << line;
     fs::remove_all(dir);

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace pf;
 
 namespace
@@ -127,6 +129,27 @@ TEST_F(SettingsFixture, BadFilesGiveTheDefaultsAndOneLineNamingTheFile)
         again.Open(dir);
         EXPECT_EQ(again.GetInt("MaxScore", 0), 5);
     }
+}
+
+// A pipe in the file's place is not waited on (nothing would ever write to it): one line, the defaults,
+// and the first save puts a plain file there.
+TEST_F(SettingsFixture, APipeInTheFilesPlaceGivesTheDefaultsWithoutWaiting)
+{
+    std::filesystem::create_directories(dir);
+    const std::string path = (std::filesystem::path(dir) / Settings::kFileName).string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    Settings s;
+    s.Open(dir);
+    EXPECT_EQ(s.GetInt("MaxScore", 7), 7);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(path + ": is not a plain file"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("using the defaults"), std::string::npos) << lines[0];
+    s.SetInt("MaxScore", 5);
+    s.Sync();
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+    Settings again;
+    again.Open(dir);
+    EXPECT_EQ(again.GetInt("MaxScore", 0), 5);
 }
 
 TEST_F(SettingsFixture, WriteTemporaryLeavesTheFileInPlaceUntouched)

@@ -6,6 +6,7 @@
 #include "platform/input/InputRecording.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/PngImage.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteRenderer.h"
@@ -18,9 +19,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace pf;
 
@@ -324,6 +330,43 @@ TEST(SpriteSheets, ErrorsNameTheFileAndWhatIsWrong)
         EXPECT_NE(error.find(c.mustSay), std::string::npos) << c.lookup << " -> " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+// Every run decodes its images, headless too: a cut or foreign image fails at its sheet's first use, in
+// one printable line naming the image, and every later use gets the same line without reading it again.
+TEST(SpriteSheets, ABrokenImageIsSaidOnceInOnePrintableLine)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ef-broken-image-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sprites");
+    std::ifstream tinyPng(DataDir() + "sprites/tiny.png", std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(tinyPng)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 60u);
+    std::ofstream(dir / "sprites" / "cut.png", std::ios::binary) << png.substr(0, png.size() - 20);
+    std::ofstream(dir / "sprites" / "cut.json") << R"({"image": "cut.png", "frames": {}})";
+    std::ofstream(dir / "sprites" / "ctrl.json") << R"({"image": "fon\t.png\u001b[31m", "frames": {}})";
+
+    Assets assets(dir.string());
+    std::string error;
+    EXPECT_EQ(assets.LoadSheet("cut", error), nullptr);
+    EXPECT_EQ(error.rfind("sprites/cut.png: cut short: its ", 0), 0u) << error;
+    ASSERT_NE(assets.Broken("cut"), nullptr);
+    EXPECT_EQ(*assets.Broken("cut"), error);
+    std::string again;
+    EXPECT_EQ(assets.FindSprite("cut/a", again), nullptr);
+    EXPECT_EQ(again, error);
+
+    EXPECT_EQ(assets.LoadSheet("ctrl", error), nullptr);
+    EXPECT_EQ(error, "sprites/fon\\t.png\\x1b[31m: no such file") << error;
+
+    // What decodes is the picture itself: the tiny sheet's 8x4 pixels, four bytes each.
+    PngImage image;
+    ASSERT_TRUE(image.Decode(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), error)) << error;
+    EXPECT_EQ(image.width(), 8);
+    EXPECT_EQ(image.height(), 4);
+    EXPECT_EQ(image.pixels().size(), 8u * 4u * 4u);
+    fs::remove_all(dir);
 }
 
 TEST(InputMapping, KeyEdgesWithinOneStepAndGamepadAsKeys)
