@@ -264,8 +264,11 @@ void IGameController::btnNextLv()
 
 void IGameController::ResetData()
 {
+    StopFlowRoutines();
     checklose = false;
     checkwin = false;
+    m_lost = false;
+    m_winning = false;
     _manboss_bool = false;
     CameraPause = false;
     sinhboss = 0;
@@ -297,8 +300,51 @@ void IGameController::ResetData()
     }
 }
 
+void IGameController::StopFlowRoutines()
+{
+    // A routine may stop itself here (the loss panel's delay ends in ShowLose): it runs to its next wait.
+    for (const char* name : {"StartGame", "Lose", "RecyCle", "HoiSinh"})
+    {
+        StopRoutine(name);
+    }
+}
+
+bool IGameController::BeginWin()
+{
+    if (m_lost)
+    {
+        return false;
+    }
+    m_winning = true;
+    return true;
+}
+
+void IGameController::StartRespawn(float delay)
+{
+    StopRoutine("HoiSinh");
+    m_respawn = StartRoutine("HoiSinh", HoiSinh(delay));
+}
+
+bool IGameController::RespawnPending() const
+{
+    return world().scheduler().IsRunning(m_respawn);
+}
+
+pf::Routine IGameController::HoiSinh(float delay)
+{
+    co_await pf::Wait(delay);
+    if (IPlayerController* player = PlayerOf(Player))
+    {
+        player->Revive();
+    }
+}
+
 void IGameController::CheckWin()
 {
+    if (!BeginWin())
+    {
+        return; // the last life is lost: the loss panel is coming
+    }
     checkwin = true;
     Show(PanelMenu, false);
     Show(PanelWin, true);
@@ -320,11 +366,12 @@ void IGameController::CheckWin()
 
 void IGameController::CheckLose()
 {
-    if (checkwin)
+    if (m_winning || m_lost)
     {
         return; // a stage being won cannot be lost
     }
     SoundManagerController::PlayMusic(&SoundManagerController::SoundLose, false);
+    m_lost = true;
     checklose = true;
     Show(JoyStickControl, false);
     StartRoutine("Lose", Lose());
@@ -382,7 +429,7 @@ void IGameController::ChuyenCanhMap3(pf::GameObject* Boss3)
                 {
                     body->SetVelocity({0.0f, 6.0f});
                 }
-                StartRoutine(RecyCle(exit, boss));
+                StartRoutine("RecyCle", RecyCle(exit, boss));
             });
 }
 

@@ -100,6 +100,9 @@ public:
 
     // A death: one life less, the death pose and fall, then the respawn 3 s later or the loss.
     void Xulymang();
+    // The respawn that ends a death (run by the game controller after the delay): plain weapon, placed
+    // back in the view, the blink.
+    void Revive();
     void ShowMang();
     void PlayerReSet();
     // The blink after a respawn, a stage start or the "b" item: 3.5 s invulnerable, tinted red every other
@@ -119,7 +122,6 @@ private:
     pf::Routine Giuban();
     pf::Routine BoolAttack();
     pf::Routine Banlientiep();
-    pf::Routine HoiSinh();
     // Where a respawn comes down on land inside the view: at, if land lies under it, else the nearest
     // point over land, searched toward the view's left edge and then toward its right.
     pf::Vec2 SolidRespawnPoint(pf::Vec2 at, const pf::ViewRect& view) const;

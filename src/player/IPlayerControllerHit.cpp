@@ -171,8 +171,7 @@ void IPlayerController::Xulymang()
     }
     if (gc != nullptr && gc->Mang > 0)
     {
-        StopRoutine("HoiSinh");
-        StartRoutine("HoiSinh", HoiSinh());
+        gc->StartRespawn(kRespawnDelay);
     }
     else if (gc != nullptr)
     {
@@ -180,9 +179,8 @@ void IPlayerController::Xulymang()
     }
 }
 
-pf::Routine IPlayerController::HoiSinh()
+void IPlayerController::Revive()
 {
-    co_await pf::Wait(kRespawnDelay);
     IGameController* gc = IGameController::Instance;
     if (gc != nullptr)
     {
@@ -227,7 +225,11 @@ pf::Routine IPlayerController::HoiSinh()
     }
     checkdie = false;
     ani = 0;
-    StartBlinkByName();
+    // Hidden (a room transition), he blinks once he is shown again: the activation hook starts it.
+    if (gameObject()->activeInHierarchy())
+    {
+        StartBlinkByName();
+    }
 }
 
 bool IPlayerController::SolidGroundBelow(pf::Vec2 from, float depth, float& top) const
@@ -298,6 +300,12 @@ void IPlayerController::ShowMang()
 
 void IPlayerController::PlayerReSet()
 {
+    if (checkdie)
+    {
+        // Still dying when the stage ended: the death costs the weapon as a respawn would.
+        _bulletIndex = 0;
+        AnItemR = false;
+    }
     _isJumping = false;
     if (_rigid != nullptr)
     {

@@ -47,8 +47,13 @@ void BossMap2Control::OnTriggerEnter(pf::Collider& other)
     {
         return;
     }
-    gc->checkwin = true;
     Explode(Position() + pf::Vec2{0.0f, -0.5f});
+    if (!gc->BeginWin())
+    {
+        pool().Recycle(gameObject()); // the last life is already lost: no outro
+        return;
+    }
+    gc->checkwin = true;
     pf::Vec2 at = Position();
     if (gc->Player != nullptr)
     {

@@ -43,7 +43,7 @@ void BanDanBossState3::OnTriggerEnter(pf::Collider& other)
         return;
     }
     SoundManagerController::Play(&SoundManagerController::BossNo);
-    gc->checkwin = true;
+    const bool exits = gc->BeginWin(); // not once the last life is lost
     static const pf::Vec2 kBlasts[] = {{0.2f, 0.0f},   {-0.2f, 0.0f},  {0.2f, -1.0f}, {-0.2f, -1.0f},
                                        {1.2f, -1.0f},  {-1.2f, -1.0f}, {0.2f, -2.0f}, {-0.2f, -2.0f},
                                        {0.2f, -3.0f},  {-0.2f, -3.0f}};
@@ -52,6 +52,12 @@ void BanDanBossState3::OnTriggerEnter(pf::Collider& other)
     {
         Explode(at + offset);
     }
+    if (!exits)
+    {
+        gameObject()->SetActive(false);
+        return;
+    }
+    gc->checkwin = true;
     if (gc->Player != nullptr)
     {
         gc->Player->SetActive(false);

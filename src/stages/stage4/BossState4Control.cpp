@@ -89,6 +89,11 @@ void BossState4Control::OnTriggerEnter(pf::Collider& other)
             Explode(muzzle->position());
         }
     }
+    if (!gc->BeginWin())
+    {
+        pool().Recycle(gameObject()); // the last life is already lost: no outro
+        return;
+    }
     pf::Vec2 at = Position();
     if (gc->Player != nullptr)
     {
