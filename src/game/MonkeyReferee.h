@@ -62,6 +62,19 @@ private:
     bool CheckGrowth(const std::array<int, kCountKinds>& counts, std::string& what);
     bool CheckStuck(const char* state, std::uint64_t frame, std::string& what);
 
+    // ---- How a game flows: one end to a stage, a death that always ends ----
+    // A soldier dead, or the no-pause flag of a death (checklose) up, for longer than this outside the
+    // loss is a death that never ends (the respawn takes 3 s).
+    static constexpr std::uint64_t kDeathFrames = 5 * 60;
+    bool CheckFlow(const char* state, std::uint64_t frame, std::string& what);
+    bool CheckEndPanels(std::string& what);
+    bool CheckDeathTimes(const char* state, std::uint64_t frame, std::string& what);
+    bool m_dead = false; // checkdie while playing
+    std::uint64_t m_deadSince = 0;
+    bool m_noPause = false; // checklose outside "losing" and "lost"
+    std::uint64_t m_noPauseSince = 0;
+    // ---- end of the flow's checks ----
+
     std::array<Growth, kCountKinds> m_growth{};
     std::uint64_t m_nextSample = kSampleFrames;
     const char* m_state = ""; // the flow state's name (FlowState's own strings)
