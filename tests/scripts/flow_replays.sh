@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# How a game flows, met where it once broke, by input scripts replayed headless (each twice, with the same
+# snapshots both times; the game's referee checks every frame of them):
+#   stage2-death-at-core: a death just before room 5's core falls; the run to the next room meets the
+#     soldier dead, and he still comes back as every respawn does: plain weapon, the blink, pause allowed.
+#   stage4-outro-home: paused while the outro's figure rises, then home; nothing of the stage runs on.
+#   bash flow_replays.sh <eightfronts-exe> <source-dir>
+set -euo pipefail
+exe=${1:?usage: flow_replays.sh <eightfronts-exe> <source-dir>}
+src=${2:?usage: flow_replays.sh <eightfronts-exe> <source-dir>}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+# shellcheck source=lib/replays.bash
+. "$(cd "$(dirname "$0")" && pwd)/lib/replays.bash"
+
+names=(stage2-death-at-core stage4-outro-home)
+status=0
+replay_twice 10 "${names[@]}"   # a snapshot every 10 frames
+
+python3 - "$tmp" "${names[@]}" <<'PY' || status=1
+import json, sys
+
+tmp, names = sys.argv[1], sys.argv[2:]
+snaps = {n: [json.loads(l) for l in open(f"{tmp}/{n}.a.json") if l.startswith("{")] for n in names}
+fails = []
+
+# A death the room transition meets: the respawn ends it, hidden or not, and he is shown blinking.
+s = snaps["stage2-death-at-core"]
+died = next(i for i in range(1, len(s)) if s[i]["player"]["checkdie"] and not s[i - 1]["player"]["checkdie"])
+back = next((i for i in range(died, len(s)) if not s[i]["player"]["checkdie"]), None)
+if back is None or s[back]["frame"] - s[died]["frame"] > 200:
+    fails.append("stage2-death-at-core: the soldier did not come back 3 s after his death")
+else:
+    if s[back]["checklose"] or s[back]["player"]["_bulletIndex"] != 0:
+        fails.append(f"stage2-death-at-core: the respawn kept the death's flag or the weapon: {s[back]}")
+    shown = next((i for i in range(back, len(s)) if s[i]["player"]["active"] and not s[i - 1]["player"]["active"]), None)
+    if shown is None or not s[shown]["player"]["protected"]:
+        fails.append("stage2-death-at-core: shown again after the transition, the soldier does not blink")
+last = s[-1]
+if last["state"] != "playing" or not last["_manboss_bool"] or last["player"]["checkdie"] or last["checklose"]:
+    fails.append(f"stage2-death-at-core should end alive in the boss hall: {json.dumps(last)[:300]}")
+
+# Home in the outro: from then on the home screen alone, whatever the outro had started.
+s = snaps["stage4-outro-home"]
+home = next((i for i in range(len(s)) if s[i]["state"] == "home" and s[i]["frame"] > 11000), None)
+if home is None:
+    fails.append("stage4-outro-home never reaches the home screen")
+else:
+    for x in s[home:]:
+        if x["state"] != "home" or x["panels"] != ["PanelHome"] or x["ad"] is not None or x["level"] != 4:
+            fails.append(f"stage4-outro-home: after HOME the game shows more than the home screen: {json.dumps(x)[:300]}")
+            break
+for f in fails:
+    print("FAIL " + f, file=sys.stderr)
+sys.exit(1 if fails else 0)
+PY
+[ "$status" -eq 0 ] && echo "flow_replays: ok"
+exit "$status"
