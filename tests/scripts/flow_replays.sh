@@ -4,6 +4,8 @@
 #   stage2-death-at-core: a death just before room 5's core falls; the run to the next room meets the
 #     soldier dead, and he still comes back as every respawn does: plain weapon, the blink, pause allowed.
 #   stage4-outro-home: paused while the outro's figure rises, then home; nothing of the stage runs on.
+#   stage8-crawlers-whole: crawlers shot down one after another; each comes out of the ground whole, the
+#     ones the pool brings back too.
 #   bash flow_replays.sh <eightfronts-exe> <source-dir>
 set -euo pipefail
 exe=${1:?usage: flow_replays.sh <eightfronts-exe> <source-dir>}
@@ -15,9 +17,9 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # shellcheck source=lib/replays.bash
 . "$(cd "$(dirname "$0")" && pwd)/lib/replays.bash"
 
-names=(stage2-death-at-core stage4-outro-home)
+names=(stage2-death-at-core stage4-outro-home stage8-crawlers-whole)
 status=0
-replay_twice 10 "${names[@]}"   # a snapshot every 10 frames
+replay_twice 2 "${names[@]}"   # a snapshot every 2 frames
 
 python3 - "$tmp" "${names[@]}" <<'PY' || status=1
 import json, sys
@@ -52,6 +54,14 @@ else:
         if x["state"] != "home" or x["panels"] != ["PanelHome"] or x["ad"] is not None or x["level"] != 4:
             fails.append(f"stage4-outro-home: after HOME the game shows more than the home screen: {json.dumps(x)[:300]}")
             break
+# Crawlers just out of the ground (at the two holes, still rising) have their hit point.
+s = snaps["stage8-crawlers-whole"]
+for x in s:
+    for e in x["enemies"]:
+        if e["class"] == "EnemyBoss8" and e["x"] in (113.611, 111.111) and 2.7 < abs(e["y"]) < 2.95 and e["HpEnemy"] != 1:
+            fails.append(f"stage8-crawlers-whole: a crawler comes out with {e['HpEnemy']} hit points at frame {x['frame']}")
+if s[-1]["Score"] < 400:
+    fails.append(f"stage8-crawlers-whole: too few crawlers shot for the pool to bring one back: score {s[-1]['Score']}")
 for f in fails:
     print("FAIL " + f, file=sys.stderr)
 sys.exit(1 if fails else 0)
