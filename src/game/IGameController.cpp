@@ -73,6 +73,7 @@ void ShowSoundPicture(pf::GameObject* button, const pf::Sprite* sprite)
 }
 
 constexpr float kCameraZ = -10.0f;
+constexpr float kTitleTime = 2.0f; // the stage title types in this long
 
 } // namespace
 
@@ -461,18 +462,12 @@ void IGameController::ShowText(std::function<void()> callback)
         if (title[0] != '\0')
         {
             TxtNameState->SetText(title);
-            world()
-                .tweens()
-                .Typewriter(*TxtNameState, 2.0f)
-                .SetEase(pf::Ease::Linear)
-                .OnComplete(
-                    [callback = std::move(callback)]() mutable
-                    {
-                        if (callback)
-                        {
-                            callback();
-                        }
-                    });
+            world().tweens().Typewriter(*TxtNameState, kTitleTime).SetEase(pf::Ease::Linear);
+            // What follows the title is the flow's, not the text's: it comes even when the panel is closed
+            // early (the next stage pressed at once), and only going home stops it.
+            m_titleTyped = std::move(callback);
+            StopRoutine("TitleTyped");
+            StartRoutine("TitleTyped", TitleTyped());
         }
     }
     auto setNumber = [](pf::UiText* text, int value)
@@ -494,6 +489,17 @@ void IGameController::ShowText(std::function<void()> callback)
     const int best = settings().GetInt("MaxScore", 0);
     setNumber(TxtHiScoreLose, best);
     setNumber(TxtHiScoreWin, best);
+}
+
+pf::Routine IGameController::TitleTyped()
+{
+    co_await pf::Wait(kTitleTime);
+    std::function<void()> callback = std::move(m_titleTyped);
+    m_titleTyped = nullptr;
+    if (callback)
+    {
+        callback();
+    }
 }
 
 void IGameController::btnPause()
@@ -522,6 +528,7 @@ void IGameController::btnContinues()
 void IGameController::btnHome()
 {
     time().timeScale = 1.0f;
+    StopRoutine("TitleTyped"); // no banner or advertisement for the screen just left
     Mang = 3;
     SoundManagerController::PlayMusic(&SoundManagerController::SoundHome, false);
     IPlayerController* player = PlayerOf(Player);

@@ -148,6 +148,8 @@ public:
     bool BeginWin();
     // The last life is lost in this stage: the loss panel is coming or shown.
     bool LastLifeLost() const { return m_lost; }
+    // The stage's exit has begun: a death from now on costs nothing.
+    bool WinBegun() const { return m_winning; }
     // The respawn after a death with lives left, run here so that hiding the soldier (a room transition)
     // does not stop it: after the delay he comes back through IPlayerController::Revive.
     void StartRespawn(float delay);
@@ -173,6 +175,8 @@ private:
     bool m_lost = false;    // the last life is lost: the stage cannot be won
     bool m_winning = false; // the stage's exit has begun: it cannot be lost
     pf::RoutineHandle m_respawn;
+    std::function<void()> m_titleTyped; // what ShowText runs once the title is typed
+    pf::Routine TitleTyped();
     pf::Routine StartGame();
     pf::Routine Lose();
     pf::Routine HoiSinh(float delay);

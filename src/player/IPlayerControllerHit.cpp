@@ -147,12 +147,12 @@ pf::Routine IPlayerController::SinhBoss(int bossLevel)
 
 void IPlayerController::Xulymang()
 {
-    if (checkdie)
+    IGameController* gc = IGameController::Instance;
+    if (checkdie || (gc != nullptr && gc->WinBegun()))
     {
-        return;
+        return; // already dying, or the stage is being won: nothing takes the win away
     }
     SoundManagerController::Play(&SoundManagerController::Chet);
-    IGameController* gc = IGameController::Instance;
     if (gc != nullptr)
     {
         gc->Mang -= 1;
