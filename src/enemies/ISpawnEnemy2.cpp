@@ -13,9 +13,15 @@ namespace game
 
 bool ISpawnEnemy2::_spawnenemy = false;
 
+void ISpawnEnemy2::OnCreate()
+{
+    m_startTime = CountTime; // the map's head start (or delay) for the first soldier
+}
+
 void ISpawnEnemy2::OnEnable()
 {
     _spawnenemy = true;
+    CountTime = m_startTime; // a stage begun again times its soldiers from its start, as the first time
 }
 
 void ISpawnEnemy2::OnTick()

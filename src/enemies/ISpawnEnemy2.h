@@ -23,6 +23,7 @@ public:
     float CountTime = 0.0f;
     float RepeatTime = 1.0f;
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnTick() override;
 
@@ -31,6 +32,9 @@ public:
     void CreateEnemyMap1() { CreateEnemy(); }
 
     static void Register(pf::Registry& registry);
+
+private:
+    float m_startTime = 0.0f; // CountTime as the map sets it
 };
 
 } // namespace game
