@@ -126,6 +126,8 @@ private:
     // point over land, searched toward the view's left edge and then toward its right.
     pf::Vec2 SolidRespawnPoint(pf::Vec2 at, const pf::ViewRect& view) const;
     bool SolidGroundBelow(pf::Vec2 from, float depth, float& top) const;
+    // No enemy in play runs over x (a boss's lane).
+    bool ClearOfEnemyRuns(float x) const;
     int _blinkTicket = 0; // counts the blinks started; the latest one's number
     // Brings in the boss of a stage's boss area after the entry delay, if that stage still runs.
     pf::Routine SinhBoss(int bossLevel);

@@ -2,6 +2,7 @@
 #include "player/IPlayerController.h"
 
 #include "audio/SoundManagerController.h"
+#include "enemies/IEnemyBasic.h"
 #include "enemies/ISpawnEnemy2.h"
 #include "game/CameraMove.h"
 #include "game/IGameController.h"
@@ -249,27 +250,49 @@ bool IPlayerController::SolidGroundBelow(pf::Vec2 from, float depth, float& top)
     return true;
 }
 
+bool IPlayerController::ClearOfEnemyRuns(float x) const
+{
+    for (const pf::GameObject* o : scene().activeObjects())
+    {
+        const IEnemyBasic* enemy = o->CompareTag(tags::Enemy) ? o->GetComponent<IEnemyBasic>() : nullptr;
+        if (enemy != nullptr && enemy->SweepsGround(x))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 pf::Vec2 IPlayerController::SolidRespawnPoint(pf::Vec2 at, const pf::ViewRect& view) const
 {
     const float bottom = view.bottom();
     const float top = view.top();
     float ground = 0.0f;
-    if (SolidGroundBelow(at, at.y - bottom, ground))
+    const bool landAt = SolidGroundBelow(at, at.y - bottom, ground);
+    if (landAt && ClearOfEnemyRuns(at.x))
     {
         return at;
     }
-    // The nearest ground under the view: toward its left edge first, then toward its right.
+    // The nearest ground under the view clear of any enemy's run (else the nearest ground): toward its left
+    // edge first, then toward its right.
     const float height = std::min(at.y, top - 1.0f);
     const float left = view.left() + 0.5f + kRespawnFooting; // inside the walking limits
     const float right = view.right() - 0.5f - kRespawnFooting;
-    for (int side = 0; side < 2; ++side)
+    for (bool clear : {true, false})
     {
-        const float step = side == 0 ? -kRespawnScanStep : kRespawnScanStep;
-        for (float x = at.x + step; side == 0 ? x >= left : x <= right; x += step)
+        if (!clear && landAt)
         {
-            if (SolidGroundBelow({x, height}, height - bottom, ground))
+            return at;
+        }
+        for (int side = 0; side < 2; ++side)
+        {
+            const float step = side == 0 ? -kRespawnScanStep : kRespawnScanStep;
+            for (float x = at.x + step; side == 0 ? x >= left : x <= right; x += step)
             {
-                return {x, std::max(height, ground + 1.0f)};
+                if (SolidGroundBelow({x, height}, height - bottom, ground) && (!clear || ClearOfEnemyRuns(x)))
+                {
+                    return {x, std::max(height, ground + 1.0f)};
+                }
             }
         }
     }

@@ -4,6 +4,7 @@
 #   stage2-death-at-core: a death just before room 5's core falls; the run to the next room meets the
 #     soldier dead, and he still comes back as every respawn does: plain weapon, the blink, pause allowed.
 #   stage4-outro-home: paused while the outro's figure rises, then home; nothing of the stage runs on.
+#   stage6-respawn-clear: a death in the boss's arena; the respawn comes down clear of the boss's lane.
 #   stage8-crawlers-whole: crawlers shot down one after another; each comes out of the ground whole, the
 #     ones the pool brings back too.
 #   bash flow_replays.sh <eightfronts-exe> <source-dir>
@@ -17,7 +18,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # shellcheck source=lib/replays.bash
 . "$(cd "$(dirname "$0")" && pwd)/lib/replays.bash"
 
-names=(stage2-death-at-core stage4-outro-home stage8-crawlers-whole)
+names=(stage2-death-at-core stage4-outro-home stage6-respawn-clear stage8-crawlers-whole)
 status=0
 replay_twice 2 "${names[@]}"   # a snapshot every 2 frames
 
@@ -54,6 +55,20 @@ else:
         if x["state"] != "home" or x["panels"] != ["PanelHome"] or x["ad"] is not None or x["level"] != 4:
             fails.append(f"stage4-outro-home: after HOME the game shows more than the home screen: {json.dumps(x)[:300]}")
             break
+# Back in the boss's arena, clear of its lane (85.47 to 90.97 and its body) and alive past the blink.
+s = snaps["stage6-respawn-clear"]
+backs = [i for i in range(1, len(s)) if s[i - 1]["player"]["checkdie"] and not s[i]["player"]["checkdie"]]
+arena = [i for i in backs if s[i]["player"]["x"] > 80.0]
+if not arena:
+    fails.append("stage6-respawn-clear: no respawn in the boss's arena")
+for i in arena:
+    x = s[i]["player"]["x"]
+    if 83.5 < x < 93.0:
+        fails.append(f"stage6-respawn-clear: the respawn at frame {s[i]['frame']} comes down in the boss's lane, x {x}")
+    blink = next((j for j in range(i, len(s)) if not s[j]["player"]["protected"]), None)
+    if blink is not None and blink + 15 < len(s) and s[blink + 15]["player"]["checkdie"]:
+        fails.append(f"stage6-respawn-clear: dead half a second after the blink that began at frame {s[i]['frame']}")
+
 # Crawlers just out of the ground (at the two holes, still rising) have their hit point.
 s = snaps["stage8-crawlers-whole"]
 for x in s:
