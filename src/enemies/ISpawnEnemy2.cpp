@@ -8,20 +8,37 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
+#include <algorithm>
+
 namespace game
 {
 
 bool ISpawnEnemy2::_spawnenemy = false;
 
+std::vector<ISpawnEnemy2*> ISpawnEnemy2::s_all;
+
 void ISpawnEnemy2::OnCreate()
 {
     m_startTime = CountTime; // the map's head start (or delay) for the first soldier
+    s_all.push_back(this);
+}
+
+void ISpawnEnemy2::OnDestroy()
+{
+    s_all.erase(std::remove(s_all.begin(), s_all.end(), this), s_all.end());
+}
+
+void ISpawnEnemy2::RestartClocks()
+{
+    for (ISpawnEnemy2* spawner : s_all)
+    {
+        spawner->CountTime = spawner->m_startTime;
+    }
 }
 
 void ISpawnEnemy2::OnEnable()
 {
     _spawnenemy = true;
-    CountTime = m_startTime; // a stage begun again times its soldiers from its start, as the first time
 }
 
 void ISpawnEnemy2::OnTick()

@@ -2,6 +2,8 @@
 
 #include "platform/core/Behaviour.h"
 
+#include <vector>
+
 namespace pf
 {
 class Registry;
@@ -24,7 +26,11 @@ public:
     float RepeatTime = 1.0f;
 
     void OnCreate() override;
+    void OnDestroy() override;
     void OnEnable() override;
+    // Every spawner's clock back to the map's start: a stage begun again (RETRY) times its soldiers as
+    // the first time, whatever the last game left on them.
+    static void RestartClocks();
     void OnTick() override;
 
     // One soldier beyond the right edge of the view, at a random height within it.
@@ -35,6 +41,7 @@ public:
 
 private:
     float m_startTime = 0.0f; // CountTime as the map sets it
+    static std::vector<ISpawnEnemy2*> s_all; // every spawner built, for RestartClocks
 };
 
 } // namespace game

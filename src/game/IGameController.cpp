@@ -2,6 +2,7 @@
 
 #include "ads/API.h"
 #include "audio/SoundManagerController.h"
+#include "enemies/ISpawnEnemy2.h"
 #include "game/MainView.h"
 #include "game/StageTable.h"
 #include "game/Tags.h"
@@ -214,6 +215,7 @@ void IGameController::SeedStage()
     // Every stage draws from the game's seed afresh, so it plays the same whether it was reached by
     // winning the stages before it or begun on its own: what the last stage drew does not carry over.
     random().Seed(world().seed());
+    ISpawnEnemy2::RestartClocks();
 }
 
 void IGameController::btnNextLv()
