@@ -3,6 +3,8 @@
 # snapshots both times; the game's referee checks every frame of them):
 #   stage2-death-at-core: a death just before room 5's core falls; the run to the next room meets the
 #     soldier dead, and he still comes back as every respawn does: plain weapon, the blink, pause allowed.
+#   stage3-lost-then-core-falls: the last life lost while the shots that bring the core down are in
+#     flight; the stage is lost, never won as well.
 #   stage4-outro-home: paused while the outro's figure rises, then home; nothing of the stage runs on.
 #   stage6-respawn-clear: a death in the boss's arena; the respawn comes down clear of the boss's lane.
 #   stage8-crawlers-whole: crawlers shot down one after another; each comes out of the ground whole, the
@@ -18,7 +20,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # shellcheck source=lib/replays.bash
 . "$(cd "$(dirname "$0")" && pwd)/lib/replays.bash"
 
-names=(stage2-death-at-core stage4-outro-home stage6-respawn-clear stage8-crawlers-whole)
+names=(stage2-death-at-core stage3-lost-then-core-falls stage4-outro-home stage6-respawn-clear stage8-crawlers-whole)
 status=0
 replay_twice 2 "${names[@]}"   # a snapshot every 2 frames
 
@@ -44,6 +46,18 @@ else:
 last = s[-1]
 if last["state"] != "playing" or not last["_manboss_bool"] or last["player"]["checkdie"] or last["checklose"]:
     fails.append(f"stage2-death-at-core should end alive in the boss hall: {json.dumps(last)[:300]}")
+
+# Lost, then the core falls: the loss alone, on stage 3.
+s = snaps["stage3-lost-then-core-falls"]
+lost = next((i for i in range(len(s)) if s[i]["Mang"] == 0), None)
+if lost is None or not any(e["class"] == "BanDanBossState3" for e in s[lost]["enemies"]):
+    fails.append("stage3-lost-then-core-falls: the last life is not lost with the core still up")
+elif any(e["class"] == "BanDanBossState3" for e in s[min(lost + 30, len(s) - 1)]["enemies"]):
+    fails.append("stage3-lost-then-core-falls: the core does not fall within a second of the last death")
+if any("PanelWin" in x["panels"] or x["level"] != 3 for x in s[lost or 0:]):
+    fails.append("stage3-lost-then-core-falls: the stage is won after the last life was lost")
+if s[-1]["state"] != "lost" or s[-1]["panels"] != ["PanelLose"]:
+    fails.append(f"stage3-lost-then-core-falls should end on the loss panel: {json.dumps(s[-1])[:300]}")
 
 # Home in the outro: from then on the home screen alone, whatever the outro had started.
 s = snaps["stage4-outro-home"]
