@@ -42,6 +42,13 @@ public:
     static constexpr int kMaxMang = 6;
 
     void OnEnable() override;
+    // True when the enemy's own run passes over x on its ground, so that a soldier brought back there
+    // would be run over the moment his blink ends: a respawn keeps clear of it. None does by default.
+    virtual bool SweepsGround(float x) const
+    {
+        (void)x;
+        return false;
+    }
     void OnStart() override {}
     void OnTick() override {}
     // The hit rule: a player bullet is shown, sounded and consumed, and takes one hit point.

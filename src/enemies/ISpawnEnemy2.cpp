@@ -8,10 +8,33 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
+#include <algorithm>
+
 namespace game
 {
 
 bool ISpawnEnemy2::_spawnenemy = false;
+
+std::vector<ISpawnEnemy2*> ISpawnEnemy2::s_all;
+
+void ISpawnEnemy2::OnCreate()
+{
+    m_startTime = CountTime; // the map's head start (or delay) for the first soldier
+    s_all.push_back(this);
+}
+
+void ISpawnEnemy2::OnDestroy()
+{
+    s_all.erase(std::remove(s_all.begin(), s_all.end(), this), s_all.end());
+}
+
+void ISpawnEnemy2::RestartClocks()
+{
+    for (ISpawnEnemy2* spawner : s_all)
+    {
+        spawner->CountTime = spawner->m_startTime;
+    }
+}
 
 void ISpawnEnemy2::OnEnable()
 {

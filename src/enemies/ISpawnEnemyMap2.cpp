@@ -13,6 +13,7 @@ namespace game
 void ISpawnEnemyMap2::OnEnable()
 {
     _countEnemy = 0;
+    _countTime = 0.0f;
 }
 
 void ISpawnEnemyMap2::OnTick()

@@ -4,6 +4,7 @@
 #include "audio/SoundManagerController.h"
 #include "game/DifficultyTable.h"
 #include "game/GameOptions.h"
+#include "enemies/ISpawnEnemy2.h"
 #include "game/MainView.h"
 #include "game/StageTable.h"
 #include "game/Tags.h"
@@ -75,6 +76,7 @@ void ShowSoundPicture(pf::GameObject* button, const pf::Sprite* sprite)
 }
 
 constexpr float kCameraZ = -10.0f;
+constexpr float kTitleTime = 2.0f; // the stage title types in this long
 
 } // namespace
 
@@ -225,6 +227,7 @@ void IGameController::SeedStage()
     // winning the stages before it or begun on its own: what the last stage drew does not carry over.
     random().Seed(world().seed());
     ResetDifficultyCounters();
+    ISpawnEnemy2::RestartClocks();
 }
 
 void IGameController::btnNextLv()
@@ -276,8 +279,11 @@ void IGameController::btnNextLv()
 
 void IGameController::ResetData()
 {
+    StopFlowRoutines();
     checklose = false;
     checkwin = false;
+    m_lost = false;
+    m_winning = false;
     _manboss_bool = false;
     CameraPause = false;
     sinhboss = 0;
@@ -309,8 +315,51 @@ void IGameController::ResetData()
     }
 }
 
+void IGameController::StopFlowRoutines()
+{
+    // A routine may stop itself here (the loss panel's delay ends in ShowLose): it runs to its next wait.
+    for (const char* name : {"StartGame", "Lose", "RecyCle", "HoiSinh"})
+    {
+        StopRoutine(name);
+    }
+}
+
+bool IGameController::BeginWin()
+{
+    if (m_lost)
+    {
+        return false;
+    }
+    m_winning = true;
+    return true;
+}
+
+void IGameController::StartRespawn(float delay)
+{
+    StopRoutine("HoiSinh");
+    m_respawn = StartRoutine("HoiSinh", HoiSinh(delay));
+}
+
+bool IGameController::RespawnPending() const
+{
+    return world().scheduler().IsRunning(m_respawn);
+}
+
+pf::Routine IGameController::HoiSinh(float delay)
+{
+    co_await pf::Wait(delay);
+    if (IPlayerController* player = PlayerOf(Player))
+    {
+        player->Revive();
+    }
+}
+
 void IGameController::CheckWin()
 {
+    if (!BeginWin())
+    {
+        return; // the last life is lost: the loss panel is coming
+    }
     checkwin = true;
     Show(PanelMenu, false);
     Show(PanelWin, true);
@@ -332,11 +381,12 @@ void IGameController::CheckWin()
 
 void IGameController::CheckLose()
 {
-    if (checkwin)
+    if (m_winning || m_lost)
     {
         return; // a stage being won cannot be lost
     }
     SoundManagerController::PlayMusic(&SoundManagerController::SoundLose, false);
+    m_lost = true;
     checklose = true;
     Show(JoyStickControl, false);
     StartRoutine("Lose", Lose());
@@ -394,7 +444,7 @@ void IGameController::ChuyenCanhMap3(pf::GameObject* Boss3)
                 {
                     body->SetVelocity({0.0f, 6.0f});
                 }
-                StartRoutine(RecyCle(exit, boss));
+                StartRoutine("RecyCle", RecyCle(exit, boss));
             });
 }
 
@@ -426,18 +476,12 @@ void IGameController::ShowText(std::function<void()> callback)
         if (title[0] != '\0')
         {
             TxtNameState->SetText(title);
-            world()
-                .tweens()
-                .Typewriter(*TxtNameState, 2.0f)
-                .SetEase(pf::Ease::Linear)
-                .OnComplete(
-                    [callback = std::move(callback)]() mutable
-                    {
-                        if (callback)
-                        {
-                            callback();
-                        }
-                    });
+            world().tweens().Typewriter(*TxtNameState, kTitleTime).SetEase(pf::Ease::Linear);
+            // What follows the title is the flow's, not the text's: it comes even when the panel is closed
+            // early (the next stage pressed at once), and only going home stops it.
+            m_titleTyped = std::move(callback);
+            StopRoutine("TitleTyped");
+            StartRoutine("TitleTyped", TitleTyped());
         }
     }
     auto setNumber = [](pf::UiText* text, int value)
@@ -459,6 +503,17 @@ void IGameController::ShowText(std::function<void()> callback)
     const int best = settings().GetInt("MaxScore", 0);
     setNumber(TxtHiScoreLose, best);
     setNumber(TxtHiScoreWin, best);
+}
+
+pf::Routine IGameController::TitleTyped()
+{
+    co_await pf::Wait(kTitleTime);
+    std::function<void()> callback = std::move(m_titleTyped);
+    m_titleTyped = nullptr;
+    if (callback)
+    {
+        callback();
+    }
 }
 
 void IGameController::btnPause()
@@ -487,6 +542,7 @@ void IGameController::btnContinues()
 void IGameController::btnHome()
 {
     time().timeScale = 1.0f;
+    StopRoutine("TitleTyped"); // no banner or advertisement for the screen just left
     Mang = 3;
     SoundManagerController::PlayMusic(&SoundManagerController::SoundHome, false);
     IPlayerController* player = PlayerOf(Player);

@@ -139,8 +139,21 @@ public:
     int StageReached();
 
     // The game flow: a stage won, the last life lost, the stage-3 exit, a death burst for scene bindings.
+    // One rule holds at a stage's end: once the last life is lost the stage can no longer be won, and once
+    // the win has begun a later death cannot lose it.
     void CheckWin();
     void CheckLose();
+    // A stage's exit begins (its boss is down, its outro starts): false, and nothing begins, when the last
+    // life is already lost. (checkwin, which keeps deaths and the pause away, is the exit's own to set.)
+    bool BeginWin();
+    // The last life is lost in this stage: the loss panel is coming or shown.
+    bool LastLifeLost() const { return m_lost; }
+    // The stage's exit has begun: a death from now on costs nothing.
+    bool WinBegun() const { return m_winning; }
+    // The respawn after a death with lives left, run here so that hiding the soldier (a room transition)
+    // does not stop it: after the delay he comes back through IPlayerController::Revive.
+    void StartRespawn(float delay);
+    bool RespawnPending() const;
     void ShowLose();
     void ChuyenCanhMap3(pf::GameObject* Boss3);
     void CreateEnemyDieEffect(pf::Vec2 position);
@@ -159,8 +172,17 @@ public:
 
 private:
     std::vector<pf::GameObject*> m_swept; // kept between resets, so that a reset allocates nothing
+    bool m_lost = false;    // the last life is lost: the stage cannot be won
+    bool m_winning = false; // the stage's exit has begun: it cannot be lost
+    pf::RoutineHandle m_respawn;
+    std::function<void()> m_titleTyped; // what ShowText runs once the title is typed
+    pf::Routine TitleTyped();
     pf::Routine StartGame();
     pf::Routine Lose();
+    pf::Routine HoiSinh(float delay);
+    // Stops the flow's own timed steps (the title card, the loss panel's delay, the stage-3 exit's end, a
+    // respawn): what the stage being left had started must not run on into the next screen.
+    void StopFlowRoutines();
     pf::Routine RecyCle(pf::ObjectHandle obj, pf::ObjectHandle obj2);
     void MarkReached(int stage);
     void PlacePlayerAtTopLeft(float unitsFromLeftEdge);

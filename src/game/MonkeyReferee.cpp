@@ -157,6 +157,65 @@ bool MonkeyReferee::CheckStuck(const char* state, std::uint64_t frame, std::stri
     return true;
 }
 
+// ---- How a game flows ----
+
+bool MonkeyReferee::CheckEndPanels(std::string& what)
+{
+    const IGameController* gc = IGameController::Instance;
+    auto shown = [](const pf::GameObject* o) { return o != nullptr && o->activeInHierarchy(); };
+    const bool win = shown(gc->PanelWin);
+    const bool lose = shown(gc->PanelLose);
+    if (win && lose)
+    {
+        what = "the win and loss panels show together (level " + std::to_string(gc->level) + ")";
+        return false;
+    }
+    if ((win || lose) && shown(gc->PanelHome))
+    {
+        what = std::string("the ") + (win ? "win" : "loss") + " panel shows over the home screen";
+        return false;
+    }
+    return true;
+}
+
+bool MonkeyReferee::CheckDeathTimes(const char* state, std::uint64_t frame, std::string& what)
+{
+    const IGameController* gc = IGameController::Instance;
+    const IPlayerController* player = gc->Player->GetComponent<IPlayerController>();
+    const bool dead = player != nullptr && player->checkdie && std::strcmp(state, "playing") == 0;
+    if (dead != m_dead)
+    {
+        m_dead = dead;
+        m_deadSince = frame;
+    }
+    if (dead && frame - m_deadSince > kDeathFrames)
+    {
+        what = "the soldier stays dead (checkdie) while playing for " + std::to_string(frame - m_deadSince) +
+               " frames (level " + std::to_string(gc->level) + ")";
+        return false;
+    }
+    const bool noPause = gc->checklose && std::strcmp(state, "losing") != 0 && std::strcmp(state, "lost") != 0;
+    if (noPause != m_noPause)
+    {
+        m_noPause = noPause;
+        m_noPauseSince = frame;
+    }
+    if (noPause && frame - m_noPauseSince > kDeathFrames)
+    {
+        what = std::string("checklose stays true while ") + state + " for " +
+               std::to_string(frame - m_noPauseSince) + " frames (level " + std::to_string(gc->level) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool MonkeyReferee::CheckFlow(const char* state, std::uint64_t frame, std::string& what)
+{
+    return CheckEndPanels(what) && CheckDeathTimes(state, frame, what);
+}
+
+// ---- end of the flow's checks ----
+
 bool MonkeyReferee::Check(pf::World& world, std::uint64_t frame, std::string& what)
 {
     const IGameController* gc = IGameController::Instance;
@@ -215,6 +274,10 @@ bool MonkeyReferee::Check(pf::World& world, std::uint64_t frame, std::string& wh
         return false;
     }
     if (!CheckStuck(state, frame, what))
+    {
+        return false;
+    }
+    if (!CheckFlow(state, frame, what))
     {
         return false;
     }

@@ -26,6 +26,9 @@ public:
     static constexpr int kGrowingSamples = 10;
     // No screen but the stage itself stays up this long (the monkey presses on within seconds).
     static constexpr std::uint64_t kStuckFrames = 5 * 60 * 60;
+    // A soldier dead, or the no-pause flag of a death (checklose) up, for longer than this outside the
+    // loss is a death that never ends (the respawn takes 3 s).
+    static constexpr std::uint64_t kDeathFrames = 5 * 60;
     // Far above anything a stage needs.
     static constexpr int kMaxObjects = 60000;
     static constexpr int kMaxRoutines = 20000;
@@ -61,6 +64,16 @@ private:
     bool CheckObjects(pf::World& world, std::string& what, int& activeObjects);
     bool CheckGrowth(const std::array<int, kCountKinds>& counts, std::string& what);
     bool CheckStuck(const char* state, std::uint64_t frame, std::string& what);
+
+    // ---- How a game flows: one end to a stage, a death that always ends ----
+    bool CheckFlow(const char* state, std::uint64_t frame, std::string& what);
+    bool CheckEndPanels(std::string& what);
+    bool CheckDeathTimes(const char* state, std::uint64_t frame, std::string& what);
+    bool m_dead = false; // checkdie while playing
+    std::uint64_t m_deadSince = 0;
+    bool m_noPause = false; // checklose outside "losing" and "lost"
+    std::uint64_t m_noPauseSince = 0;
+    // ---- end of the flow's checks ----
 
     std::array<Growth, kCountKinds> m_growth{};
     std::uint64_t m_nextSample = kSampleFrames;

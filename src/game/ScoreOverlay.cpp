@@ -10,8 +10,10 @@ namespace game
 
 void ScoreOverlay::OnEnable()
 {
+    // Nothing shown yet: the first refresh sets the high-score line either way, so the line of the last
+    // game's record does not stay on at the start of the next one.
     m_shownScore = -1;
-    m_shownBest = -1;
+    m_shownBest = kNothingShown;
     Refresh();
 }
 

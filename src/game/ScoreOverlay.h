@@ -28,8 +28,9 @@ public:
 private:
     void Refresh();
 
+    static constexpr int kNothingShown = -2; // m_shownBest before the first refresh (-1: no high score)
     int m_shownScore = -1;
-    int m_shownBest = -1;
+    int m_shownBest = kNothingShown;
 };
 
 } // namespace game

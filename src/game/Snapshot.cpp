@@ -170,8 +170,8 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
                 panels.push_back(name);
             }
         }
-        // The screens over the menus: the options and the controls card.
-        for (const char* name : {"PanelOptions", "PanelControls"})
+        // The screens over the menus: the options, the controls card, the closing screen and the quit question.
+        for (const char* name : {"PanelOptions", "PanelControls", "PanelClosing", "PanelQuit"})
         {
             if (Active(world.scene().Find(std::string("Canvas/") + name)))
             {

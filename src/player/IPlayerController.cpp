@@ -1,6 +1,7 @@
 #include "player/IPlayerController.h"
 
 #include "game/CollisionLayers.h"
+#include "game/IGameController.h"
 #include "game/MainView.h"
 #include "game/StageTable.h"
 #include "game/Tags.h"
@@ -66,8 +67,13 @@ void IPlayerController::OnEnable()
     {
         _rigid->SetVelocity({0.0f, 0.0f});
     }
-    checkdie = false;
-    ani = 0;
+    // Shown again while his respawn is still to come (a room transition hid him), he stays dead until it.
+    const IGameController* gc = IGameController::Instance;
+    if (gc == nullptr || !gc->RespawnPending())
+    {
+        checkdie = false;
+        ani = 0;
+    }
     AttackPosIndex = 0;
     // Every start faces right, with the aim and the picture agreeing, whatever the last game left: a
     // soldier lost facing left, or a stick still held when the controls were hidden.

@@ -103,6 +103,9 @@ public:
 
     // A death: one life less, the death pose and fall, then the respawn 3 s later or the loss.
     void Xulymang();
+    // The respawn that ends a death (run by the game controller after the delay): plain weapon, placed
+    // back in the view, the blink.
+    void Revive();
     void ShowMang();
     void PlayerReSet();
     // The blink after a respawn, a stage start or the "b" item: invulnerable for ticks tenths of a second
@@ -122,11 +125,12 @@ private:
     pf::Routine Giuban();
     pf::Routine BoolAttack();
     pf::Routine Banlientiep();
-    pf::Routine HoiSinh();
     // Where a respawn comes down on land inside the view: at, if land lies under it, else the nearest
     // point over land, searched toward the view's left edge and then toward its right.
     pf::Vec2 SolidRespawnPoint(pf::Vec2 at, const pf::ViewRect& view) const;
     bool SolidGroundBelow(pf::Vec2 from, float depth, float& top) const;
+    // No enemy in play runs over x (a boss's lane).
+    bool ClearOfEnemyRuns(float x) const;
     int _blinkTicket = 0; // counts the blinks started; the latest one's number
     // Brings in the boss of a stage's boss area after the entry delay, if that stage still runs.
     pf::Routine SinhBoss(int bossLevel);

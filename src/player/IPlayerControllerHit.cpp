@@ -3,6 +3,7 @@
 
 #include "audio/SoundManagerController.h"
 #include "enemies/IEnemy2.h"
+#include "enemies/IEnemyBasic.h"
 #include "enemies/ISpawnEnemy2.h"
 #include "game/BossBar.h"
 #include "game/CameraMove.h"
@@ -202,12 +203,12 @@ pf::Routine IPlayerController::SinhBoss(int bossLevel)
 
 void IPlayerController::Xulymang()
 {
-    if (checkdie)
+    IGameController* gc = IGameController::Instance;
+    if (checkdie || (gc != nullptr && gc->WinBegun()))
     {
-        return;
+        return; // already dying, or the stage is being won: nothing takes the win away
     }
     SoundManagerController::Play(&SoundManagerController::Chet);
-    IGameController* gc = IGameController::Instance;
     if (gc != nullptr)
     {
         gc->Mang -= 1;
@@ -226,8 +227,7 @@ void IPlayerController::Xulymang()
     }
     if (gc != nullptr && gc->Mang > 0)
     {
-        StopRoutine("HoiSinh");
-        StartRoutine("HoiSinh", HoiSinh());
+        gc->StartRespawn(kRespawnDelay);
     }
     else if (gc != nullptr)
     {
@@ -235,9 +235,8 @@ void IPlayerController::Xulymang()
     }
 }
 
-pf::Routine IPlayerController::HoiSinh()
+void IPlayerController::Revive()
 {
-    co_await pf::Wait(kRespawnDelay);
     IGameController* gc = IGameController::Instance;
     if (gc != nullptr)
     {
@@ -282,7 +281,11 @@ pf::Routine IPlayerController::HoiSinh()
     }
     checkdie = false;
     ani = 0;
-    StartBlinkByName();
+    // Hidden (a room transition), he blinks once he is shown again: the activation hook starts it.
+    if (gameObject()->activeInHierarchy())
+    {
+        StartBlinkByName();
+    }
 }
 
 bool IPlayerController::SolidGroundBelow(pf::Vec2 from, float depth, float& top) const
@@ -302,27 +305,49 @@ bool IPlayerController::SolidGroundBelow(pf::Vec2 from, float depth, float& top)
     return true;
 }
 
+bool IPlayerController::ClearOfEnemyRuns(float x) const
+{
+    for (const pf::GameObject* o : scene().activeObjects())
+    {
+        const IEnemyBasic* enemy = o->CompareTag(tags::Enemy) ? o->GetComponent<IEnemyBasic>() : nullptr;
+        if (enemy != nullptr && enemy->SweepsGround(x))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 pf::Vec2 IPlayerController::SolidRespawnPoint(pf::Vec2 at, const pf::ViewRect& view) const
 {
     const float bottom = view.bottom();
     const float top = view.top();
     float ground = 0.0f;
-    if (SolidGroundBelow(at, at.y - bottom, ground))
+    const bool landAt = SolidGroundBelow(at, at.y - bottom, ground);
+    if (landAt && ClearOfEnemyRuns(at.x))
     {
         return at;
     }
-    // The nearest ground under the view: toward its left edge first, then toward its right.
+    // The nearest ground under the view clear of any enemy's run (else the nearest ground): toward its left
+    // edge first, then toward its right.
     const float height = std::min(at.y, top - 1.0f);
     const float left = view.left() + 0.5f + kRespawnFooting; // inside the walking limits
     const float right = view.right() - 0.5f - kRespawnFooting;
-    for (int side = 0; side < 2; ++side)
+    for (bool clear : {true, false})
     {
-        const float step = side == 0 ? -kRespawnScanStep : kRespawnScanStep;
-        for (float x = at.x + step; side == 0 ? x >= left : x <= right; x += step)
+        if (!clear && landAt)
         {
-            if (SolidGroundBelow({x, height}, height - bottom, ground))
+            return at;
+        }
+        for (int side = 0; side < 2; ++side)
+        {
+            const float step = side == 0 ? -kRespawnScanStep : kRespawnScanStep;
+            for (float x = at.x + step; side == 0 ? x >= left : x <= right; x += step)
             {
-                return {x, std::max(height, ground + 1.0f)};
+                if (SolidGroundBelow({x, height}, height - bottom, ground) && (!clear || ClearOfEnemyRuns(x)))
+                {
+                    return {x, std::max(height, ground + 1.0f)};
+                }
             }
         }
     }
@@ -353,6 +378,12 @@ void IPlayerController::ShowMang()
 
 void IPlayerController::PlayerReSet()
 {
+    if (checkdie)
+    {
+        // Still dying when the stage ended: the death costs the weapon as a respawn would.
+        _bulletIndex = 0;
+        AnItemR = false;
+    }
     _isJumping = false;
     if (_rigid != nullptr)
     {

@@ -1,11 +1,12 @@
 // The shipped enemy templates: the states their behaviours play, effects that end themselves, stage 1's
-// enemies in place, and a shipped soldier running on stage 1's ground.
+// enemies in place, a shipped soldier running on stage 1's ground, and every enemy back from the pool whole.
 #include "enemies/BoxSinhDan.h"
 #include "enemies/EnemyNupBan.h"
 #include "enemies/Gun1.h"
 #include "enemies/Gun2.h"
 #include "enemies/IEnemy1Attack.h"
 #include "enemies/IEnemy2.h"
+#include "enemies/IEnemyBasic.h"
 #include "enemies/ISpawnEnemy2.h"
 #include "enemies/SpawnItemBay.h"
 #include "game/GameContent.h"
@@ -54,6 +55,26 @@ struct Shipped
         return n;
     }
 };
+
+// The enemy behaviours of an object and its children that are in play.
+void CollectEnemies(const pf::GameObject& o, std::vector<game::IEnemyBasic*>& out, bool top = true)
+{
+    if (top)
+    {
+        out.clear();
+    }
+    if (!o.activeInHierarchy())
+    {
+        return;
+    }
+    std::vector<game::IEnemyBasic*> own;
+    o.GetComponents(own);
+    out.insert(out.end(), own.begin(), own.end());
+    for (const pf::GameObject* child : o.children())
+    {
+        CollectEnemies(*child, out, false);
+    }
+}
 
 } // namespace
 
@@ -194,4 +215,36 @@ TEST(EnemyTemplates, AShippedSniperAimsItsFirstShotAtThePlayerOnEitherSide)
             << (side < 0.0f ? "the player on its left" : "the player on its right");
         EXPECT_EQ(s->GetComponent<pf::SpriteRenderer>()->flipX, side > 0.0f) << "facing the way it fires";
     }
+}
+
+TEST(EnemyTemplates, EveryEnemyComesBackFromThePoolWithFullHitPoints)
+{
+    Shipped g;
+    ASSERT_TRUE(g.ok);
+    std::vector<game::IEnemyBasic*> enemies;
+    int kinds = 0;
+    for (const pf::Template* t : g.content.content().templates())
+    {
+        pf::GameObject* o = g.world.pool().Spawn(t, {500.0f, 500.0f});
+        ASSERT_NE(o, nullptr);
+        CollectEnemies(*o, enemies);
+        if (enemies.empty())
+        {
+            g.world.pool().Recycle(o);
+            continue;
+        }
+        kinds += 1;
+        for (game::IEnemyBasic* e : enemies)
+        {
+            e->HpEnemy = 0; // killed, or worn down, in its last life
+        }
+        g.world.pool().Recycle(o);
+        ASSERT_EQ(g.world.pool().Spawn(t, {500.0f, 500.0f}), o) << t->name();
+        for (game::IEnemyBasic* e : enemies)
+        {
+            EXPECT_EQ(e->HpEnemy, e->MaxHpEnemy) << t->name() << ": " << e->gameObject()->name();
+        }
+        g.world.pool().Recycle(o);
+    }
+    EXPECT_GT(kinds, 40);
 }

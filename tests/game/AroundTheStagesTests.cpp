@@ -243,6 +243,12 @@ TEST(AroundTheStages, TheOverlayShowsTheScoreAndTheHighScoreOnceItIsBeaten)
             EXPECT_EQ(overlay->TxtHiScore->text(), std::to_string(c.score));
         }
     }
+    // The next game after the record starts against it: at score 0 the line is off again.
+    g.gc->btnHome();
+    g.gc->btnHomeStartGame();
+    g.Seconds(4.5f);
+    EXPECT_EQ(g.gc->Score, 0);
+    EXPECT_FALSE(overlay->HiScore->activeInHierarchy());
 }
 
 TEST(AroundTheStages, EscapeOnTheHomeScreenAsksToQuitAndTheNewButtonsComeAfterTheOldOnes)
@@ -265,6 +271,8 @@ TEST(AroundTheStages, EscapeOnTheHomeScreenAsksToQuitAndTheNewButtonsComeAfterTh
     ASSERT_NE(quit, nullptr);
     g.Key(pf::Key::Escape);
     ASSERT_TRUE(quit->activeInHierarchy());
+    EXPECT_NE(game::Snapshot(g.world, 0).find(R"("panels":["PanelHome","PanelQuit"])"), std::string::npos)
+        << "the snapshot names the question";
     EXPECT_EQ(Focused(g.world), "BtnStay");
     g.Key(pf::Key::Escape);
     EXPECT_FALSE(quit->activeInHierarchy()) << "Escape again stays";

@@ -186,13 +186,13 @@ TEST(Flow, LossIsRefusedDuringAWinAndOtherwiseShowsThePanelTwoSecondsLater)
     GameFixture f;
     f.gc->level = 1;
     f.gc->btnNextLv();
-    f.gc->checkwin = true;
+    ASSERT_TRUE(f.gc->BeginWin());
     f.gc->CheckLose();
     EXPECT_FALSE(f.gc->checklose);
     f.Seconds(2.5f);
     EXPECT_FALSE(f.Active(f.gc->PanelLose));
 
-    f.gc->checkwin = false;
+    f.gc->btnNextLv(); // the stage again, no win begun
     f.gc->CheckLose();
     EXPECT_TRUE(f.gc->checklose);
     EXPECT_FALSE(f.Active(f.gc->JoyStickControl));

@@ -214,3 +214,49 @@ TEST(MonkeyReferee, ForwardIsUpInTheRoomsAndOnTheClimbRightElsewhere)
         EXPECT_EQ(MonkeyReferee::Forward(), c.forward) << "level " << c.level;
     }
 }
+
+// How a game flows: panels that end a stage at once, and deaths that outlast the respawn.
+TEST(MonkeyReferee, AGameEndsOneWayAndEveryDeathEnds)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(PlayingGame&)> spoil;
+        std::uint64_t allowed; // frames the state may last before it breaks the rule
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"won and lost", [](PlayingGame& g) { g.gc->PanelWin->SetActive(true); g.gc->PanelLose->SetActive(true); },
+         0, "the win and loss panels show together"},
+        {"won at home", [](PlayingGame& g) { g.gc->PanelHome->SetActive(true); g.gc->PanelWin->SetActive(true); },
+         0, "the win panel shows over the home screen"},
+        {"lost at home", [](PlayingGame& g) { g.gc->PanelHome->SetActive(true); g.gc->PanelLose->SetActive(true); },
+         0, "the loss panel shows over the home screen"},
+        {"dead for good", [](PlayingGame& g) { g.player()->checkdie = true; }, MonkeyReferee::kDeathFrames,
+         "the soldier stays dead (checkdie) while playing"},
+        {"no pause for good", [](PlayingGame& g) { g.gc->checklose = true; }, MonkeyReferee::kDeathFrames,
+         "checklose stays true while playing"},
+    };
+    for (const Case& c : cases)
+    {
+        PlayingGame g;
+        MonkeyReferee referee;
+        std::string what;
+        c.spoil(g);
+        for (std::uint64_t frame = 0; c.allowed > 0 && frame <= c.allowed; ++frame)
+        {
+            ASSERT_TRUE(referee.Check(g.world, 100 + frame, what)) << c.name << " at " << frame << ": " << what;
+        }
+        EXPECT_FALSE(referee.Check(g.world, 100 + (c.allowed > 0 ? c.allowed + 1 : 0), what)) << c.name;
+        EXPECT_EQ(what.rfind(c.expected, 0), 0u) << c.name << ": " << what;
+    }
+    // The last life's loss may take its time: "losing" then "lost" are not playing.
+    PlayingGame g;
+    MonkeyReferee referee;
+    std::string what;
+    g.gc->Mang = 0;
+    g.gc->checklose = true;
+    g.player()->checkdie = true;
+    EXPECT_TRUE(referee.Check(g.world, 100, what)) << what;
+    EXPECT_TRUE(referee.Check(g.world, 101 + 2 * MonkeyReferee::kDeathFrames, what)) << what;
+}

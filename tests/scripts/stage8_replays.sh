@@ -23,7 +23,8 @@ home=$(echo "$presses" | tail -1)
 python3 - "$tmp/s.json" <<'PY'
 import json, sys
 won, closing = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")]
-ok = won["state"] == "won" and won["level"] == 9 and closing["state"] == "closing" and closing["level"] == 9
+ok = won["state"] == "won" and won["level"] == 9 and closing["state"] == "closing" and closing["level"] == 9 \
+    and "PanelClosing" in closing["panels"]
 if not ok:
     print("FAIL stage8-win does not pass from the last win panel to the closing screen: " +
           json.dumps([won["state"], closing["state"], closing["panels"]]), file=sys.stderr)

@@ -150,6 +150,10 @@ std::uint32_t TweenManager::Acquire(Kind kind, GameObject* owner, const void* ke
     s.lastVisible = -1;
     s.pathCount = 0;
     s.pathLength = 0.0f;
+    if (owner != nullptr)
+    {
+        owner->m_tweenCount += 1;
+    }
     m_activeCount += 1;
     return index;
 }
@@ -157,6 +161,10 @@ std::uint32_t TweenManager::Acquire(Kind kind, GameObject* owner, const void* ke
 void TweenManager::Release(std::uint32_t index)
 {
     Slot& s = m_slots[index];
+    if (GameObject* owner = s.owner.Get())
+    {
+        owner->m_tweenCount -= 1;
+    }
     s.alive = false;
     s.generation += 1;
     s.owner = ObjectHandle();
@@ -306,6 +314,17 @@ void TweenManager::Kill(const Transform& transform)
 void TweenManager::Kill(const SpriteRenderer& renderer)
 {
     KillKey(&renderer);
+}
+
+void TweenManager::KillOwnedBy(const GameObject& owner)
+{
+    for (std::uint32_t i = 0; i < m_slots.size() && owner.m_tweenCount > 0; ++i)
+    {
+        if (m_slots[i].alive && m_slots[i].owner.Get() == &owner)
+        {
+            Release(i);
+        }
+    }
 }
 
 void TweenManager::KillAll()

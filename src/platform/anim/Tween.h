@@ -157,8 +157,9 @@ private:
 // Moves, scales, recolours and types text over game time. Tweens start from the value the target has
 // when the tween is started, begin moving on the next frame, stand still while the time scale is 0,
 // reach their end value exactly when their duration is over, and stop silently when the target's
-// object is destroyed. Tweens of a deactivated object go on. Tweens live in a pooled list: starting one
-// allocates only while the list grows.
+// object is destroyed or deactivated (swept, recycled into the pool, its root switched off): a tween
+// belongs to the object it moves, recolours or types, its owner. A tween started on an object already
+// inactive runs. Tweens live in a pooled list: starting one allocates only while the list grows.
 class TweenManager
 {
 public:
@@ -220,6 +221,8 @@ public:
     // completing it: their callbacks do not run.
     void Kill(const Transform& transform);
     void Kill(const SpriteRenderer& renderer);
+    // Kills every tween owned by the object, without completing it (its deactivation does this).
+    void KillOwnedBy(const GameObject& owner);
     void KillAll();
 
     bool IsTweening(const Transform& transform) const;

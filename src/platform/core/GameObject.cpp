@@ -1,7 +1,9 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/anim/Tween.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 
 #include <cstring>
 
@@ -423,6 +425,12 @@ void GameObject::RunDisableHooks()
             b->StopAllRoutines();
             b->CancelInvoke();
         }
+    }
+    // Its tweens stop with its routines and calls, callbacks unrun: a swept or recycled object's work
+    // must not run on (and call back into the game) while it waits in the pool or the stage has been left.
+    if (m_tweenCount > 0)
+    {
+        world().tweens().KillOwnedBy(*this);
     }
     for (std::size_t i = 0; i < m_children.size(); ++i)
     {

@@ -171,6 +171,7 @@ private:
     friend class Transform;
     friend class ObjectPool;
     friend class Component;
+    friend class TweenManager;
     GameObject() = default;
 
     void Attach(std::unique_ptr<Component> component);
@@ -191,6 +192,7 @@ private:
     bool m_destroyPending = false;
     bool m_pooledIdle = false;
     int m_transformListeners = 0; // components on this object that want transform events
+    int m_tweenCount = 0; // tweens running on its behalf, kept by the tween manager (none: nothing to stop)
     std::uint32_t m_generation = 1;
     std::uint64_t m_order = 0; // creation order, for stable iteration
     const Template* m_poolTemplate = nullptr;

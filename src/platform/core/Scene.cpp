@@ -186,6 +186,7 @@ void Scene::DestroyNow(GameObject* object)
         ListActive(object, false);
     }
     object->m_generation += 1;
+    object->m_tweenCount = 0; // its tweens end silently: their handles no longer find it
     m_liveCount -= 1;
     (m_flushing ? m_freedInFlush : m_free).push_back(object);
 }

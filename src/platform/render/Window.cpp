@@ -270,8 +270,18 @@ void Window::SetFullscreen(bool on)
     {
         return;
     }
+    if (on)
+    {
+        SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+    }
     m_fullscreen = on;
     SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on && m_windowedWidth > 0 && m_windowedHeight > 0)
+    {
+        // Sized again as a resize would: back from fullscreen, SDL may keep drawing at the fullscreen size
+        // into the smaller window (the picture cropped) until the window's size changes.
+        SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+    }
 }
 
 bool Window::SaveScreenshot(const std::string& path, std::string& error)

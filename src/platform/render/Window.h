@@ -85,6 +85,8 @@ private:
     SDL_Surface* m_surface = nullptr; // the canvas of an offscreen renderer
     SdlDrawTarget m_canvas;
     bool m_fullscreen = false;
+    int m_windowedWidth = 0; // the window's size before it went fullscreen (0: it started fullscreen)
+    int m_windowedHeight = 0;
     bool PresentFill(const ViewportRect& v);
     bool SavePng(SDL_Surface* surface, const std::string& path, std::string& error);
     bool m_initedVideo = false;

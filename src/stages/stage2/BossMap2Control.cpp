@@ -52,6 +52,12 @@ void BossMap2Control::OnTriggerEnter(pf::Collider& other)
     {
         return;
     }
+    if (!gc->BeginWin())
+    {
+        Explode(Position() + pf::Vec2{0.0f, -0.5f});
+        pool().Recycle(gameObject()); // the last life is already lost: no outro
+        return;
+    }
     gc->checkwin = true;
     if (gc->BossMap2 != nullptr)
     {

@@ -49,6 +49,12 @@ void BanDanBossState3::OnTriggerEnter(pf::Collider& other)
     {
         return;
     }
+    if (!gc->BeginWin()) // not once the last life is lost
+    {
+        Explode(Position());
+        gameObject()->SetActive(false);
+        return;
+    }
     gc->checkwin = true;
     StartFall(kFallHalf, {0.0f, -1.5f});
 }

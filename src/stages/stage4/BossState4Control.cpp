@@ -96,7 +96,7 @@ void BossState4Control::OnTriggerEnter(pf::Collider& other)
     {
         return;
     }
-    gc->checkwin = true;
+    const bool wins = gc->BeginWin(); // not once the last life is lost
     for (const pf::Transform* muzzle : {vt1, vt2})
     {
         if (muzzle != nullptr)
@@ -104,6 +104,12 @@ void BossState4Control::OnTriggerEnter(pf::Collider& other)
             Explode(muzzle->position());
         }
     }
+    if (!wins)
+    {
+        pool().Recycle(gameObject()); // the last life is already lost: no outro
+        return;
+    }
+    gc->checkwin = true;
     StartFall(kFallHalf);
 }
 

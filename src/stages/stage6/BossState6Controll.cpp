@@ -73,6 +73,14 @@ void BossState6Controll::OnTick()
     transform().SetPosition(Position() + pf::Vec2{dir, 0.0f} * (time().deltaTime * speed));
 }
 
+bool BossState6Controll::SweepsGround(float x) const
+{
+    // The lane in the world: the idle point as placed under the boss's parent.
+    const float right = kIdlePosition.x + (Position().x - transform().localPosition().x);
+    const float left = right - speed * kRunTime;
+    return x >= left - kLaneMargin && x <= right + kLaneMargin;
+}
+
 pf::Routine BossState6Controll::BossRun()
 {
     Sts = Status::Run;

@@ -47,6 +47,9 @@ public:
     void EventNemdan();
 
     Status status() const { return Sts; }
+    // Its lane: from where it waits to a run's length to the left, widened by its body and the soldier's.
+    bool SweepsGround(float x) const override;
+    static constexpr float kLaneMargin = 2.0f;
     pf::Vec2 facingScale() const { return localScale; }
 
     static void Register(pf::Registry& registry);

@@ -11,6 +11,7 @@ namespace game
 
 void EnemyBoss8::OnEnable()
 {
+    IEnemyBasic::OnEnable(); // full hit points again, each time the pool brings it back
     pf::TweenManager& tweens = world().tweens();
     tweens.Kill(transform());
     const float y = Position().y;

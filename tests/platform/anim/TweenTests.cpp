@@ -300,23 +300,34 @@ TEST(Tween, TweensStartedDuringAFrameBeginOnTheNextOne)
     EXPECT_EQ(starter->done, (std::vector<std::uint64_t>{61, 91, 91}));
 }
 
-TEST(Tween, TweensOfAnInactiveObjectGoOnAndThoseOfADestroyedOneStopSilently)
+TEST(Tween, TweensStopWithTheirObjectsDeactivationOrDestructionButOneStartedWhileInactiveRuns)
 {
     World world;
     GameObject* hidden = world.scene().Create("hidden");
+    GameObject* child = world.scene().Create("child", hidden);
     GameObject* doomed = world.scene().Create("doomed");
+    GameObject* asleep = world.scene().Create("asleep", nullptr, false);
     int completed = 0;
     world.tweens().LocalMoveX(hidden->transform(), 2.0f, 0.5f).OnComplete([&] { completed += 1; });
+    world.tweens().LocalMoveX(child->transform(), 2.0f, 0.5f).OnComplete([&] { completed += 100; });
     world.tweens().LocalMoveX(doomed->transform(), 2.0f, 0.5f).OnComplete([&] { completed += 10; });
+    world.tweens().LocalMoveX(asleep->transform(), 2.0f, 0.5f).OnComplete([&] { completed += 1000; });
     FakeText text{doomed};
     world.tweens().Typewriter(text, 0.5f);
-    hidden->SetActive(false);
     world.Run(5);
+    hidden->SetActive(false); // its child's tween goes with it
+    EXPECT_EQ(world.tweens().ActiveCount(), 3);
     world.scene().Destroy(doomed);
     world.Run(60);
-    EXPECT_EQ(completed, 1);
-    EXPECT_EQ(hidden->transform().localPosition().x, 2.0f);
+    EXPECT_EQ(completed, 1000);
+    EXPECT_LT(hidden->transform().localPosition().x, 1.0f);
     EXPECT_EQ(world.tweens().ActiveCount(), 0);
+    // Shown again, it tweens afresh.
+    hidden->SetActive(true);
+    world.tweens().LocalMoveX(hidden->transform(), 3.0f, 0.5f).OnComplete([&] { completed += 1; });
+    world.Run(60);
+    EXPECT_EQ(completed, 1001);
+    EXPECT_EQ(hidden->transform().localPosition().x, 3.0f);
 }
 
 TEST(Tween, PathRunsAtConstantSpeedThroughItsPoints)

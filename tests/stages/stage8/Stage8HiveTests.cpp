@@ -131,7 +131,7 @@ TEST(Stage8Crawler, RoutesOnFloorAndCeilingAreRelativeToTheSpawnAndEndInThePool)
     }
 }
 
-TEST(Stage8Crawler, KeepsTheHitPointsItCrawledHomeWith)
+TEST(Stage8Crawler, ComesBackWithFullHitPointsHoweverItLeft)
 {
     Stage8Fixture f;
     pf::GameObject* crawler = f.world.pool().Spawn(&f.floorCrawler, {50.0f, -2.0f}, 0.0f);
@@ -143,7 +143,8 @@ TEST(Stage8Crawler, KeepsTheHitPointsItCrawledHomeWith)
 
     pf::GameObject* again = f.world.pool().Spawn(&f.floorCrawler, {20.0f, -2.0f}, 0.0f);
     ASSERT_EQ(again, crawler);
-    EXPECT_EQ(c->HpEnemy, 1);
+    EXPECT_EQ(c->HpEnemy, 2) << "worn down before it crawled home, it comes back whole";
+    c->OnTriggerEnter(*f.Shot("danThuong"));
     c->OnTriggerEnter(*f.Shot("danThuong"));
     EXPECT_TRUE(crawler->activeSelf());
     c->OnTriggerEnter(*f.Shot("danThuong"));
@@ -155,6 +156,9 @@ TEST(Stage8Crawler, KeepsTheHitPointsItCrawledHomeWith)
     f.Seconds(7.0f);
     EXPECT_EQ(f.world.pool().IdleCount(&f.floorCrawler), 1);
     EXPECT_EQ(f.world.pool().InstanceCount(&f.floorCrawler), 1);
+    // Shot down, it comes back whole too.
+    ASSERT_EQ(f.world.pool().Spawn(&f.floorCrawler, {20.0f, -2.0f}, 0.0f), crawler);
+    EXPECT_EQ(c->HpEnemy, 2);
 }
 
 TEST(Stage8Plant, SpitsAtTheSoldierWithinFiveUnitsOfTrueDistance)
