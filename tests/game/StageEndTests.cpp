@@ -61,7 +61,7 @@ struct BossOnLastHit : test::ShippedGame
     // The bullet in flight arrives: the boss falls.
     void Hit()
     {
-        boss->HpEnemy = 0;
+        boss->HpEnemy = 1;
         boss->OnTriggerEnter(*shot->GetComponent<pf::Collider>());
     }
 };

@@ -5,7 +5,8 @@
 #     soldier dead, and he still comes back as every respawn does: plain weapon, the blink, pause allowed.
 #   stage3-lost-then-core-falls: the last life lost while the shots that bring the core down are in
 #     flight; the stage is lost, never won as well.
-#   stage4-outro-home: paused while the outro's figure rises, then home; nothing of the stage runs on.
+#   stage4-outro-pause: pause and home pressed while the boss falls; a win begun takes no pause, and the
+#     stage ends on its win panel.
 #   stage6-respawn-clear: a death in the boss's arena; the respawn comes down clear of the boss's lane.
 #   stage8-crawlers-whole: crawlers shot down one after another; each comes out of the ground whole, the
 #     ones the pool brings back too.
@@ -20,7 +21,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # shellcheck source=lib/replays.bash
 . "$(cd "$(dirname "$0")" && pwd)/lib/replays.bash"
 
-names=(stage2-death-at-core stage3-lost-then-core-falls stage4-outro-home stage6-respawn-clear stage8-crawlers-whole)
+names=(stage2-death-at-core stage3-lost-then-core-falls stage4-outro-pause stage6-respawn-clear stage8-crawlers-whole)
 status=0
 replay_twice 2 "${names[@]}"   # a snapshot every 2 frames
 
@@ -59,16 +60,12 @@ if any("PanelWin" in x["panels"] or x["level"] != 3 for x in s[lost or 0:]):
 if s[-1]["state"] != "lost" or s[-1]["panels"] != ["PanelLose"]:
     fails.append(f"stage3-lost-then-core-falls should end on the loss panel: {json.dumps(s[-1])[:300]}")
 
-# Home in the outro: from then on the home screen alone, whatever the outro had started.
-s = snaps["stage4-outro-home"]
-home = next((i for i in range(len(s)) if s[i]["state"] == "home" and s[i]["frame"] > 11000), None)
-if home is None:
-    fails.append("stage4-outro-home never reaches the home screen")
-else:
-    for x in s[home:]:
-        if x["state"] != "home" or x["panels"] != ["PanelHome"] or x["ad"] is not None or x["level"] != 4:
-            fails.append(f"stage4-outro-home: after HOME the game shows more than the home screen: {json.dumps(x)[:300]}")
-            break
+# Pause pressed in the exit: refused, and the win goes on to its panel.
+s = snaps["stage4-outro-pause"]
+if any(x["state"] == "paused" or "PanelPause" in x["panels"] for x in s if x["frame"] > 11900):
+    fails.append("stage4-outro-pause: the game paused after its win had begun")
+if s[-1]["state"] != "won" or s[-1]["level"] != 5 or "PanelWin" not in s[-1]["panels"]:
+    fails.append(f"stage4-outro-pause should end on the win panel of stage 4: {json.dumps(s[-1])[:300]}")
 # Back in the boss's arena, clear of its lane (85.47 to 90.97 and its body) and alive past the blink.
 s = snaps["stage6-respawn-clear"]
 backs = [i for i in range(1, len(s)) if s[i - 1]["player"]["checkdie"] and not s[i]["player"]["checkdie"]]
