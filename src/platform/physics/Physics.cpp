@@ -375,8 +375,12 @@ Rigidbody* FindBody(const Collider& c)
     {
         for (const auto& component : o->components())
         {
-            auto* body = dynamic_cast<Rigidbody*>(component.get());
-            if (body != nullptr && body->isInWorld())
+            if ((component->families() & kFamilyRigidbody) == 0)
+            {
+                continue;
+            }
+            auto* body = static_cast<Rigidbody*>(component.get());
+            if (body->isInWorld())
             {
                 return body;
             }
