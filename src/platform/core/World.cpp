@@ -42,6 +42,10 @@ void World::Step()
     m_animations->Update(m_time.deltaTime);
 
     m_scene.FlushDestroyed();
+    if (Time::kFixedStep * m_time.timeScale > 0.0f)
+    {
+        m_physics->BuildAhead(); // as the next step's physics would (a stage coming into play)
+    }
     m_settings.Pump();
 }
 
