@@ -216,3 +216,64 @@ void BM_StageFightAllocations(benchmark::State& state)
 BENCHMARK(BM_StageFightAllocations)->DenseRange(1, 8)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
+
+namespace
+{
+
+// Every stage's win replay, each step timed on its own, menus and stage starts included: the longest step
+// and the frame it falls on, beside the median step, as microseconds and as shares of the 16.7 ms frame
+// budget. The same input plays the same frames every run, so each frame's time is taken as its median
+// over the runs: a step the machine's other work happened to interrupt once does not count as long, a
+// step that is long every time does. max_of_runs_us is the longest single step seen, interruptions and all.
+void BM_StageLongestStep(benchmark::State& state)
+{
+    const std::string script =
+        SourceDir() + "/tests/replays/stage" + std::to_string(state.range(0)) + "-win.txt";
+    std::vector<std::vector<double>> runs; // seconds per step, per run
+    for (auto _ : state)
+    {
+        std::string error;
+        test::InProcessReplay replay;
+        if (!replay.Open(script, "", error) || !replay.Build(SourceDir() + "/assets", error))
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        std::vector<double>& steps = runs.emplace_back();
+        steps.reserve(replay.endFrame());
+        while (!replay.done())
+        {
+            auto s0 = Clock::now();
+            replay.Step();
+            steps.push_back(std::chrono::duration<double>(Clock::now() - s0).count());
+        }
+    }
+    std::size_t frames = runs.front().size();
+    double worstSeen = 0.0;
+    for (const std::vector<double>& steps : runs)
+    {
+        frames = std::min(frames, steps.size());
+        worstSeen = std::max(worstSeen, bench::Percentile(steps, 1.0));
+    }
+    std::vector<double> perFrame(frames);
+    std::vector<double> sample(runs.size());
+    std::size_t longestFrame = 0;
+    for (std::size_t f = 0; f < frames; ++f)
+    {
+        for (std::size_t r = 0; r < runs.size(); ++r)
+        {
+            sample[r] = runs[r][f];
+        }
+        perFrame[f] = bench::Percentile(sample, 0.5);
+        longestFrame = perFrame[f] > perFrame[longestFrame] ? f : longestFrame;
+    }
+    constexpr double kBudget = 1.0 / 60.0;
+    state.counters["p50_us"] = 1e6 * bench::Percentile(perFrame, 0.5);
+    state.counters["max_us"] = 1e6 * perFrame[longestFrame];
+    state.counters["max_frame"] = static_cast<double>(longestFrame);
+    state.counters["max_budget_pct"] = 100.0 * perFrame[longestFrame] / kBudget;
+    state.counters["max_of_runs_us"] = 1e6 * worstSeen;
+}
+BENCHMARK(BM_StageLongestStep)->DenseRange(1, 8)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+} // namespace

@@ -13,12 +13,17 @@
 #ifndef EF_DEFAULT_ASSETS
 #define EF_DEFAULT_ASSETS "assets"
 #endif
+#ifndef EF_QUICK_EXIT
+#define EF_QUICK_EXIT 0
+#endif
 
 int main(int argc, char** argv)
 {
     pf::AppOptions options;
     options.assetsDir = pf::DefaultAssetsFolder(EF_DEFAULT_ASSETS);
     game::AddGameOptions(options);
+    // A finished headless run or replay leaves its memory to the system (not in sanitized builds).
+    options.quickExit = EF_QUICK_EXIT != 0;
     std::string title = std::string(game::kGameTitle) + " " + game::kGameVersion;
     std::string error;
     switch (pf::ParseAppOptions(argc, argv, title.c_str(), options, error))

@@ -30,6 +30,7 @@ int CallOperationOnObject(GameObject& object, std::string_view operation);
 class AnimationComponent : public Component
 {
 public:
+    AnimationComponent() { m_families |= kFamilyAnimation; }
     ~AnimationComponent() override;
 
     // Playback rate of this component, multiplied with the state's own.

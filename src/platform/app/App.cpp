@@ -22,6 +22,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -978,6 +979,12 @@ int RunApp(const AppOptions& options, const AppHooks& hooks)
         // On the heap: in the browser Run never returns, and the frames that follow reuse this stack.
         auto app = std::make_unique<App>(options, hooks);
         status = app->Run();
+        if (options.headless && options.quickExit)
+        {
+            // Run has saved the settings (Finish waits for them) and closed the recording.
+            std::fflush(nullptr);
+            std::_Exit(status);
+        }
     }
     if (sdl)
     {

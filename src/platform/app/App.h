@@ -50,6 +50,10 @@ struct AppOptions
     bool fullscreen = false;                   // --fullscreen
     bool vsync = true;                         // --no-vsync turns it off
     bool verbose = false;                      // --verbose: also the log's detail lines (pf::LogDetail)
+    // Set by the program, not the command line: a headless run that is done saves its settings, closes
+    // its recording and ends the process at once, leaving the world, the content and the rest to the
+    // system instead of freeing them one by one (RunApp then does not return).
+    bool quickExit = false;
     std::vector<AppGameOption> gameOptions;    // set by the game before parsing
 
     // The value of one of the game's options ("" when the game has no such option).

@@ -13,6 +13,16 @@ class World;
 class Scene;
 class Collider;
 
+// The engine's own component families (bits of Component::families), marked by their constructors so that
+// the scene counts them as components come and go, without a cast.
+enum ComponentFamily : std::uint8_t
+{
+    kFamilyCollider = 1 << 0,
+    kFamilyRigidbody = 1 << 1,
+    kFamilyAnimation = 1 << 2,
+    kFamilyDrawable = 1 << 3,
+};
+
 // Anything attached to a scene object: behaviours, colliders, renderers, ...
 // The hooks run on the main thread, driven by the object's activation.
 class Component
@@ -46,12 +56,15 @@ public:
     bool isBehaviour() const { return m_isBehaviour; }
     // A subsystem's mark on its own component classes, so that it finds them without a cast (0: none).
     std::uint8_t kindTag() const { return m_kindTag; }
+    // The engine families it belongs to (ComponentFamily bits; 0: none of them).
+    std::uint8_t families() const { return m_families; }
 
 protected:
     // Components that must follow transform writes (physics bodies) set this in their constructor.
     bool m_wantsTransformEvents = false;
     bool m_isBehaviour = false;
     std::uint8_t m_kindTag = 0;
+    std::uint8_t m_families = 0;
 
 private:
     friend class GameObject;

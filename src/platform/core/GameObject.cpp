@@ -300,6 +300,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     Component* c = component.get();
     c->m_gameObject = this;
     m_components.push_back(std::move(component));
+    m_scene->CountComponent(*c, 1);
     m_scene->NoteUiChange(this);
     if (c->m_wantsTransformEvents)
     {

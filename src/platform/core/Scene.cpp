@@ -166,6 +166,7 @@ void Scene::DestroyNow(GameObject* object)
         {
             DeactivateBehaviour(static_cast<Behaviour*>(c.get())); // torn down without its deactivation hook
         }
+        CountComponent(*c, -1);
     }
     object->m_components.clear();
     if (object->m_parent != nullptr)
@@ -348,6 +349,24 @@ void Scene::ListActive(GameObject* object, bool active)
     m_activeObjects[i]->m_activeIndex = static_cast<int>(i);
     m_activeObjects.pop_back();
     object->m_activeIndex = -1;
+}
+
+void Scene::CountComponent(const Component& component, int change)
+{
+    auto add = [change](std::size_t& count, bool counted)
+    {
+        if (counted)
+        {
+            count = change > 0 ? count + 1 : count - 1;
+        }
+    };
+    const std::uint8_t families = component.families();
+    add(m_counts.behaviours, component.isBehaviour());
+    add(m_counts.colliders, (families & kFamilyCollider) != 0);
+    add(m_counts.bodies, (families & kFamilyRigidbody) != 0);
+    add(m_counts.animations, (families & kFamilyAnimation) != 0);
+    add(m_counts.drawables, (families & kFamilyDrawable) != 0);
+    add(m_counts.uiParts, component.kindTag() != kUiNone);
 }
 
 void Scene::MatchActiveRoom()

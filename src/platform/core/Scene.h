@@ -16,6 +16,18 @@ class GameObject;
 class Template;
 class World;
 
+// How many components of each kind the scene's objects hold, the spares' included: what
+// Scene::ForEachComponent would find, kept as components come and go.
+struct ComponentCounts
+{
+    std::size_t behaviours = 0;
+    std::size_t colliders = 0;
+    std::size_t bodies = 0;
+    std::size_t animations = 0;
+    std::size_t drawables = 0;
+    std::size_t uiParts = 0; // components of the UI's classes (a kind mark)
+};
+
 // Owns every scene object; runs the first-frame and frame-tick hooks and deferred destruction.
 class Scene
 {
@@ -59,6 +71,7 @@ public:
     void AddRoot(GameObject* object);
     void RemoveRoot(GameObject* object);
     void ListActive(GameObject* object, bool active); // its active-in-hierarchy flag has just changed
+    void CountComponent(const Component& component, int change); // attached (+1) or torn down (-1)
 
     // Spares, for the pool: a root just built (inactive, the last thing created) leaves the scene's lists
     // and waits outside them; TakeBack returns it as if it were built at that moment (fresh creation
@@ -68,6 +81,8 @@ public:
     void TakeBack(GameObject* root);
     std::size_t spareObjectCount() const { return m_spareObjects; }
 
+    // The components of every object that can come into play, by kind, without walking them.
+    const ComponentCounts& componentCounts() const { return m_counts; }
     // Every component of every object that can come into play: the live objects and the spares.
     template <class F> void ForEachComponent(F&& callback) const
     {
@@ -121,6 +136,7 @@ private:
     std::vector<GameObject*> m_destroyQueue;
     std::vector<GameObject*> m_spares; // set-aside roots, destroyed with the scene
     std::size_t m_spareObjects = 0;     // objects under them
+    ComponentCounts m_counts;
     std::uint64_t m_nextOrder = 1;
     std::uint64_t m_uiVersion = 1;
     int m_liveCount = 0;

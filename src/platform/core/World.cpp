@@ -2,9 +2,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/Tween.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/ui/Ui.h"
@@ -44,36 +42,26 @@ void World::Step()
     m_animations->Update(m_time.deltaTime);
 
     m_scene.FlushDestroyed();
+    if (Time::kFixedStep * m_time.timeScale > 0.0f)
+    {
+        m_physics->BuildAhead(); // as the next step's physics would (a stage coming into play)
+    }
     m_settings.Pump();
 }
 
 void World::ReserveForPlay()
 {
     m_pool.Restock();
-    std::size_t behaviours = 0;
-    std::size_t colliders = 0;
-    std::size_t bodies = 0;
-    std::size_t animations = 0;
-    std::size_t drawables = 0;
-    std::size_t uiParts = 0;
-    m_scene.ForEachComponent(
-        [&](const Component& c)
-        {
-            behaviours += c.isBehaviour() ? 1 : 0;
-            colliders += dynamic_cast<const Collider*>(&c) != nullptr ? 1 : 0;
-            bodies += dynamic_cast<const Rigidbody*>(&c) != nullptr ? 1 : 0;
-            animations += dynamic_cast<const AnimationComponent*>(&c) != nullptr ? 1 : 0;
-            drawables += dynamic_cast<const Drawable*>(&c) != nullptr ? 1 : 0;
-            uiParts += c.kindTag() != 0 ? 1 : 0; // the UI's classes carry the kind marks
-        });
-    m_scene.ReserveBehaviours(behaviours);
-    m_physics->Reserve(colliders, bodies);
-    m_animations->Reserve(animations);
-    m_drawList->Reserve(drawables);
-    m_ui->Reserve(uiParts);
-    m_tweens->Reserve(behaviours); // tweens run on behalf of behaviours, seldom more than one each
+    // Counted as components come and go, so a stage's start does not walk the whole scene.
+    const ComponentCounts& counts = m_scene.componentCounts();
+    m_scene.ReserveBehaviours(counts.behaviours);
+    m_physics->Reserve(counts.colliders, counts.bodies);
+    m_animations->Reserve(counts.animations);
+    m_drawList->Reserve(counts.drawables);
+    m_ui->Reserve(counts.uiParts);
+    m_tweens->Reserve(counts.behaviours); // tweens run on behalf of behaviours, seldom more than one each
     // Behaviours seldom run more than a couple of routines and calls each.
-    m_scheduler.Reserve(2 * behaviours, 2 * behaviours);
+    m_scheduler.Reserve(2 * counts.behaviours, 2 * counts.behaviours);
 }
 
 void World::Run(int frames)

@@ -55,7 +55,8 @@ public:
     // One fixed step:
     //  1. input, 2. physics and trigger contacts, 3. UI pointer events,
     //  4. first-frame hooks then frame ticks, 5. routines then delayed calls,
-    //  6. tweens then animations, 7. deferred destruction, 8. changed settings handed to their writer.
+    //  6. tweens then animations, 7. deferred destruction, then part of a great many colliders waiting
+    //  to be built (PhysicsWorld::BuildAhead), 8. changed settings handed to their writer.
     //  Drawing follows outside.
     void Step();
     // Steps n frames as fast as possible: tests, benchmarks, headless replays.

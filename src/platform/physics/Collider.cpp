@@ -13,6 +13,7 @@ namespace pf
 Collider::Collider(ColliderKind kind) : m_kind(kind)
 {
     m_wantsTransformEvents = true;
+    m_families |= kFamilyCollider;
 }
 
 Collider::~Collider()

@@ -375,8 +375,12 @@ Rigidbody* FindBody(const Collider& c)
     {
         for (const auto& component : o->components())
         {
-            auto* body = dynamic_cast<Rigidbody*>(component.get());
-            if (body != nullptr && body->isInWorld())
+            if ((component->families() & kFamilyRigidbody) == 0)
+            {
+                continue;
+            }
+            auto* body = static_cast<Rigidbody*>(component.get());
+            if (body->isInWorld())
             {
                 return body;
             }
@@ -653,6 +657,31 @@ void PhysicsWorld::FlushPending()
         BuildCollider(c);
     }
     m_pending.clear();
+}
+
+void PhysicsWorld::BuildAhead()
+{
+    // Below this, building waits as it always does: bullets and effects come a few at a time.
+    constexpr std::size_t kBuildAheadFrom = 32;
+    if (m_pending.size() < kBuildAheadFrom)
+    {
+        return;
+    }
+    const std::size_t half = m_pending.size() / 2;
+    for (std::size_t i = 0; i < half; ++i)
+    {
+        Collider* c = m_pending[i];
+        c->m_state = Collider::State::Built;
+        c->m_index = static_cast<int>(m_colliders.size());
+        m_colliders.push_back(c);
+        BuildCollider(c);
+    }
+    // The rest keep their order.
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(half));
+    for (std::size_t i = 0; i < m_pending.size(); ++i)
+    {
+        m_pending[i]->m_index = static_cast<int>(i);
+    }
 }
 
 void PhysicsWorld::BuildCollider(Collider* c)

@@ -95,6 +95,11 @@ public:
 
     // Builds the colliders enabled since the last step or query; steps and queries call it.
     void FlushPending();
+    // The end of a step whose next step runs physics: when a great many colliders wait (a stage came
+    // into play), builds the first half of them now, in the order FlushPending would, so that their cost
+    // is shared between the step that enabled them and the next. Nothing runs in between, so the world is
+    // the same as if the next step had built them all.
+    void BuildAhead();
 
     struct State; // Box2D and trigger-tree internals (Physics.cpp)
 

@@ -12,6 +12,7 @@ namespace pf
 Rigidbody::Rigidbody()
 {
     m_wantsTransformEvents = true;
+    m_families |= kFamilyRigidbody;
     m_colliders.reserve(4); // now, while the object is built, not at its first activation in play
 }
 

@@ -11,6 +11,7 @@ namespace pf
 class Drawable : public Component
 {
 public:
+    Drawable() { m_families |= kFamilyDrawable; }
     void OnEnable() override;
     void OnDisable() override;
 

@@ -1,6 +1,11 @@
+#include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiText.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +221,72 @@ TEST(Scene, TheActiveListFollowsEveryWayInAndOutOfPlay)
         std::sort(listed.begin(), listed.end());
         EXPECT_EQ(listed, expected) << k.name;
     }
+}
+
+// The counts a stage's start sizes the engine's lists by are kept as components come and go: after every
+// change they are what a walk over the live objects and the spares, casting each component, finds.
+TEST(Scene, TheComponentCountsFollowEveryWayInAndOutOfTheScene)
+{
+    World world;
+    Scene& scene = world.scene();
+    std::vector<std::string> log;
+    auto dressed = [&](const char* name, GameObject* parent, bool active)
+    {
+        GameObject* o = scene.Create(name, parent, active);
+        o->AddComponent<Recorder>(&log);
+        o->AddComponent<BoxCollider>(Vec2{1.0f, 1.0f});
+        o->AddComponent<Rigidbody>();
+        o->AddComponent<SpriteRenderer>();
+        o->AddComponent<Animator>();
+        o->AddComponent<UiText>();
+        return o;
+    };
+    GameObject* a = dressed("a", nullptr, true);
+    GameObject* spare = nullptr;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"built", [] {}},
+        {"a child built under an active one", [&] { dressed("child", a, true); }},
+        {"a component added to a live object", [&] { a->AddComponent<CircleCollider>(0.5f); }},
+        {"a spare set aside",
+         [&]
+         {
+             spare = dressed("spare", nullptr, false);
+             dressed("spare child", spare, true);
+             scene.SetAside(spare);
+         }},
+        {"the spare taken back", [&] { scene.TakeBack(spare); spare->SetActive(true); }},
+        {"destruction asked for, not yet done", [&] { scene.Destroy(a); }},
+        {"destroyed with its child at the end of the frame", [&] { scene.FlushDestroyed(); }},
+        {"destroyed in play", [&] { scene.Destroy(spare); world.Step(); }},
+    };
+    for (const Case& k : cases)
+    {
+        k.change();
+        ComponentCounts walked;
+        scene.ForEachComponent(
+            [&](const Component& c)
+            {
+                walked.behaviours += c.isBehaviour() ? 1 : 0;
+                walked.colliders += dynamic_cast<const Collider*>(&c) != nullptr ? 1 : 0;
+                walked.bodies += dynamic_cast<const Rigidbody*>(&c) != nullptr ? 1 : 0;
+                walked.animations += dynamic_cast<const AnimationComponent*>(&c) != nullptr ? 1 : 0;
+                walked.drawables += dynamic_cast<const Drawable*>(&c) != nullptr ? 1 : 0;
+                walked.uiParts += dynamic_cast<const UiText*>(&c) != nullptr ? 1 : 0;
+            });
+        const ComponentCounts& kept = scene.componentCounts();
+        EXPECT_EQ(kept.behaviours, walked.behaviours) << k.name;
+        EXPECT_EQ(kept.colliders, walked.colliders) << k.name;
+        EXPECT_EQ(kept.bodies, walked.bodies) << k.name;
+        EXPECT_EQ(kept.animations, walked.animations) << k.name;
+        EXPECT_EQ(kept.drawables, walked.drawables) << k.name;
+        EXPECT_EQ(kept.uiParts, walked.uiParts) << k.name;
+    }
+    EXPECT_EQ(scene.componentCounts().colliders, 0u); // everything is gone at the end
 }
 
 TEST(Scene, FindAllWithTagSeesOnlyActiveObjects)

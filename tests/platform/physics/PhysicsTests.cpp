@@ -752,3 +752,84 @@ TEST_F(LedgeTest, DropThroughFallsOntoTheGroundBelow)
     world.Run(60);
     EXPECT_NEAR(Y(), 0.0f, 0.03f);
 }
+
+// ---- A stage coming into play -----------------------------------------------------
+
+namespace
+{
+
+// Switches an object on from inside a step, as a stage's start does.
+class Switcher : public Behaviour
+{
+public:
+    GameObject* target = nullptr;
+    void OnTick() override
+    {
+        if (target != nullptr)
+        {
+            target->SetActive(true);
+            target = nullptr;
+        }
+    }
+};
+
+// A stage's worth of ground boxes under one inactive root, and balls that fall and roll onto them.
+struct FallingStage
+{
+    World world;
+    GameObject* root = nullptr;
+    std::vector<GameObject*> balls;
+    FallingStage()
+    {
+        root = world.scene().Create("stage", nullptr, false);
+        for (int i = 0; i < 48; ++i)
+        {
+            GameObject* box = world.scene().Create("box", root);
+            box->transform().SetPosition({0.5f * static_cast<float>(i), 0.1f * static_cast<float>(i % 3)});
+            box->transform().SetEulerZ(static_cast<float>(i % 5) * 4.0f);
+            box->AddComponent<BoxCollider>(Vec2{0.7f, 0.4f});
+        }
+        for (int i = 0; i < 6; ++i)
+        {
+            GameObject* ball = world.scene().Create("ball", root);
+            ball->transform().SetPosition({1.0f + 3.7f * static_cast<float>(i), 1.0f + 0.3f * static_cast<float>(i)});
+            ball->AddComponent<Rigidbody>()->SetVelocity({1.5f, 0.0f});
+            ball->AddComponent<CircleCollider>(0.3f);
+            balls.push_back(ball);
+        }
+    }
+};
+
+} // namespace
+
+// Switched on inside a step, a great many colliders are built half at that step's end and the rest at
+// the next step's start; switched on between steps, all at the next step's start. The Box2D world sees the
+// same building in the same order either way, so the balls roll to the same bits.
+TEST(PhysicsStageStart, CollidersBuiltAheadGiveTheSameWorldAsBuiltAtTheNextStep)
+{
+    FallingStage inside;
+    inside.world.scene().Create("switch")->AddComponent<Switcher>()->target = inside.root;
+    FallingStage between;
+    between.world.scene().Create("switch")->AddComponent<Switcher>();
+
+    inside.world.Step();
+    between.world.Step();
+    between.root->SetActive(true);
+    EXPECT_EQ(inside.world.physics().colliderCount(), 27); // half of the 54, built ahead
+    EXPECT_EQ(between.world.physics().colliderCount(), 0);
+
+    for (int frame = 0; frame < 400; ++frame)
+    {
+        inside.world.Step();
+        between.world.Step();
+    }
+    EXPECT_EQ(inside.world.physics().colliderCount(), 54);
+    for (std::size_t i = 0; i < inside.balls.size(); ++i)
+    {
+        const Vec2 a = inside.balls[i]->transform().position();
+        const Vec2 b = between.balls[i]->transform().position();
+        EXPECT_EQ(a.x, b.x) << i;
+        EXPECT_EQ(a.y, b.y) << i;
+        EXPECT_NE(a.x, 1.0f + 3.7f * static_cast<float>(i)) << i; // they did roll
+    }
+}
