@@ -25,9 +25,11 @@
 #include "game/RemoveEffect.h"
 #include "game/ShowName.h"
 #include "game/Tags.h"
+#include "game/LeavePrompt.h"
 #include "game/QuitPrompt.h"
 #include "game/ScoreOverlay.h"
 #include "game/SoundSettingPicture.h"
+#include "game/StageGrid.h"
 #include "game/StageSelect.h"
 #include "platform/content/Registry.h"
 #include "player/Bullet4.h"
@@ -130,9 +132,11 @@ void RegisterGameBehaviours(pf::Registry& r)
     OptionsPanel::Register(r);
     ControlsCard::Register(r);
     QuitPrompt::Register(r);
+    LeavePrompt::Register(r);
     ScoreOverlay::Register(r);
     SoundSettingPicture::Register(r);
     StageSelect::Register(r);
+    StageGrid::Register(r);
     SoundManagerController::Register(r);
     API::Register(r);
     BedaMove::Register(r);

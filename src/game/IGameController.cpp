@@ -3,6 +3,7 @@
 #include "ads/API.h"
 #include "audio/SoundManagerController.h"
 #include "game/MainView.h"
+#include "game/StageRecords.h"
 #include "game/StageTable.h"
 #include "game/Tags.h"
 #include "platform/anim/Animator.h"
@@ -91,10 +92,53 @@ void IGameController::OnCreate()
     settings().SetNote(kStageReachedKey, "StageReached: the furthest stage reached, 1 to 8");
     settings().SetNote("TangMang", "TangMang: points toward the next extra life (one every 3000)");
     settings().SetNote("IsRemoveAds", "IsRemoveAds 1: no advertisements");
+    StageRecords::Note(settings());
     Show(JoyStickControl, false);
     Show(PanelMenu, false);
     CameraPause = false;
     ShowSoundPicture(BtnSound, SpritesSound[settings().GetInt("sound", 0) != 0 ? 1 : 0]);
+}
+
+void IGameController::OnTick()
+{
+    if (m_clockRunning && time().timeScale > 0.0f && !checkwin && !checklose)
+    {
+        StageFrames += 1;
+    }
+}
+
+void IGameController::StartStageClock()
+{
+    m_clockRunning = true;
+    StageFrames = 0;
+    m_scoreAtEntry = Score;
+}
+
+void IGameController::ShowWinTime(bool shown)
+{
+    Show(TimeWin, shown);
+    if (!shown)
+    {
+        Show(NewBestWin, false);
+    }
+}
+
+void IGameController::KeepRecord(int stage)
+{
+    if (!m_clockRunning)
+    {
+        return;
+    }
+    m_clockRunning = false;
+    const StageRecords::Beaten beaten = StageRecords::Offer(settings(), stage, StageFrames, Score - m_scoreAtEntry);
+    if (TxtTimeWin != nullptr)
+    {
+        char text[16];
+        StageRecords::FormatTime(StageFrames, text, sizeof text);
+        TxtTimeWin->SetText(text);
+    }
+    ShowWinTime(FindStage(stage) != nullptr);
+    Show(NewBestWin, beaten.time);
 }
 
 void IGameController::OnDestroy()
@@ -152,6 +196,8 @@ void IGameController::StartRun(int stage)
     Show(PanelLose, false);
     Show(btnHomeWin, false);
     Show(btnNextWin, false);
+    ShowWinTime(false);
+    m_clockRunning = false;
     Show(PanelWin, true); // without its buttons: the title card
     ShowText([] { API::HideBanner(); });
     StartRoutine("StartGame", StartGame());
@@ -192,6 +238,7 @@ pf::Routine IGameController::StartGame()
     Show(JoyStickControl, true);
     Show(PanelMenu, true);
     Show(Entry(DataState, level - 1), true);
+    StartStageClock();
 }
 
 void IGameController::PlacePlayerAtTopLeft(float unitsFromLeftEdge)
@@ -222,6 +269,8 @@ void IGameController::btnNextLv()
     SeedStage();
     Show(Entry(State, level - 1), true);
     Show(PanelWin, false);
+    ShowWinTime(false);
+    m_clockRunning = false;
     if (pf::Camera* cam = world().mainCamera())
     {
         cam->transform().SetPosition({0.0f, 0.0f});
@@ -259,6 +308,7 @@ void IGameController::btnNextLv()
     Show(JoyStickControl, true);
     Show(PanelMenu, true);
     Show(Entry(DataState, level - 1), true);
+    StartStageClock();
     API::HideBanner();
 }
 
@@ -303,6 +353,7 @@ void IGameController::CheckWin()
     Show(PanelMenu, false);
     Show(PanelWin, true);
     Show(Player, false);
+    KeepRecord(level);
     level += 1;
     MarkReached(level);
     ShowText(
@@ -326,6 +377,7 @@ void IGameController::CheckLose()
     }
     SoundManagerController::PlayMusic(&SoundManagerController::SoundLose, false);
     checklose = true;
+    m_clockRunning = false;
     Show(JoyStickControl, false);
     StartRoutine("Lose", Lose());
 }
@@ -474,6 +526,7 @@ void IGameController::btnContinues()
 
 void IGameController::btnHome()
 {
+    m_clockRunning = false;
     time().timeScale = 1.0f;
     Mang = 3;
     SoundManagerController::PlayMusic(&SoundManagerController::SoundHome, false);
@@ -601,6 +654,9 @@ void IGameController::Register(pf::Registry& registry)
         .Field("TxtHiScoreLose", &IGameController::TxtHiScoreLose)
         .Field("btnHomeWin", &IGameController::btnHomeWin)
         .Field("btnNextWin", &IGameController::btnNextWin)
+        .Field("TxtTimeWin", &IGameController::TxtTimeWin)
+        .Field("TimeWin", &IGameController::TimeWin)
+        .Field("NewBestWin", &IGameController::NewBestWin)
         .Field("checkwin", &IGameController::checkwin)
         .Field("checklose", &IGameController::checklose)
         .Field("Score", &IGameController::Score)

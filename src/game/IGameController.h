@@ -102,9 +102,15 @@ public:
     pf::UiText* TxtHiScoreLose = nullptr;
     pf::GameObject* btnHomeWin = nullptr;
     pf::GameObject* btnNextWin = nullptr;
+    // The win panel's time of the stage just won and its "NEW BEST" line (shown only after a win).
+    pf::UiText* TxtTimeWin = nullptr;
+    pf::GameObject* TimeWin = nullptr;
+    pf::GameObject* NewBestWin = nullptr;
     bool checkwin = false;
     bool checklose = false;
     int Score = 0;
+    // Steps of play since the soldier entered the stage being played (paused steps do not count).
+    int StageFrames = 0;
     // The stored high score when this game began: the overlay shows the high score once it is beaten.
     int HiScoreAtStart = 0;
     std::array<const pf::Sprite*, 2> SpritesSound = {};
@@ -120,6 +126,7 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override;
+    void OnTick() override;
 
     // The on-screen buttons' handlers, bound by name in the scene.
     void btnHomeStartGame();
@@ -159,10 +166,17 @@ public:
 
 private:
     std::vector<pf::GameObject*> m_swept; // kept between resets, so that a reset allocates nothing
+    bool m_clockRunning = false;
+    int m_scoreAtEntry = 0;
     pf::Routine StartGame();
     pf::Routine Lose();
     pf::Routine RecyCle(pf::ObjectHandle obj, pf::ObjectHandle obj2);
     void MarkReached(int stage);
+    // The soldier enters the stage: its clock starts.
+    void StartStageClock();
+    // A stage won: its record kept where beaten, and the win panel's time and "NEW BEST" line.
+    void KeepRecord(int stage);
+    void ShowWinTime(bool shown);
     void PlacePlayerAtTopLeft(float unitsFromLeftEdge);
     // Starts the random stream of the stage about to begin from the game's seed.
     void SeedStage();

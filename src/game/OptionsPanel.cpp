@@ -1,6 +1,7 @@
 #include "game/OptionsPanel.h"
 
 #include "audio/SoundManagerController.h"
+#include "game/ScoreOverlay.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
@@ -27,11 +28,12 @@ struct Range
     int def;
     int lo;
     int hi;
+    pf::UiText* OptionsPanel::*value; // the text showing it
 };
-constexpr Range kMusic = {SoundManagerController::kMusicVolumeKey, 100, 0, 100};
-constexpr Range kEffects = {SoundManagerController::kEffectsVolumeKey, 100, 0, 100};
-constexpr Range kSize = {TouchLayout::kSizeKey, 100, 50, 150};
-constexpr Range kOpacity = {TouchLayout::kOpacityKey, 100, 20, 100};
+constexpr Range kMusic = {SoundManagerController::kMusicVolumeKey, 100, 0, 100, &OptionsPanel::MusicValue};
+constexpr Range kEffects = {SoundManagerController::kEffectsVolumeKey, 100, 0, 100, &OptionsPanel::EffectsValue};
+constexpr Range kSize = {TouchLayout::kSizeKey, 100, 50, 150, &OptionsPanel::SizeValue};
+constexpr Range kOpacity = {TouchLayout::kOpacityKey, 100, 20, 100, &OptionsPanel::OpacityValue};
 
 void SetLabel(pf::UiText* text, const std::string& s)
 {
@@ -103,6 +105,7 @@ OptionsPanel::OptionsPanel()
     RegisterOperation("BtnFullscreen", &OptionsPanel::BtnFullscreen);
     RegisterOperation("BtnScaling", &OptionsPanel::BtnScaling);
     RegisterOperation("BtnLeftHanded", &OptionsPanel::BtnLeftHanded);
+    RegisterOperation("BtnTimer", &OptionsPanel::BtnTimer);
     RegisterOperation("BtnResetKeys", &OptionsPanel::BtnResetKeys);
     RegisterOperation("BtnHowToPlay", &OptionsPanel::BtnHowToPlay);
 }
@@ -131,7 +134,11 @@ void OptionsPanel::Hook()
     {
         if (slider != nullptr)
         {
-            slider->onChanged = [this, r](float v) { SetPercent(r.key, v, r.lo, r.hi); };
+            slider->onChanged = [this, r](float v)
+            {
+                SetPercent(r.key, v, r.lo, r.hi);
+                ShowPercent(this->*r.value, r.key, r.def, r.lo, r.hi);
+            };
         }
     };
     hook(MusicSlider, kMusic);
@@ -172,6 +179,14 @@ void OptionsPanel::SetPercent(const char* key, float value, int lo, int hi)
     }
 }
 
+void OptionsPanel::ShowPercent(pf::UiText* text, const char* key, int def, int lo, int hi)
+{
+    if (text != nullptr)
+    {
+        text->SetText(std::to_string(settings().GetIntInRange(key, def, lo, hi)) + "%");
+    }
+}
+
 void OptionsPanel::Refresh()
 {
     auto show = [this](pf::UiSlider* slider, Range r)
@@ -180,6 +195,7 @@ void OptionsPanel::Refresh()
         {
             slider->SetValue(SliderOf(r.key, r.def, r.lo, r.hi), false);
         }
+        ShowPercent(this->*r.value, r.key, r.def, r.lo, r.hi);
     };
     show(MusicSlider, kMusic);
     show(EffectsSlider, kEffects);
@@ -189,6 +205,7 @@ void OptionsPanel::Refresh()
     SetLabel(TxtFullscreen, s.GetIntInRange(pf::kFullscreenKey, 0, 0, 1) != 0 ? "ON" : "OFF");
     SetLabel(TxtScaling, s.GetIntInRange(pf::kScalingKey, 0, 0, 1) != 0 ? "PIXEL" : "FILL");
     SetLabel(TxtLeftHanded, s.GetIntInRange(TouchLayout::kLeftHandedKey, 0, 0, 1) != 0 ? "ON" : "OFF");
+    SetLabel(TxtTimer, s.GetIntInRange(ScoreOverlay::kTimerKey, 0, 0, 1) != 0 ? "ON" : "OFF");
     const pf::KeyBindings& b = world().bindings();
     for (std::size_t i = 0; i < KeyTexts.size() && i < kActions; ++i)
     {
@@ -309,6 +326,13 @@ void OptionsPanel::BtnLeftHanded()
     Refresh();
 }
 
+void OptionsPanel::BtnTimer()
+{
+    const int on = settings().GetIntInRange(ScoreOverlay::kTimerKey, 0, 0, 1);
+    settings().SetInt(ScoreOverlay::kTimerKey, on != 0 ? 0 : 1);
+    Refresh();
+}
+
 void OptionsPanel::BtnResetKeys()
 {
     EndCapture();
@@ -336,6 +360,11 @@ void OptionsPanel::Register(pf::Registry& registry)
         .Field("TxtFullscreen", &OptionsPanel::TxtFullscreen)
         .Field("TxtScaling", &OptionsPanel::TxtScaling)
         .Field("TxtLeftHanded", &OptionsPanel::TxtLeftHanded)
+        .Field("TxtTimer", &OptionsPanel::TxtTimer)
+        .Field("MusicValue", &OptionsPanel::MusicValue)
+        .Field("EffectsValue", &OptionsPanel::EffectsValue)
+        .Field("SizeValue", &OptionsPanel::SizeValue)
+        .Field("OpacityValue", &OptionsPanel::OpacityValue)
         .Field("KeyButtons", &OptionsPanel::KeyButtons)
         .Field("KeyTexts", &OptionsPanel::KeyTexts)
         .Field("PadButtons", &OptionsPanel::PadButtons)

@@ -164,15 +164,30 @@ TEST(AroundTheStages, TheFurthestStageReachedIsKeptAndTheHomeScreenContinuesFrom
     EXPECT_TRUE(Child(home, "BtnPickStage")->activeSelf());
     EXPECT_EQ(select->TxtContinue->text(), "CONTINUE STAGE 3");
     EXPECT_EQ(Focused(g.world), "BtnStart") << "the start button keeps the focus";
+    EXPECT_EQ(select->stage(), 3);
 
-    std::vector<int> picked;
-    for (int i = 0; i < 4; ++i)
+    // PICK STAGE opens the stage select on the furthest stage reached; the ones beyond are locked.
+    Child(home, "BtnPickStage")->GetComponent<pf::UiButton>()->Press();
+    g.world.Step();
+    pf::GameObject* stages = g.world.scene().Find("Canvas/PanelStages");
+    ASSERT_TRUE(stages->activeInHierarchy());
+    EXPECT_EQ(Focused(g.world), "Stage3");
+    for (int stage = 1; stage <= 8; ++stage)
     {
-        select->btnPickStage();
-        picked.push_back(select->stage());
+        pf::GameObject* tile = Child(stages, ("Stage" + std::to_string(stage)).c_str());
+        EXPECT_EQ(Child(tile, "Best")->GetComponent<pf::UiText>()->text() == "LOCKED", stage > 3) << stage;
     }
-    EXPECT_EQ(picked, (std::vector<int>{2, 1, 3, 2}));
-    select->btnContinueGame();
+    g.Key(pf::Key::Right);
+    ASSERT_EQ(Focused(g.world), "Stage4");
+    g.Key(pf::Key::Return);
+    EXPECT_TRUE(stages->activeInHierarchy()) << "stage 4 is locked";
+    EXPECT_EQ(Child(stages, "TxtStatus")->GetComponent<pf::UiText>()->text(), "STAGE 4 IS LOCKED: WIN STAGE 3 FIRST");
+    g.Key(pf::Key::Left);
+    g.Key(pf::Key::Left);
+    EXPECT_EQ(Focused(g.world), "Stage2");
+    EXPECT_EQ(Child(Child(stages, "Stage2"), "Name")->GetComponent<pf::UiText>()->text(), "BASE 1");
+    g.Key(pf::Key::Return);
+    EXPECT_FALSE(stages->activeInHierarchy());
     EXPECT_EQ(g.State(), "title");
     g.Seconds(4.0f);
     EXPECT_EQ(g.State(), "playing");
@@ -245,21 +260,26 @@ TEST(AroundTheStages, TheOverlayShowsTheScoreAndTheHighScoreOnceItIsBeaten)
     }
 }
 
-TEST(AroundTheStages, EscapeOnTheHomeScreenAsksToQuitAndTheNewButtonsComeAfterTheOldOnes)
+TEST(AroundTheStages, EscapeOnTheHomeScreenAsksToQuitAndTheArrowsGoByTheLayout)
 {
     Shell g;
     g.world.settings().SetInt(game::IGameController::kStageReachedKey, 4);
     g.gc->btnHome();
     g.world.Step();
     std::vector<std::string> order;
-    for (int i = 0; i < 9; ++i)
+    for (pf::Key k : {pf::Key::Down, pf::Key::Down, pf::Key::Down, pf::Key::Right, pf::Key::Right, pf::Key::Up,
+                      pf::Key::Up, pf::Key::Left})
     {
+        g.Key(k);
         order.push_back(Focused(g.world));
-        g.Key(pf::Key::Down);
     }
-    const std::vector<std::string> expected = {"BtnStart",    "BtnSoundHome", "BtnVideo", "BtnShare",
-                                               "BtnContinue", "BtnPickStage", "BtnQuit",  "BtnOptions", "BtnStart"};
+    // Down from START to the sound icon under it and on to the bottom row, where Down stays; Up from
+    // QUIT in the lower right corner to OPTIONS in the upper one, where Up stays.
+    const std::vector<std::string> expected = {"BtnSoundHome", "BtnContinue", "BtnContinue", "BtnPickStage",
+                                               "BtnQuit",      "BtnOptions",  "BtnOptions",  "BtnStart"};
     EXPECT_EQ(order, expected);
+    g.gc->btnHome();
+    g.world.Step();
 
     pf::GameObject* quit = g.world.scene().Find("Canvas/PanelQuit");
     ASSERT_NE(quit, nullptr);
