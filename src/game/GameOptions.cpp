@@ -1,11 +1,14 @@
 #include "game/GameOptions.h"
 
+#include "game/BestRuns.h"
 #include "game/ControlsCard.h"
 #include "game/IGameController.h"
 #include "game/MonkeyReferee.h"
 #include "platform/app/App.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace game
 {
@@ -23,6 +26,30 @@ void AddGameOptions(pf::AppOptions& options)
         {"--level", {"1", "2", "3", "4", "5", "6", "7", "8"}, "the stage the start button begins", "1", true});
     options.gameOptions.push_back({"--monkey-lives", {"normal", "endless"},
                                    "endless tops random play's lives up, so it reaches the bosses", "normal", true});
+    // A kept run's: the points toward the next extra life its game began with, and the content it was
+    // made with (a run made with other content is refused).
+    std::vector<std::string> points = {"keep"};
+    for (int p = 0; p < 3000; p += 100)
+    {
+        points.push_back(std::to_string(p));
+    }
+    options.gameOptions.push_back(
+        {"--tangmang", points, "the points toward the next extra life to begin with (keep: as stored)", "keep", true});
+    pf::AppGameOption content = {"--content", {"any"}, "the content a recording was made with (any: none named)",
+                                 "any", true};
+    content.anyWord = true;
+    options.gameOptions.push_back(content);
+}
+
+bool CheckRecordedContent(const pf::AppOptions& options, std::string& error)
+{
+    const std::string& content = options.GameOption("--content");
+    if (content.empty() || content == "any" || content == BestRuns::ContentVersion())
+    {
+        return true;
+    }
+    error = BestRuns::kOtherStages;
+    return false;
 }
 
 void ApplyGameOptions(const pf::AppOptions& options, MonkeyReferee& referee)
@@ -34,6 +61,10 @@ void ApplyGameOptions(const pf::AppOptions& options, MonkeyReferee& referee)
     const int level = std::atoi(options.GameOption("--level").c_str());
     IGameController::StartLevel = level > 0 ? level : 1;
     referee.endlessLives = options.GameOption("--monkey-lives") == "endless";
+    const std::string& points = options.GameOption("--tangmang");
+    IGameController::StartTangMang = points.empty() || points == "keep" ? -1 : std::atoi(points.c_str());
+    BestRuns::AssetsDir = options.assetsDir;
+    BestRuns::Ads = options.GameOption("--ads").empty() ? "fail" : options.GameOption("--ads");
     // A replay, a recording or random play starts on the home screen like every other run.
     ControlsCard::ShowOnFirstStart =
         !options.headless && options.replayPath.empty() && options.recordPath.empty() && !options.monkey;
@@ -41,7 +72,8 @@ void ApplyGameOptions(const pf::AppOptions& options, MonkeyReferee& referee)
 
 SavedGameOptions::SavedGameOptions()
     : m_ads(ads::MobileAds::options()), m_startLevel(IGameController::StartLevel),
-      m_showControls(ControlsCard::ShowOnFirstStart)
+      m_showControls(ControlsCard::ShowOnFirstStart), m_tangMang(IGameController::StartTangMang),
+      m_assetsDir(BestRuns::AssetsDir), m_adsName(BestRuns::Ads)
 {
 }
 
@@ -50,6 +82,9 @@ SavedGameOptions::~SavedGameOptions()
     ads::MobileAds::Configure(m_ads);
     IGameController::StartLevel = m_startLevel;
     ControlsCard::ShowOnFirstStart = m_showControls;
+    IGameController::StartTangMang = m_tangMang;
+    BestRuns::AssetsDir = m_assetsDir;
+    BestRuns::Ads = m_adsName;
 }
 
 } // namespace game

@@ -2,6 +2,8 @@
 
 #include "ads/AdSdk.h"
 
+#include <string>
+
 namespace pf
 {
 struct AppOptions;
@@ -13,8 +15,13 @@ namespace game
 class MonkeyReferee;
 
 // The game's own options, on the command line and in recordings: --ads (how the local ad network
-// answers), --level (the stage the start button begins) and --monkey-lives (random play's lives).
+// answers), --level (the stage the start button begins), --monkey-lives (random play's lives), and a
+// kept run's --tangmang (the points toward an extra life it began with) and --content (what made it).
 void AddGameOptions(pf::AppOptions& options);
+
+// False with "this run was recorded with other stages" when --content (a recording's "content" line)
+// names content other than this game's.
+bool CheckRecordedContent(const pf::AppOptions& options, std::string& error);
 
 // What those options set before the scene is built: the ad network's answers, the first stage, the
 // referee's endless lives, and whether the controls card shows at the start (a player's own game only).
@@ -35,6 +42,9 @@ private:
     ads::AdSdkOptions m_ads;
     int m_startLevel = 1;
     bool m_showControls = false;
+    int m_tangMang = -1;
+    std::string m_assetsDir;
+    std::string m_adsName;
 };
 
 } // namespace game

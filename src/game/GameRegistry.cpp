@@ -31,6 +31,7 @@
 #include "game/SoundSettingPicture.h"
 #include "game/StageGrid.h"
 #include "game/StageSelect.h"
+#include "game/WatchBar.h"
 #include "platform/content/Registry.h"
 #include "player/Bullet4.h"
 #include "player/Bullet5.h"
@@ -137,6 +138,7 @@ void RegisterGameBehaviours(pf::Registry& r)
     SoundSettingPicture::Register(r);
     StageSelect::Register(r);
     StageGrid::Register(r);
+    WatchBar::Register(r);
     SoundManagerController::Register(r);
     API::Register(r);
     BedaMove::Register(r);

@@ -3,6 +3,7 @@
 #include "ads/API.h"
 #include "audio/SoundManagerController.h"
 #include "game/MainView.h"
+#include "game/StageGrid.h"
 #include "game/StageRecords.h"
 #include "game/StageTable.h"
 #include "game/Tags.h"
@@ -10,7 +11,9 @@
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
 #include "platform/core/ObjectPool.h"
+#include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/host/Host.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -25,6 +28,7 @@ namespace game
 
 IGameController* IGameController::Instance = nullptr;
 int IGameController::StartLevel = 1;
+int IGameController::StartTangMang = -1;
 
 IGameController::IGameController()
 {
@@ -93,6 +97,10 @@ void IGameController::OnCreate()
     settings().SetNote("TangMang", "TangMang: points toward the next extra life (one every 3000)");
     settings().SetNote("IsRemoveAds", "IsRemoveAds 1: no advertisements");
     StageRecords::Note(settings());
+    if (StartTangMang >= 0)
+    {
+        settings().SetInt("TangMang", StartTangMang);
+    }
     Show(JoyStickControl, false);
     Show(PanelMenu, false);
     CameraPause = false;
@@ -101,6 +109,17 @@ void IGameController::OnCreate()
 
 void IGameController::OnTick()
 {
+    if (m_firstTick)
+    {
+        m_firstTick = false;
+        // Back from watching a kept run: on the stage select it was begun from.
+        if (world().watching().returned && StageGrid::Instance != nullptr && PanelHome != nullptr &&
+            PanelHome->activeInHierarchy())
+        {
+            StageGrid::Instance->Open();
+        }
+    }
+    TakeDroppedRun();
     if (m_clockRunning && time().timeScale > 0.0f && !checkwin && !checklose)
     {
         StageFrames += 1;
@@ -139,6 +158,60 @@ void IGameController::KeepRecord(int stage)
     }
     ShowWinTime(FindStage(stage) != nullptr);
     Show(NewBestWin, beaten.time);
+    if (beaten.time)
+    {
+        KeepRun(stage);
+    }
+}
+
+void IGameController::KeepRun(int stage)
+{
+    const pf::InputTape& tape = world().tape();
+    const std::string path = BestRuns::PathOf(settings(), stage);
+    if (!m_runKeepable || m_runStart.stage != stage || !tape.enabled() || tape.overflowed() || path.empty())
+    {
+        return;
+    }
+    const std::string text = BestRuns::Compose(m_runStart, tape, time().frameCount - 1, world().bindings());
+    std::string error;
+    if (!pf::SaveFileAtomically(path, text, error))
+    {
+        pf::Log("%s", error.c_str());
+        return;
+    }
+    pf::host::PersistSettings();
+}
+
+void IGameController::TakeDroppedRun()
+{
+    const std::string path = world().TakeDroppedFile();
+    if (path.empty())
+    {
+        return;
+    }
+    StageGrid* grid = StageGrid::Instance;
+    const bool atHome = PanelHome != nullptr && PanelHome->activeInHierarchy();
+    if (!atHome)
+    {
+        pf::Log("a dropped run plays from the home screen or the stage select");
+        return;
+    }
+    if (grid != nullptr && !grid->gameObject()->activeInHierarchy())
+    {
+        grid->Open();
+    }
+    std::string text;
+    std::string error;
+    int stage = 1;
+    if (!BestRuns::Read(path, text, error) || !BestRuns::Check(text, stage, error))
+    {
+        if (grid != nullptr)
+        {
+            grid->Say(error);
+        }
+        return;
+    }
+    world().RequestWatch(path);
 }
 
 void IGameController::OnDestroy()
@@ -187,6 +260,14 @@ void IGameController::MarkReached(int stage)
 void IGameController::StartRun(int stage)
 {
     level = FindStage(stage) != nullptr ? stage : 1;
+    // The kept run of this stage begins here: its input is taken from the next frame on.
+    m_runStart.seed = world().seed();
+    m_runStart.stage = level;
+    m_runStart.tangMang = settings().GetInt("TangMang", 0);
+    // The frame count includes the step being run; the tape counts frames from 0, as recordings do.
+    m_runStart.frame = time().frameCount - 1;
+    m_runKeepable = true;
+    world().tape().Mark(m_runStart.frame);
     Score = 0;
     HiScoreAtStart = settings().GetInt("MaxScore", 0);
     MarkReached(level);
@@ -212,6 +293,7 @@ pf::Routine IGameController::StartGame()
     if (level != 1)
     {
         // A game begun on a later stage (--level) starts it as the next-stage button would, plain weapon.
+        m_enteringFromTitle = true;
         btnNextLv();
         if (IPlayerController* player = PlayerOf(Player))
         {
@@ -264,6 +346,11 @@ void IGameController::SeedStage()
 
 void IGameController::btnNextLv()
 {
+    if (!m_enteringFromTitle)
+    {
+        m_runKeepable = false; // begun from the win panel, with what the stage before it left
+    }
+    m_enteringFromTitle = false;
     world().ReserveForPlay(); // the pool's spares and the engine's lists, before the stage starts
     ResetData();
     SeedStage();

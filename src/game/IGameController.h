@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/BestRuns.h"
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -27,6 +28,9 @@ public:
     static IGameController* Instance;
     // The stage the home screen's start button begins (--level N, or a replay's "level N" line).
     static int StartLevel;
+    // The points toward the next extra life a recording's game begins with (--tangmang); -1 keeps the
+    // stored ones.
+    static int StartTangMang;
     // The settings key of the furthest stage reached (1 to 8), which the home screen offers to continue.
     static constexpr const char* kStageReachedKey = "StageReached";
 
@@ -168,6 +172,16 @@ private:
     std::vector<pf::GameObject*> m_swept; // kept between resets, so that a reset allocates nothing
     bool m_clockRunning = false;
     int m_scoreAtEntry = 0;
+    // How this stage was begun, for its kept run: from a title card (START, CONTINUE, RETRY, a stage of
+    // the stage select) it can be replayed from the home screen; from the win panel it carries the
+    // lives and weapon of the stage before it, and is not kept.
+    BestRuns::Start m_runStart;
+    bool m_runKeepable = false;
+    bool m_enteringFromTitle = false;
+    bool m_firstTick = true;
+    void KeepRun(int stage);
+    // A run dropped on the window: watched at once from the home screen or the stage select.
+    void TakeDroppedRun();
     pf::Routine StartGame();
     pf::Routine Lose();
     pf::Routine RecyCle(pf::ObjectHandle obj, pf::ObjectHandle obj2);

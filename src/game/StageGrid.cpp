@@ -1,5 +1,6 @@
 #include "game/StageGrid.h"
 
+#include "game/BestRuns.h"
 #include "game/IGameController.h"
 #include "game/StageRecords.h"
 #include "game/StageTable.h"
@@ -8,12 +9,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
+#include "platform/host/Host.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiText.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace game
@@ -205,14 +208,52 @@ void StageGrid::BtnPlay()
     gc->StartRun(m_selected);
 }
 
+bool StageGrid::KeptRun(std::string& path, std::string& text)
+{
+    path = BestRuns::PathOf(settings(), m_selected);
+    std::string error;
+    int stage = 0;
+    if (path.empty() || !std::filesystem::exists(path))
+    {
+        Say("NO RUN OF STAGE " + std::to_string(m_selected) + " IS KEPT YET");
+        return false;
+    }
+    if (!BestRuns::Read(path, text, error) || !BestRuns::Check(text, stage, error))
+    {
+        Say(error);
+        return false;
+    }
+    return true;
+}
+
 void StageGrid::BtnWatch()
 {
-    Say("no run of this stage is kept yet");
+    std::string path;
+    std::string text;
+    if (!KeptRun(path, text))
+    {
+        return;
+    }
+    SetText(TxtStatus, "");
+    world().RequestWatch(path);
 }
 
 void StageGrid::BtnExport()
 {
-    Say("no run of this stage is kept yet");
+    std::string path;
+    std::string text;
+    if (!KeptRun(path, text))
+    {
+        return;
+    }
+    std::string where;
+    std::string error;
+    if (!pf::host::ExportFile("eightfronts-stage" + std::to_string(m_selected) + "-best.txt", text, where, error))
+    {
+        Say(error);
+        return;
+    }
+    Say("SAVED TO " + where);
 }
 
 void StageGrid::Say(std::string_view line)

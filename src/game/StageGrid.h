@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +58,9 @@ private:
     // Reached, so it can be played.
     bool IsOpen(int stage) const;
     void TileClicked(int stage);
+    // The picked stage's kept run, read and checked; false (and the line said) when there is none or
+    // it cannot be played.
+    bool KeptRun(std::string& path, std::string& text);
 
     bool m_hooked = false;
     int m_selected = 1;

@@ -56,6 +56,28 @@ std::string SettingsFolder() { return "/persist"; }
 
 bool HasThreads() { return false; }
 
+bool ExportFile(const std::string& name, const std::string& text, std::string& where, std::string& error)
+{
+    (void)error;
+    // A download of the text, under its name, through a link the page clicks for the player.
+    EM_ASM(
+        {
+            var blob = new Blob([UTF8ToString($1)], {type : 'text/plain'});
+            var a = document.createElement('a');
+            a.href = URL.createObjectURL(blob);
+            a.download = UTF8ToString($0);
+            document.body.appendChild(a);
+            a.click();
+            setTimeout(function() {
+                URL.revokeObjectURL(a.href);
+                a.remove();
+            }, 1000);
+        },
+        name.c_str(), text.c_str());
+    where = "your downloads";
+    return true;
+}
+
 void PersistSettings()
 {
     // Copies the folder to the browser's store in one transaction: a reload during it keeps the last
