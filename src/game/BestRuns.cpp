@@ -121,19 +121,21 @@ std::string BestRuns::Compose(const Start& start, const pf::InputTape& tape, std
     down.code = static_cast<std::uint8_t>(pf::Key::Return);
     pf::InputEvent up = down;
     up.kind = pf::InputEvent::Kind::KeyUp;
-    r.events.push_back({kStartFrame, down});
-    r.events.push_back({kStartFrame + 1, up});
+    // At the very frame it was pressed: the game before it (the home screen's moments) plays the same.
+    r.events.push_back({start.frame, down});
+    r.events.push_back({start.frame + 1, up});
     for (const pf::RecordedEvent& e : tape.events())
     {
-        if (e.frame > start.frame && e.frame <= winFrame)
+        const bool sameUp = e.frame == start.frame + 1 && e.event.kind == up.kind && e.event.code == up.code;
+        if (e.frame > start.frame && e.frame <= winFrame && !sameUp)
         {
-            r.events.push_back({e.frame - start.frame + kStartFrame, e.event});
+            r.events.push_back(e);
         }
     }
     std::stable_sort(r.events.begin(), r.events.end(),
                      [](const pf::RecordedEvent& a, const pf::RecordedEvent& b) { return a.frame < b.frame; });
     r.hasEnd = true;
-    r.endFrame = winFrame - start.frame + kStartFrame + kAfterWin;
+    r.endFrame = winFrame + kAfterWin;
     std::string text = pf::FormatRecording(r);
     const std::size_t firstLine = text.find('\n') + 1;
     text.insert(firstLine, "# the best run of stage " + std::to_string(start.stage) + "\n");

@@ -14,15 +14,15 @@ namespace game
 {
 
 // The best run of each stage, kept beside the settings as a recording ("best-stage3.txt", the format
-// of any replay): the home screen's start pressed at frame 10 with the stage's "level" line, then the
-// player's input from the moment the stage was begun, to the win. It names the version of the game's
-// content it was made with ("content" line); a run made with other content is refused, never played.
+// of any replay): the home screen's start pressed (with the stage's "level" line) at the frame the
+// player began the stage, then the player's input to the win. Only the first stage begun since the game
+// started is kept: until then the game is as a replay starts it, after it the pools and the stages
+// hold what that stage left. A run names the version of the game's content it was made with
+// ("content" line); one made with other content is refused, never played.
 class BestRuns
 {
 public:
     static constexpr const char* kOtherStages = "this run was recorded with other stages";
-    // The frame of the replay's press of START.
-    static constexpr std::uint64_t kStartFrame = 10;
 
     // How the kept run's game was begun.
     struct Start

@@ -266,7 +266,8 @@ void IGameController::StartRun(int stage)
     m_runStart.tangMang = settings().GetInt("TangMang", 0);
     // The frame count includes the step being run; the tape counts frames from 0, as recordings do.
     m_runStart.frame = time().frameCount - 1;
-    m_runKeepable = true;
+    m_runKeepable = m_stagesBegun == 0;
+    m_stagesBegun += 1;
     world().tape().Mark(m_runStart.frame);
     Score = 0;
     HiScoreAtStart = settings().GetInt("MaxScore", 0);
@@ -349,6 +350,7 @@ void IGameController::btnNextLv()
     if (!m_enteringFromTitle)
     {
         m_runKeepable = false; // begun from the win panel, with what the stage before it left
+        m_stagesBegun += 1;
     }
     m_enteringFromTitle = false;
     world().ReserveForPlay(); // the pool's spares and the engine's lists, before the stage starts

@@ -172,11 +172,13 @@ private:
     std::vector<pf::GameObject*> m_swept; // kept between resets, so that a reset allocates nothing
     bool m_clockRunning = false;
     int m_scoreAtEntry = 0;
-    // How this stage was begun, for its kept run: from a title card (START, CONTINUE, RETRY, a stage of
-    // the stage select) it can be replayed from the home screen; from the win panel it carries the
-    // lives and weapon of the stage before it, and is not kept.
+    // How this stage was begun, for its kept run: the first stage begun since the game started, from a
+    // title card (START, CONTINUE, RETRY, a stage of the stage select), replays from the home screen;
+    // any later one meets what earlier stages left in the pools and stage objects (and one begun from
+    // the win panel carries their lives and weapon), and is not kept.
     BestRuns::Start m_runStart;
     bool m_runKeepable = false;
+    int m_stagesBegun = 0;
     bool m_enteringFromTitle = false;
     bool m_firstTick = true;
     void KeepRun(int stage);

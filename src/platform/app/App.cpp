@@ -988,8 +988,9 @@ void App::StartWatching(const std::string& path)
         return;
     }
     m_playerOptions = m_options;
+    // The game that comes back after the run is the player's, even when a replay began this one.
+    m_playerOptions.replayPath.clear();
     m_options.replayPath = path;
-    m_options.frames = -1;
     m_watchOn = true;
     m_watchLeave = false;
     m_world->watching() = World::Watching{};
@@ -999,6 +1000,14 @@ void App::StartWatching(const std::string& path)
         // The recording would not load: back to the player's game at once.
         std::fprintf(stderr, "eightfronts: %s could not be played\n", path.c_str());
         StopWatching();
+        return;
+    }
+    // The moments before its first input (the home screen waiting) go by at once.
+    const std::vector<RecordedEvent>& events = m_replayer->recording().events;
+    const std::uint64_t first = events.empty() ? 0 : events.front().frame;
+    while (m_world->time().frameCount < first && !m_broken && m_running)
+    {
+        StepOnce();
     }
 }
 
