@@ -136,7 +136,7 @@ bool StageGrid::IsOpen(int stage) const
 
 void StageGrid::Select(int stage)
 {
-    if (stage == m_selected || FindStage(stage) == nullptr)
+    if (stage == m_selected || !IsOpen(stage))
     {
         return;
     }
@@ -149,6 +149,11 @@ void StageGrid::TileClicked(int stage)
 {
     // The picked tile begins its stage (the focus picks as it moves, so Return begins the focused one);
     // a tap on another tile picks that one first.
+    if (!IsOpen(stage))
+    {
+        Say("STAGE " + std::to_string(stage) + " IS LOCKED: WIN STAGE " + std::to_string(stage - 1) + " FIRST");
+        return;
+    }
     if (stage == m_selected)
     {
         BtnPlay();
@@ -164,7 +169,8 @@ void StageGrid::OnTick()
     {
         return;
     }
-    // The pick follows the focus among the tiles.
+    // The pick follows the focus among the tiles of stages reached (a locked one keeps the last pick,
+    // so the focus can cross it on its way to WATCH or EXPORT).
     const pf::UiButton* focused = world().ui().focusedButton();
     for (std::size_t i = 0; i < Tiles.size(); ++i)
     {
@@ -200,8 +206,6 @@ void StageGrid::BtnPlay()
     }
     if (!IsOpen(m_selected))
     {
-        Say("STAGE " + std::to_string(m_selected) + " IS LOCKED: WIN STAGE " + std::to_string(m_selected - 1) +
-            " FIRST");
         return;
     }
     gameObject()->SetActive(false);

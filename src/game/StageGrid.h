@@ -19,7 +19,8 @@ namespace game
 
 // The stage select: the eight stages as a grid, each with its name, best score and best time; the
 // stages reached can be played, the others show locked (they take the focus, and say so when pressed). The focus (keys, gamepad) or a first tap picks
-// a stage; Return, a second tap or PLAY begins it; WATCH plays its best run and EXPORT writes it out.
+// a stage reached; Return, a second tap or PLAY begins it; WATCH plays its best run and EXPORT writes
+// it out.
 class StageGrid : public pf::Behaviour
 {
 public:

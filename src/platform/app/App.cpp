@@ -550,6 +550,12 @@ bool App::Start()
         m_window.GetSize(w, h);
         m_world->input().SetScreenSize(w, h);
     }
+    else if (!m_options.headless)
+    {
+        int w = 0, h = 0;
+        m_window.GetSize(w, h);
+        m_world->input().SetScreenSize(w, h);
+    }
     else if (!m_options.screenshotPath.empty())
     {
         if (!m_window.OpenOffscreen(error))
@@ -1038,6 +1044,8 @@ bool App::Rebuild()
     m_world->watching() = watching;
     m_live.clear();
     m_step.clear();
+    m_mapper.Reset(); // nothing held carries into the game that follows
+    m_backend.Release();
     m_accumulator = 0.0;
     m_replayEndSaid = false;
     m_endFrame = std::numeric_limits<std::uint64_t>::max();
