@@ -64,6 +64,14 @@ StageGrid::StageGrid()
     RegisterOperation("BtnExport", &StageGrid::BtnExport);
 }
 
+void StageGrid::OnDestroy()
+{
+    if (Instance == this)
+    {
+        Instance = nullptr;
+    }
+}
+
 void StageGrid::Hook()
 {
     if (m_hooked)

@@ -36,6 +36,7 @@ public:
     StageGrid();
     void OnEnable() override;
     void OnTick() override;
+    void OnDestroy() override;
     static void Register(pf::Registry& registry);
 
     // The buttons' handlers, bound by name in the scene.
