@@ -903,6 +903,11 @@ bool App::Frame()
     {
         HandleEvent(ev);
     }
+    std::string dropped = host::TakeDroppedFile();
+    if (!dropped.empty())
+    {
+        m_world->DropFile(std::move(dropped));
+    }
     Uint64 now = SDL_GetPerformanceCounter();
     const World::Watching& watching = m_world->watching();
     const int speed = m_watchOn ? (watching.paused ? 0 : std::clamp(watching.speed, 1, 4)) : 1;

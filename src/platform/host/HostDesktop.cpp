@@ -64,6 +64,8 @@ std::string SettingsFolder()
 
 bool HasThreads() { return true; }
 
+std::string TakeDroppedFile() { return {}; }
+
 bool ExportFile(const std::string& name, const std::string& text, std::string& where, std::string& error)
 {
     const char* home = std::getenv("HOME");

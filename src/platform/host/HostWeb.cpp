@@ -3,8 +3,31 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+namespace
+{
+// Where the page writes a file dropped on it, and whether one came since the game last looked.
+constexpr const char* kDroppedPath = "/tmp/dropped-run.txt";
+bool s_dropped = false;
+} // namespace
+
+// Called by the page (pre.js) once it has written a dropped file to kDroppedPath.
+extern "C" EMSCRIPTEN_KEEPALIVE void ef_file_dropped()
+{
+    s_dropped = true;
+}
+
 namespace pf::host
 {
+
+std::string TakeDroppedFile()
+{
+    if (!s_dropped)
+    {
+        return {};
+    }
+    s_dropped = false;
+    return kDroppedPath;
+}
 
 namespace
 {
