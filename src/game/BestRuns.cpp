@@ -109,7 +109,10 @@ std::string BestRuns::Compose(const Start& start, const pf::InputTape& tape, std
     {
         r.settings.emplace_back("level", std::to_string(start.stage));
     }
-    r.settings.emplace_back("tangmang", std::to_string(start.tangMang));
+    for (const auto& line : start.settings)
+    {
+        r.settings.push_back(line);
+    }
     r.settings.emplace_back("content", ContentVersion());
     for (const auto& line : bindings.RecordingLines())
     {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pf
 {
@@ -29,7 +31,9 @@ public:
     {
         std::uint64_t seed = 0;
         int stage = 1;
-        int tangMang = 0;         // points toward the next extra life when it began
+        // The settings its game began with that a recording must give back ("TangMang", the on-screen
+        // controls' size and side, the scaling), as option name and value.
+        std::vector<std::pair<std::string, std::string>> settings;
         std::uint64_t frame = 0;  // the frame its START (or CONTINUE, RETRY, a stage tile) was pressed
     };
 

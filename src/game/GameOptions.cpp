@@ -5,6 +5,8 @@
 #include "game/IGameController.h"
 #include "game/MonkeyReferee.h"
 #include "platform/app/App.h"
+#include "platform/render/Viewport.h"
+#include "player/TouchLayout.h"
 
 #include <cstdlib>
 #include <string>
@@ -12,6 +14,11 @@
 
 namespace game
 {
+
+const RecordedSetting kRecordedSettings[4] = {{"--tangmang", "TangMang"},
+                                               {"--touch-size", TouchLayout::kSizeKey},
+                                               {"--left-handed", TouchLayout::kLeftHandedKey},
+                                               {"--scaling", pf::kScalingKey}};
 
 void AddGameOptions(pf::AppOptions& options)
 {
@@ -35,10 +42,36 @@ void AddGameOptions(pf::AppOptions& options)
     }
     options.gameOptions.push_back(
         {"--tangmang", points, "the points toward the next extra life to begin with (keep: as stored)", "keep", true});
+    // And the settings that decide where a finger lands: the on-screen controls' size and side, the scaling.
+    std::vector<std::string> sizes = {"keep"};
+    for (int size = 50; size <= 150; size += 10)
+    {
+        sizes.push_back(std::to_string(size));
+    }
+    options.gameOptions.push_back(
+        {"--touch-size", sizes, "the on-screen controls' size to begin with, percent (keep: as stored)", "keep", true});
+    options.gameOptions.push_back(
+        {"--left-handed", {"keep", "0", "1"}, "the on-screen controls' side to begin with (keep: as stored)", "keep", true});
+    options.gameOptions.push_back(
+        {"--scaling", {"keep", "0", "1"}, "the scaling to begin with, 1 pixel-perfect (keep: as stored)", "keep", true});
     pf::AppGameOption content = {"--content", {"any"}, "the content a recording was made with (any: none named)",
                                  "any", true};
     content.anyWord = true;
     options.gameOptions.push_back(content);
+}
+
+bool OptionAccepts(std::string_view option, const std::string& value)
+{
+    pf::AppOptions options;
+    AddGameOptions(options);
+    for (const pf::AppGameOption& g : options.gameOptions)
+    {
+        if (g.name == option)
+        {
+            return g.Accepts(value);
+        }
+    }
+    return false;
 }
 
 bool CheckRecordedContent(const pf::AppOptions& options, std::string& error)
@@ -61,8 +94,15 @@ void ApplyGameOptions(const pf::AppOptions& options, MonkeyReferee& referee)
     const int level = std::atoi(options.GameOption("--level").c_str());
     IGameController::StartLevel = level > 0 ? level : 1;
     referee.endlessLives = options.GameOption("--monkey-lives") == "endless";
-    const std::string& points = options.GameOption("--tangmang");
-    IGameController::StartTangMang = points.empty() || points == "keep" ? -1 : std::atoi(points.c_str());
+    IGameController::StartSettings.clear();
+    for (const RecordedSetting& r : kRecordedSettings)
+    {
+        const std::string& value = options.GameOption(r.option);
+        if (!value.empty() && value != "keep")
+        {
+            IGameController::StartSettings.emplace_back(r.key, std::atoi(value.c_str()));
+        }
+    }
     BestRuns::AssetsDir = options.assetsDir;
     BestRuns::Ads = options.GameOption("--ads").empty() ? "fail" : options.GameOption("--ads");
     // A replay, a recording or random play starts on the home screen like every other run.
@@ -72,7 +112,7 @@ void ApplyGameOptions(const pf::AppOptions& options, MonkeyReferee& referee)
 
 SavedGameOptions::SavedGameOptions()
     : m_ads(ads::MobileAds::options()), m_startLevel(IGameController::StartLevel),
-      m_showControls(ControlsCard::ShowOnFirstStart), m_tangMang(IGameController::StartTangMang),
+      m_showControls(ControlsCard::ShowOnFirstStart), m_startSettings(IGameController::StartSettings),
       m_assetsDir(BestRuns::AssetsDir), m_adsName(BestRuns::Ads)
 {
 }
@@ -82,7 +122,7 @@ SavedGameOptions::~SavedGameOptions()
     ads::MobileAds::Configure(m_ads);
     IGameController::StartLevel = m_startLevel;
     ControlsCard::ShowOnFirstStart = m_showControls;
-    IGameController::StartTangMang = m_tangMang;
+    IGameController::StartSettings = m_startSettings;
     BestRuns::AssetsDir = m_assetsDir;
     BestRuns::Ads = m_adsName;
 }

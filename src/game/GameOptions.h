@@ -3,6 +3,9 @@
 #include "ads/AdSdk.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace pf
 {
@@ -14,10 +17,21 @@ namespace game
 
 class MonkeyReferee;
 
+// A recorded option that sets a settings key when the game begins (--tangmang sets "TangMang").
+struct RecordedSetting
+{
+    const char* option;
+    const char* key;
+};
+extern const RecordedSetting kRecordedSettings[4];
+
 // The game's own options, on the command line and in recordings: --ads (how the local ad network
 // answers), --level (the stage the start button begins), --monkey-lives (random play's lives), and a
 // kept run's --tangmang (the points toward an extra life it began with) and --content (what made it).
 void AddGameOptions(pf::AppOptions& options);
+
+// Whether one of the game's options takes that value (so a recording may name it).
+bool OptionAccepts(std::string_view option, const std::string& value);
 
 // False with "this run was recorded with other stages" when --content (a recording's "content" line)
 // names content other than this game's.
@@ -42,7 +56,7 @@ private:
     ads::AdSdkOptions m_ads;
     int m_startLevel = 1;
     bool m_showControls = false;
-    int m_tangMang = -1;
+    std::vector<std::pair<std::string, int>> m_startSettings;
     std::string m_assetsDir;
     std::string m_adsName;
 };

@@ -2,6 +2,7 @@
 
 #include "ads/API.h"
 #include "audio/SoundManagerController.h"
+#include "game/GameOptions.h"
 #include "game/MainView.h"
 #include "game/StageGrid.h"
 #include "game/StageRecords.h"
@@ -28,7 +29,7 @@ namespace game
 
 IGameController* IGameController::Instance = nullptr;
 int IGameController::StartLevel = 1;
-int IGameController::StartTangMang = -1;
+std::vector<std::pair<std::string, int>> IGameController::StartSettings;
 
 IGameController::IGameController()
 {
@@ -97,9 +98,9 @@ void IGameController::OnCreate()
     settings().SetNote("TangMang", "TangMang: points toward the next extra life (one every 3000)");
     settings().SetNote("IsRemoveAds", "IsRemoveAds 1: no advertisements");
     StageRecords::Note(settings());
-    if (StartTangMang >= 0)
+    for (const auto& [key, value] : StartSettings)
     {
-        settings().SetInt("TangMang", StartTangMang);
+        settings().SetInt(key, value);
     }
     Show(JoyStickControl, false);
     Show(PanelMenu, false);
@@ -263,7 +264,16 @@ void IGameController::StartRun(int stage)
     // The kept run of this stage begins here: its input is taken from the next frame on.
     m_runStart.seed = world().seed();
     m_runStart.stage = level;
-    m_runStart.tangMang = settings().GetInt("TangMang", 0);
+    m_runStart.settings.clear();
+    for (const RecordedSetting& r : kRecordedSettings)
+    {
+        // Only values a recording can name (the sliders' steps); others are left to the replay's defaults.
+        const std::string value = std::to_string(settings().GetInt(r.key, 0));
+        if ((settings().HasKey(r.key) || std::string_view(r.option) == "--tangmang") && OptionAccepts(r.option, value))
+        {
+            m_runStart.settings.emplace_back(r.option + 2, value);
+        }
+    }
     // The frame count includes the step being run; the tape counts frames from 0, as recordings do.
     m_runStart.frame = time().frameCount - 1;
     m_runKeepable = m_stagesBegun == 0;

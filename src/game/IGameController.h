@@ -10,6 +10,8 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace pf
@@ -28,9 +30,9 @@ public:
     static IGameController* Instance;
     // The stage the home screen's start button begins (--level N, or a replay's "level N" line).
     static int StartLevel;
-    // The points toward the next extra life a recording's game begins with (--tangmang); -1 keeps the
-    // stored ones.
-    static int StartTangMang;
+    // Settings a recording's game begins with, whatever the store holds (a kept run's --tangmang,
+    // --touch-size, --left-handed, --scaling): key and value.
+    static std::vector<std::pair<std::string, int>> StartSettings;
     // The settings key of the furthest stage reached (1 to 8), which the home screen offers to continue.
     static constexpr const char* kStageReachedKey = "StageReached";
 
