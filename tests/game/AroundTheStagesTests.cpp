@@ -5,6 +5,7 @@
 #include "ads/AdSdk.h"
 #include "game/ScoreOverlay.h"
 #include "game/Snapshot.h"
+#include "game/StageGrid.h"
 #include "game/StageSelect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
@@ -300,4 +301,35 @@ TEST(AroundTheStages, EscapeOnTheHomeScreenAsksToQuitAndTheArrowsGoByTheLayout)
     g.world.input().touchFirst = true; // a phone build: no quit button of its own on the home screen
     g.world.Step();
     EXPECT_FALSE(Child(g.gc->PanelHome, "BtnQuit")->activeSelf());
+}
+
+TEST(AroundTheStages, OnTheStageSelectAFirstTapPicksAStageAndASecondBeginsIt)
+{
+    Shell g;
+    g.world.settings().SetInt(game::IGameController::kStageReachedKey, 3);
+    g.gc->btnHome();
+    g.world.Step();
+    Child(g.gc->PanelHome, "BtnPickStage")->GetComponent<pf::UiButton>()->Press();
+    g.world.Step();
+    pf::GameObject* stages = g.world.scene().Find("Canvas/PanelStages");
+    auto* grid = stages->GetComponent<game::StageGrid>();
+    ASSERT_EQ(grid->selected(), 3);
+    // Stage 1's tile is the grid's upper left one, stage 6's the second of the lower row (locked).
+    const float x1 = (240.0f - 171.0f) / 480.0f;
+    const float x6 = (240.0f - 57.0f) / 480.0f;
+    const float yTop = (135.0f - 55.0f) / 270.0f;
+    const float yLow = (135.0f + 21.0f) / 270.0f;
+    g.FingerDown(x6, yLow);
+    g.FingerUp();
+    EXPECT_EQ(grid->selected(), 3) << "a locked stage is not picked";
+    EXPECT_EQ(Child(stages, "TxtStatus")->GetComponent<pf::UiText>()->text(), "STAGE 6 IS LOCKED: WIN STAGE 5 FIRST");
+    g.FingerDown(x1, yTop);
+    g.FingerUp();
+    EXPECT_EQ(grid->selected(), 1);
+    EXPECT_TRUE(stages->activeInHierarchy()) << "the first tap only picks";
+    g.FingerDown(x1, yTop);
+    g.FingerUp();
+    EXPECT_FALSE(stages->activeInHierarchy());
+    EXPECT_EQ(g.State(), "title");
+    EXPECT_EQ(g.gc->level, 1);
 }
