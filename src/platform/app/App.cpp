@@ -1053,6 +1053,7 @@ bool App::Rebuild()
     m_backend.Release();
     m_accumulator = 0.0;
     m_replayEndSaid = false;
+    m_nextSnapshot = 0; // the frames asked for are the new game's
     m_endFrame = std::numeric_limits<std::uint64_t>::max();
     return Start();
 }
