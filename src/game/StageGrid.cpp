@@ -23,6 +23,7 @@ namespace game
 {
 
 StageGrid* StageGrid::Instance = nullptr;
+int StageGrid::Watched = 0;
 
 namespace
 {
@@ -95,7 +96,8 @@ void StageGrid::OnEnable()
     Hook();
     IGameController* gc = IGameController::Instance;
     m_reached = gc != nullptr ? gc->StageReached() : 1;
-    m_selected = m_reached;
+    m_selected = world().watching().returned && IsOpen(Watched) ? Watched : m_reached;
+    Watched = 0; // once: later openings begin on the furthest stage again
     SetText(TxtStatus, "");
     Refresh();
     // The furthest stage reached has the focus as the panel opens.
@@ -247,6 +249,7 @@ void StageGrid::BtnWatch()
         return;
     }
     SetText(TxtStatus, "");
+    Watched = m_selected;
     world().RequestWatch(path);
 }
 

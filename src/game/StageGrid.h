@@ -52,6 +52,9 @@ public:
     void Say(std::string_view line);
     // The stage select in the scene, or nullptr.
     static StageGrid* Instance;
+    // The stage whose run was last sent to be watched: the stage select opens on it when the game is
+    // built again after the watching.
+    static int Watched;
 
 private:
     void Hook();

@@ -152,3 +152,23 @@ TEST(BestRuns, ExportWritesTheRunUnderItsNameAndADroppedFileIsWatchedOrRefusedIn
     EXPECT_EQ(g.world.TakeWatchRequest(), "");
     EXPECT_EQ(std::string(g.world.TakeDroppedFile()), "");
 }
+
+TEST(BestRuns, TheGameBuiltAgainAfterAWatchedRunOpensOnTheStageSelectAtTheStageWatched)
+{
+    test::ShippedGame g;
+    g.world.settings().SetInt(game::IGameController::kStageReachedKey, 3);
+    g.world.watching().returned = true; // as the window builds the game after a kept run ends
+    game::StageGrid::Watched = 2;
+    g.world.Step();
+    g.world.Step();
+    pf::GameObject* stages = g.world.scene().Find("Canvas/PanelStages");
+    ASSERT_TRUE(stages->activeInHierarchy());
+    EXPECT_EQ(stages->GetComponent<game::StageGrid>()->selected(), 2);
+    EXPECT_EQ(g.world.ui().focusedButton()->gameObject()->name(), "Stage2");
+    // Opened again later, it begins on the furthest stage as ever.
+    stages->GetComponent<game::StageGrid>()->Back();
+    g.world.Step();
+    stages->GetComponent<game::StageGrid>()->Open();
+    g.world.Step();
+    EXPECT_EQ(stages->GetComponent<game::StageGrid>()->selected(), 3);
+}
