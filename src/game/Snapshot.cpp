@@ -7,11 +7,15 @@
 #include "game/DifficultyTable.h"
 #include "game/IGameController.h"
 #include "game/MainView.h"
+#include "game/StageRecords.h"
+#include "game/StageTable.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiButton.h"
 #include "player/IPlayerController.h"
 
 #include <nlohmann/json.hpp>
@@ -170,8 +174,10 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
                 panels.push_back(name);
             }
         }
-        // The screens over the menus: the options and the controls card.
-        for (const char* name : {"PanelOptions", "PanelControls"})
+        // The screens over the menus: the options, the controls card, the stage select, the closing
+        // screen and the questions.
+        for (const char* name :
+             {"PanelOptions", "PanelControls", "PanelStages", "PanelClosing", "PanelQuit", "PanelLeave"})
         {
             if (Active(world.scene().Find(std::string("Canvas/") + name)))
             {
@@ -180,6 +186,10 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
         }
     }
     j["panels"] = panels;
+    const pf::UiButton* focused = world.ui().focusedButton();
+    j["focus"] = focused != nullptr && focused->gameObject() != nullptr
+                     ? nlohmann::ordered_json(focused->gameObject()->name())
+                     : nlohmann::ordered_json();
 
     std::map<std::string, int> counts;
     for (const pf::GameObject* root : world.scene().roots())
@@ -196,6 +206,15 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
     j["enemies"] = enemies;
     j["MaxScore"] = world.settings().GetInt("MaxScore", 0);
     j["TangMang"] = world.settings().GetInt("TangMang", 0);
+    nlohmann::ordered_json records = nlohmann::ordered_json::object();
+    for (int stage = 1; FindStage(stage) != nullptr; ++stage)
+    {
+        const int time = StageRecords::BestTime(world.settings(), stage);
+        records[std::to_string(stage)] = {
+            {"time", time == StageRecords::kNoTime ? nlohmann::ordered_json() : nlohmann::ordered_json(time)},
+            {"score", StageRecords::BestScore(world.settings(), stage)}};
+    }
+    j["records"] = records;
     const ads::AdUnit* ad = ads::MobileAds::ShownAd();
     j["ad"] = ad == nullptr ? nlohmann::ordered_json() : nlohmann::ordered_json(ad->rewarded() ? "rewarded" : "interstitial");
     j["sound"] = world.settings().GetInt("sound", 0);

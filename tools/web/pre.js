@@ -48,3 +48,23 @@ function EF_StartAudioOnGesture() {
     }
     events.forEach(function (e) { document.addEventListener(e, resume, true); });
 }
+
+// A run dropped on the page: its text goes to /tmp/dropped-run.txt and the game is told (it checks it
+// and plays it, or says in one line why not). A file far too large to be a run is handed over empty.
+window.addEventListener('dragover', function (e) { e.preventDefault(); });
+window.addEventListener('drop', function (e) {
+    e.preventDefault();
+    var file = e.dataTransfer && e.dataTransfer.files && e.dataTransfer.files[0];
+    if (!file) {
+        return;
+    }
+    var hand = function (text) {
+        FS.writeFile('/tmp/dropped-run.txt', text);
+        Module['_ef_file_dropped']();
+    };
+    if (file.size > 4 * 1024 * 1024) {
+        hand('');
+        return;
+    }
+    file.text().then(hand, function () { hand(''); });
+});

@@ -33,6 +33,14 @@ bool HasThreads();
 // folder to its persistent store; the desktop's disk needs nothing more).
 void PersistSettings();
 
+// Hands a small text file to the player under a name: the desktop writes it into the user's home
+// folder (where says the path), the browser offers it as a download (where says so). False with one line.
+bool ExportFile(const std::string& name, const std::string& text, std::string& where, std::string& error);
+
+// A file the player dropped on the page since the last call (the browser's; the desktop window's
+// drops come as SDL events), or empty.
+std::string TakeDroppedFile();
+
 // Called once the audio device is open: the browser holds sound until the player's first touch,
 // click or key, and this resumes it then.
 void StartAudio();

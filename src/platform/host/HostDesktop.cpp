@@ -1,6 +1,11 @@
 #include "platform/host/Host.h"
 
+#include "platform/core/Settings.h"
+
 #include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #ifdef __linux__
 #include <unistd.h>
@@ -58,6 +63,20 @@ std::string SettingsFolder()
 }
 
 bool HasThreads() { return true; }
+
+std::string TakeDroppedFile() { return {}; }
+
+bool ExportFile(const std::string& name, const std::string& text, std::string& where, std::string& error)
+{
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0')
+    {
+        home = std::getenv("USERPROFILE");
+    }
+    const std::string dir = home != nullptr && home[0] != '\0' ? home : ".";
+    where = (std::filesystem::path(dir) / name).string();
+    return SaveFileAtomically(where, text, error);
+}
 
 void PersistSettings() {}
 

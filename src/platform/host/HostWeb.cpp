@@ -3,8 +3,31 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+namespace
+{
+// Where the page writes a file dropped on it, and whether one came since the game last looked.
+constexpr const char* kDroppedPath = "/tmp/dropped-run.txt";
+bool s_dropped = false;
+} // namespace
+
+// Called by the page (pre.js) once it has written a dropped file to kDroppedPath.
+extern "C" EMSCRIPTEN_KEEPALIVE void ef_file_dropped()
+{
+    s_dropped = true;
+}
+
 namespace pf::host
 {
+
+std::string TakeDroppedFile()
+{
+    if (!s_dropped)
+    {
+        return {};
+    }
+    s_dropped = false;
+    return kDroppedPath;
+}
 
 namespace
 {
@@ -55,6 +78,28 @@ std::string ProgramFolder()
 std::string SettingsFolder() { return "/persist"; }
 
 bool HasThreads() { return false; }
+
+bool ExportFile(const std::string& name, const std::string& text, std::string& where, std::string& error)
+{
+    (void)error;
+    // A download of the text, under its name, through a link the page clicks for the player.
+    EM_ASM(
+        {
+            var blob = new Blob([UTF8ToString($1)], {type : 'text/plain'});
+            var a = document.createElement('a');
+            a.href = URL.createObjectURL(blob);
+            a.download = UTF8ToString($0);
+            document.body.appendChild(a);
+            a.click();
+            setTimeout(function() {
+                URL.revokeObjectURL(a.href);
+                a.remove();
+            }, 1000);
+        },
+        name.c_str(), text.c_str());
+    where = "your downloads";
+    return true;
+}
 
 void PersistSettings()
 {

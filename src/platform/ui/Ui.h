@@ -66,9 +66,9 @@ public:
     void OnDestroy() override;
 };
 
-// A screen of the menus (home, pause, win, ...). The arrow keys and the d-pad move the focus among
-// the buttons of the topmost active navigable panel; the in-game overlay is not navigable, since
-// there the arrows steer the soldier.
+// A screen of the menus (home, pause, win, ...). The arrow keys and the d-pad move the focus to the
+// nearest button that way among the buttons of the topmost active navigable panel (never round the
+// edge of the screen); the in-game overlay is not navigable, since there the arrows steer the soldier.
 class UiPanel : public Behaviour
 {
 public:
@@ -221,6 +221,9 @@ private:
     Pointer* FindPointer(int fingerId);
     void UpdateFocus(Input& input);
     void FocusOnLayout(Input& input); // UpdateFocus on a layout already up to date
+    // The panel button (an index into m_panelButtons) the focus moves to from one, in a direction
+    // (dx, dy: one of them 1 or -1, y up); from itself when nothing lies that way.
+    int Neighbour(int from, int dx, int dy) const;
 
     World& m_world;
     const PixelFont* m_defaultFont = nullptr;
