@@ -225,8 +225,16 @@ std::string AppHelpText(const char* titleLine, const AppOptions& options)
     for (const AppGameOption& g : options.gameOptions)
     {
         std::string left = g.name + " ";
-        for (std::size_t k = 0; k < g.values.size() && !g.anyWord; ++k)
+        // A long list of steps is shown by its first two and its last ("keep|0|100|...|2900"), so the
+        // line (and the manual page's) still breaks.
+        const std::size_t n = g.values.size();
+        for (std::size_t k = 0; k < n && !g.anyWord; ++k)
         {
+            if (n > 12 && k >= 3 && k + 1 < n)
+            {
+                left += k == 3 ? "|..." : "";
+                continue;
+            }
             left += (k > 0 ? "|" : "") + g.values[k];
         }
         if (g.anyWord)
