@@ -177,6 +177,13 @@ void IGameController::KeepRun(int stage)
     {
         return;
     }
+    // A run whose difficulty or auto fire changed on the way (from the pause panel) would not replay.
+    std::vector<std::pair<std::string, std::string>> choices = m_runStart.settings;
+    RecordChoices(choices);
+    if (choices != m_runStart.settings)
+    {
+        return;
+    }
     const std::string text = BestRuns::Compose(m_runStart, tape, time().frameCount - 1, world().bindings());
     std::string error;
     if (!pf::SaveFileAtomically(path, text, error))
@@ -284,6 +291,8 @@ void IGameController::StartRun(int stage)
             m_runStart.settings.emplace_back(r.option + 2, value);
         }
     }
+    // The difficulty and auto fire it is played with: a run kept on hard replays on hard.
+    RecordChoices(m_runStart.settings);
     // The frame count includes the step being run; the tape counts frames from 0, as recordings do.
     m_runStart.frame = time().frameCount - 1;
     m_runKeepable = m_stagesBegun == 0;
