@@ -10,6 +10,8 @@
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Viewport.h"
+#include "platform/ui/Ui.h"
 #include "player/IPlayerController.h"
 
 #include <nlohmann/json.hpp>
@@ -205,6 +207,18 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
     m["loop"] = music != nullptr && music->loop();
     m["playing"] = music != nullptr && music->isPlaying();
     j["music"] = m;
+
+    // Every touch target on screen as a finger meets it, top-left origin.
+    std::vector<pf::UiTarget> targets;
+    world.ui().TouchTargets(targets);
+    nlohmann::ordered_json ui = nlohmann::ordered_json::array();
+    for (const pf::UiTarget& t : targets)
+    {
+        const float top = static_cast<float>(pf::kCanvasHeight) - t.rect.yMax();
+        ui.push_back({{"name", t.object->name()}, {"x", Round(t.rect.x)}, {"y", Round(top)},
+                      {"w", Round(t.rect.w)}, {"h", Round(t.rect.h)}});
+    }
+    j["ui"] = ui;
     return j.dump();
 }
 

@@ -30,6 +30,11 @@ namespace pf
 
 namespace
 {
+
+// A recording's line for a device whose first pointer is a finger ("touch-first 1"), where the build
+// does not say so itself.
+constexpr const char* kTouchFirstLine = "touch-first";
+
 // Taken while the program's statics are set up, before main: the launch, for the first-frame line.
 const std::chrono::steady_clock::time_point s_launch = std::chrono::steady_clock::now();
 } // namespace
@@ -125,9 +130,9 @@ bool ApplyRecordedOptions(const Recording& recording, AppOptions& options, std::
 {
     for (const auto& [name, value] : recording.settings)
     {
-        if (KeyBindings::IsRecordingLine(name))
+        if (KeyBindings::IsRecordingLine(name) || name == kTouchFirstLine)
         {
-            continue; // the bindings' own (ApplyRecordedBindings)
+            continue; // the bindings' own (ApplyRecordedBindings), and the device's (App::Start)
         }
         AppGameOption* g = FindGameOption(options, ("--" + name).c_str());
         if (g == nullptr || !g->recorded)
@@ -465,6 +470,13 @@ bool App::Start()
     m_mapper.SetBindings(&m_world->bindings());
     if (m_replayer)
     {
+        for (const auto& [name, value] : m_replayer->recording().settings)
+        {
+            if (name == kTouchFirstLine)
+            {
+                m_world->input().touchFirst = value == "1";
+            }
+        }
         std::string error;
         if (!ApplyRecordedBindings(m_replayer->recording(), m_world->bindings(), error))
         {
@@ -510,6 +522,13 @@ bool App::Start()
         int w = 0, h = 0;
         m_window.GetSize(w, h);
         m_world->input().SetScreenSize(w, h);
+        // A player's own game on a touchscreen speaks of the on-screen controls from the start; a
+        // replay keeps the device it was recorded on (its "touch-first" line).
+        if (!m_replayer && host::HasTouchScreen())
+        {
+            m_world->input().touchFirst = true;
+        }
+        m_world->canQuit = host::CanQuit();
     }
     else if (!m_options.screenshotPath.empty())
     {
@@ -547,6 +566,10 @@ bool App::Start()
     for (const auto& line : m_world->bindings().RecordingLines())
     {
         recordedSettings.push_back(line);
+    }
+    if (m_world->input().touchFirst != kTouchFirstBuild)
+    {
+        recordedSettings.emplace_back(kTouchFirstLine, m_world->input().touchFirst ? "1" : "0");
     }
     if (!m_options.recordPath.empty() && !m_recorder.Open(m_options.recordPath, seed, recordedSettings, error))
     {

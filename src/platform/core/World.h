@@ -61,6 +61,8 @@ public:
     // Steps n frames as fast as possible: tests, benchmarks, headless replays.
     void Run(int frames);
 
+    // Whether the program can end itself: a browser page cannot (the game then offers no way to quit).
+    bool canQuit = true;
     // The game asks to end (a quit button): the app stops after the current step.
     void RequestQuit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }

@@ -20,6 +20,13 @@ bool LoopIsPaced();
 // window then keeps the size it was opened with.
 bool PageScalesWindow();
 
+// Whether the program can end itself (a browser page cannot close its own tab).
+bool CanQuit();
+
+// Whether the device's first pointer is a finger: a touchscreen SDL reports, or (in a browser) a
+// coarse pointer. Asked once the window is open.
+bool HasTouchScreen();
+
 // The folder of the running program, ending in a slash; empty when it cannot be told.
 std::string ProgramFolder();
 

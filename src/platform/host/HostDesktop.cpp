@@ -21,6 +21,10 @@ bool LoopIsPaced() { return false; }
 
 bool PageScalesWindow() { return false; }
 
+bool CanQuit() { return true; }
+
+bool HasTouchScreen() { return SDL_GetNumTouchDevices() > 0; }
+
 std::string ProgramFolder()
 {
 #ifdef __linux__

@@ -39,6 +39,19 @@ bool LoopIsPaced() { return true; }
 
 bool PageScalesWindow() { return true; }
 
+bool CanQuit() { return false; }
+
+bool HasTouchScreen()
+{
+    if (SDL_GetNumTouchDevices() > 0)
+    {
+        return true;
+    }
+    return EM_ASM_INT({
+        return typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0;
+    }) != 0;
+}
+
 std::string ProgramFolder()
 {
     char* base = SDL_GetBasePath();
