@@ -219,6 +219,8 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
                       {"w", Round(t.rect.w)}, {"h", Round(t.rect.h)}});
     }
     j["ui"] = ui;
+    // What the hints and the controls card speak of: the on-screen controls, or the keys.
+    j["hints"] = world.input().speaksTouch() ? "touch" : "keys";
     return j.dump();
 }
 

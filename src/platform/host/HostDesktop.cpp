@@ -21,6 +21,21 @@ bool LoopIsPaced() { return false; }
 
 bool PageScalesWindow() { return false; }
 
+bool FitCanvasToPage(int& width, int& height)
+{
+    (void)width;
+    (void)height;
+    return false;
+}
+
+bool PageOwnsFullscreen() { return false; }
+
+bool PageIsFullscreen() { return false; }
+
+void RequestPageFullscreen(bool on) { (void)on; }
+
+bool PageHidesGame() { return false; }
+
 bool CanQuit() { return true; }
 
 bool HasTouchScreen() { return SDL_GetNumTouchDevices() > 0; }
