@@ -539,6 +539,7 @@ bool App::Start()
             m_world->input().touchFirst = true;
         }
         m_world->canQuit = host::CanQuit();
+        m_world->shareText = [](const std::string& text) { return host::ShareText(text); };
     }
     else if (!m_options.screenshotPath.empty())
     {

@@ -34,6 +34,10 @@ void RequestPageFullscreen(bool on);
 // still under it and pauses as if it had lost the focus.
 bool PageHidesGame();
 
+// Shares a text: the browser's share sheet with the page's address where it has one (true), else a copy
+// to the clipboard, the page's address after the text in a browser (false).
+bool ShareText(const std::string& text);
+
 // Whether the program can end itself (a browser page cannot close its own tab).
 bool CanQuit();
 

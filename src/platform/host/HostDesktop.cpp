@@ -36,6 +36,12 @@ void RequestPageFullscreen(bool on) { (void)on; }
 
 bool PageHidesGame() { return false; }
 
+bool ShareText(const std::string& text)
+{
+    SDL_SetClipboardText(text.c_str());
+    return false;
+}
+
 bool CanQuit() { return true; }
 
 bool HasTouchScreen() { return SDL_GetNumTouchDevices() > 0; }

@@ -95,6 +95,23 @@ bool PageHidesGame()
     }) != 0;
 }
 
+bool ShareText(const std::string& text)
+{
+    return EM_ASM_INT({
+        var text = UTF8ToString($0);
+        if (navigator.share)
+        {
+            navigator.share({ title: 'Eight Fronts', text: text, url: location.href.split('?')[0] }).catch(function () {});
+            return 1;
+        }
+        if (navigator.clipboard && navigator.clipboard.writeText)
+        {
+            navigator.clipboard.writeText(text + ' ' + location.href.split('?')[0]).catch(function () {});
+        }
+        return 0;
+    }, text.c_str()) != 0;
+}
+
 bool CanQuit() { return false; }
 
 bool HasTouchScreen()

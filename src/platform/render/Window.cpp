@@ -232,9 +232,10 @@ bool Window::PresentFill(const ViewportRect& v)
 
 void Window::FillSideBars(const ViewportRect& v)
 {
-    // A screen wider than the picture: each bar carries on the picture's own edge, row by row, dimmed so
-    // that the playfield stands out, rather than black.
-    if (v.x <= 0 || m_target == nullptr)
+    // A screen wider than the picture it fills from top to bottom: each side bar carries on the picture's
+    // own edge, row by row, dimmed so that the playfield stands out, rather than black. A picture framed
+    // on every side (pixel-perfect) keeps its black frame.
+    if (v.x <= 0 || v.y != 0 || m_target == nullptr)
     {
         return;
     }
