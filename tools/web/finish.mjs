@@ -1,7 +1,7 @@
 // Finishes the page emcc wrote: a last size pass over the code with binaryen's wasm-opt (where it is
 // installed), the icons drawn from the game's own icon, the build's name in the page and its service
 // worker, and a gzip and a brotli copy beside each file for the server to send as they are.
-//   node finish.mjs page <page-folder> <source-folder>
+//   node finish.mjs page <page-folder> <source-folder> [as-built]   (as-built: no wasm-opt pass)
 //   node finish.mjs wasm <file.wasm>          (the wasm-opt pass alone, for the node build)
 import { createHash } from 'node:crypto';
 import { spawnSync } from 'node:child_process';
@@ -127,8 +127,10 @@ function drawIcon(sheet, scale, size, background) {
     return writePng({ width: size, height: size, pixels });
 }
 
-function finishPage(dir, src) {
-    shrinkWasm(join(dir, 'index.wasm'));
+function finishPage(dir, src, shrink) {
+    if (shrink) {
+        shrinkWasm(join(dir, 'index.wasm'));
+    }
 
     const sheet = readPng(readFileSync(join(src, 'assets/sprites/icon.png')));
     const clear = [0, 0, 0, 0];
@@ -165,11 +167,11 @@ function finishPage(dir, src) {
 }
 
 const [mode, ...rest] = process.argv.slice(2);
-if (mode === 'page' && rest.length === 2) {
-    finishPage(rest[0], rest[1]);
+if (mode === 'page' && (rest.length === 2 || (rest.length === 3 && rest[2] === 'as-built'))) {
+    finishPage(rest[0], rest[1], rest.length === 2);
 } else if (mode === 'wasm' && rest.length === 1) {
     shrinkWasm(rest[0]);
 } else {
-    console.error('usage: node finish.mjs page <page-folder> <source-folder> | wasm <file.wasm>');
+    console.error('usage: node finish.mjs page <page-folder> <source-folder> [as-built] | wasm <file.wasm>');
     process.exit(2);
 }
