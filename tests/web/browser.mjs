@@ -207,12 +207,12 @@ try {
 
     // The first tap took the page fullscreen where the browser lets it: the setting says what is.
     await new Promise((r) => setTimeout(r, 1500));
-    const fullscreen = await page.evaluate(() => {
+    const readFullscreen = () => {
         const kept = FS.readdir('/persist').filter((n) => n.endsWith('.txt')).map((n) => FS.readFile('/persist/' + n, { encoding: 'utf8' })).join('\n');
         const line = /^fullscreen (\d)/m.exec(kept);
         return { real: !!document.fullscreenElement, saved: line ? Number(line[1]) : 0 };
-    });
-    console.log(`fullscreen after the first tap: ${JSON.stringify(fullscreen)}`);
+    };
+    const fullscreen = await page.evaluate(readFullscreen);
     check(fullscreen.saved === (fullscreen.real ? 1 : 0), `the fullscreen setting says what is (${JSON.stringify(fullscreen)})`);
 
     // SHARE and VIDEO answer (a share sheet or a copy, "NO VIDEO"), with no error on the console.
@@ -236,6 +236,13 @@ try {
     check(await until('the options', optionsOpen, 10), 'a tap on OPTIONS opens the options');
     check(!names(last()).includes('KeyLeft'), 'the options show no key rows on a touchscreen: ' + names(last()).join(' '));
     check(smallTargets(last()).length === 0, 'the options\' targets are a fingertip wide: ' + smallTargets(last()).join(', '));
+    // FULLSCREEN turns the page's fullscreen off at once, the setting follows, and the next tap counts.
+    const fullscreenButton = last().ui.find((t) => t.name === 'BtnFullscreen');
+    await tap((fullscreenButton.x + fullscreenButton.w / 2) / 480, (fullscreenButton.y + fullscreenButton.h / 2) / 270);
+    await new Promise((r) => setTimeout(r, 1500));
+    const windowed = await page.evaluate(readFullscreen);
+    check(!windowed.real && windowed.saved === 0, `FULLSCREEN leaves fullscreen and says so (${JSON.stringify(windowed)})`);
+    box = await pictureBox();
     const back = last().ui.find((t) => t.name === 'BtnBack');
     await tap((back.x + back.w / 2) / 480, (back.y + back.h / 2) / 270);
     check(await until('the options to close', (s) => !optionsOpen(s), 10), 'BACK closes the options');
