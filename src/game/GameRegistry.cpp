@@ -24,6 +24,7 @@
 #include "game/Parallax.h"
 #include "game/PauseKeys.h"
 #include "game/OptionsPanel.h"
+#include "game/ControlHints.h"
 #include "game/ControlsCard.h"
 #include "game/ReCycleObj.h"
 #include "game/RemoveEffect.h"
@@ -143,6 +144,7 @@ void RegisterGameBehaviours(pf::Registry& r)
     PauseKeys::Register(r);
     OptionsPanel::Register(r);
     ControlsCard::Register(r);
+    ControlHints::Register(r);
     QuitPrompt::Register(r);
     LeavePrompt::Register(r);
     ScoreOverlay::Register(r);

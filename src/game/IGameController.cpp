@@ -691,13 +691,52 @@ void IGameController::BtnSettingSound()
     }
 }
 
+std::string IGameController::ShareText(int score)
+{
+    return "MY BEST IN EIGHT FRONTS: " + std::to_string(score);
+}
+
 void IGameController::BtnShare()
 {
+    // A share sheet says what happened itself; a copy is said here.
+    const std::string text = ShareText(settings().GetInt("MaxScore", 0));
+    if (world().shareText && world().shareText(text))
+    {
+        return;
+    }
+    ShowNote(TxtShare, "COPIED");
 }
 
 void IGameController::ShowVideoAds()
 {
+    if (!API::CheckHasVideo())
+    {
+        ShowNote(TxtVideo, "NO VIDEO");
+    }
     API::ShowVideo();
+}
+
+void IGameController::ShowNote(pf::UiText* label, const char* note)
+{
+    if (label == nullptr)
+    {
+        return;
+    }
+    label->SetText(note);
+    CancelInvoke(&IGameController::RestoreLabels);
+    Invoke(&IGameController::RestoreLabels, 2.0f);
+}
+
+void IGameController::RestoreLabels()
+{
+    if (TxtShare != nullptr)
+    {
+        TxtShare->SetText("SHARE");
+    }
+    if (TxtVideo != nullptr)
+    {
+        TxtVideo->SetText("VIDEO");
+    }
 }
 
 void IGameController::Register(pf::Registry& registry)
@@ -767,6 +806,8 @@ void IGameController::Register(pf::Registry& registry)
         .Field("TxtScoreLose", &IGameController::TxtScoreLose)
         .Field("TxtMangLose", &IGameController::TxtMangLose)
         .Field("TxtNameState", &IGameController::TxtNameState)
+        .Field("TxtShare", &IGameController::TxtShare)
+        .Field("TxtVideo", &IGameController::TxtVideo)
         .Field("TxtScoreWin", &IGameController::TxtScoreWin)
         .Field("TxtMangWin", &IGameController::TxtMangWin)
         .Field("TxtHiScoreWin", &IGameController::TxtHiScoreWin)

@@ -106,6 +106,8 @@ public:
     pf::UiText* TxtMangWin = nullptr;
     pf::UiText* TxtHiScoreWin = nullptr;
     pf::UiText* TxtHiScoreLose = nullptr;
+    pf::UiText* TxtShare = nullptr; // the share button's label: "COPIED" for a moment after a copy
+    pf::UiText* TxtVideo = nullptr; // the video button's label: "NO VIDEO" for a moment when there is none
     pf::GameObject* btnHomeWin = nullptr;
     pf::GameObject* btnNextWin = nullptr;
     // The win panel's time of the stage just won and its "NEW BEST" line (shown only after a win).
@@ -141,7 +143,9 @@ public:
     void btnContinues();
     void btnHome();
     void BtnSettingSound();
+    // Shares the best score (the device's share sheet, or a copy to its clipboard, then "COPIED").
     void BtnShare();
+    static std::string ShareText(int score);
     void ShowVideoAds();
     // The loss panel's retry: the lost stage again from its start, with a fresh set of lives.
     void btnRetry();
@@ -171,6 +175,8 @@ public:
     static void Register(pf::Registry& registry);
 
 private:
+    void ShowNote(pf::UiText* label, const char* note);
+    void RestoreLabels();
     std::vector<pf::GameObject*> m_swept; // kept between resets, so that a reset allocates nothing
     bool m_clockRunning = false;
     int m_scoreAtEntry = 0;

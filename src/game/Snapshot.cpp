@@ -14,6 +14,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Viewport.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiButton.h"
 #include "player/IPlayerController.h"
@@ -232,6 +233,20 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
                                 : nlohmann::ordered_json({{"class", ClassName(*boss)},
                                                           {"HpEnemy", boss->HpEnemy},
                                                           {"max", boss->MaxHpEnemy}});
+
+    // Every touch target on screen as a finger meets it, top-left origin.
+    std::vector<pf::UiTarget> targets;
+    world.ui().TouchTargets(targets);
+    nlohmann::ordered_json ui = nlohmann::ordered_json::array();
+    for (const pf::UiTarget& t : targets)
+    {
+        const float top = static_cast<float>(pf::kCanvasHeight) - t.rect.yMax();
+        ui.push_back({{"name", t.object->name()}, {"x", Round(t.rect.x)}, {"y", Round(top)},
+                      {"w", Round(t.rect.w)}, {"h", Round(t.rect.h)}});
+    }
+    j["ui"] = ui;
+    // What the hints and the controls card speak of: the on-screen controls, or the keys.
+    j["hints"] = world.input().speaksTouch() ? "touch" : "keys";
     return j.dump();
 }
 

@@ -36,15 +36,34 @@ function EF_PersistSettings() {
     });
 }
 
-// Browsers hold sound until the first touch, click or key: resume SDL's audio then.
+// Browsers hold sound until the first touch, click or key: resume SDL's audio on each of them until it
+// runs (a resume may fail, or come before SDL has made its context).
 function EF_StartAudioOnGesture() {
     var events = ['touchstart', 'touchend', 'mousedown', 'keydown'];
+    function running() {
+        var sdl = Module['SDL2'];
+        return sdl && sdl.audioContext && sdl.audioContext.state === 'running';
+    }
+    function stop() {
+        events.forEach(function (e) { document.removeEventListener(e, resume, true); });
+    }
     function resume() {
         var sdl = Module['SDL2'];
-        if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') {
-            sdl.audioContext.resume();
+        if (running()) {
+            stop();
+            return;
         }
-        events.forEach(function (e) { document.removeEventListener(e, resume, true); });
+        if (!sdl || !sdl.audioContext) {
+            return;
+        }
+        var done = sdl.audioContext.resume();
+        if (done && done.then) {
+            done.then(function () {
+                if (running()) {
+                    stop();
+                }
+            }).catch(function () {});
+        }
     }
     events.forEach(function (e) { document.addEventListener(e, resume, true); });
 }

@@ -31,6 +31,11 @@ namespace pf
 
 namespace
 {
+
+// A recording's line for a device whose first pointer is a finger ("touch-first 1"), where the build
+// does not say so itself.
+constexpr const char* kTouchFirstLine = "touch-first";
+
 // Taken while the program's statics are set up, before main: the launch, for the first-frame line.
 const std::chrono::steady_clock::time_point s_launch = std::chrono::steady_clock::now();
 } // namespace
@@ -148,9 +153,9 @@ bool ApplyRecordedOptions(const Recording& recording, AppOptions& options, std::
 {
     for (const auto& [name, value] : recording.settings)
     {
-        if (KeyBindings::IsRecordingLine(name))
+        if (KeyBindings::IsRecordingLine(name) || name == kTouchFirstLine)
         {
-            continue; // the bindings' own (ApplyRecordedBindings)
+            continue; // the bindings' own (ApplyRecordedBindings), and the device's (App::Start)
         }
         AppGameOption* g = FindGameOption(options, ("--" + name).c_str());
         if (g == nullptr || !g->recorded)
@@ -429,6 +434,9 @@ private:
     void Draw();
     void ApplyDisplaySettings();
     void SetWindowIcon();
+    bool IsFullscreen() const;
+    // The page around the browser's canvas: its size, its card over the game.
+    void FollowPage();
     void UpdatePointer();
     bool WriteScreenshot();
     bool replaying() const { return m_replayer && !m_replayer->Finished(m_world->time().frameCount); }
@@ -481,6 +489,11 @@ private:
     Uint64 m_last = 0;
     double m_accumulator = 0.0;
     bool m_replayEndSaid = false;
+    bool m_fullscreenWanted = false;       // the setting as last applied
+    double m_fullscreenAskedAt = -1.0e9;   // when the page's fullscreen was last asked for
+    int m_pageWidth = 0;
+    int m_pageHeight = 0;
+    bool m_pageHidden = false;
     int m_status = 0;
 };
 
@@ -530,6 +543,13 @@ bool App::Start()
     m_mapper.SetBindings(&m_world->bindings());
     if (m_replayer)
     {
+        for (const auto& [name, value] : m_replayer->recording().settings)
+        {
+            if (name == kTouchFirstLine)
+            {
+                m_world->input().touchFirst = value == "1";
+            }
+        }
         std::string error;
         if (!ApplyRecordedBindings(m_replayer->recording(), m_world->bindings(), error))
         {
@@ -561,7 +581,9 @@ bool App::Start()
         {
             m_world->settings().SetInt(kFullscreenKey, 1);
         }
-        wo.fullscreen = m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0;
+        // A page is never fullscreen before the player's first tap: the option shows what is.
+        wo.fullscreen = m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0 && !host::PageOwnsFullscreen();
+        m_fullscreenWanted = m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0;
         wo.vsync = m_options.vsync;
         wo.resizable = !host::PageScalesWindow();
         if (!m_window.Open(wo, error))
@@ -583,6 +605,17 @@ bool App::Start()
         int w = 0, h = 0;
         m_window.GetSize(w, h);
         m_world->input().SetScreenSize(w, h);
+    }
+    if (!m_options.headless)
+    {
+        // A player's own game on a touchscreen speaks of the on-screen controls from the start; a
+        // replay keeps the device it was recorded on (its "touch-first" line).
+        if (!m_replayer && host::HasTouchScreen())
+        {
+            m_world->input().touchFirst = true;
+        }
+        m_world->canQuit = host::CanQuit();
+        m_world->shareText = [](const std::string& text) { return host::ShareText(text); };
     }
     else if (!m_options.screenshotPath.empty())
     {
@@ -620,6 +653,10 @@ bool App::Start()
     for (const auto& line : m_world->bindings().RecordingLines())
     {
         recordedSettings.push_back(line);
+    }
+    if (m_world->input().touchFirst != kTouchFirstBuild)
+    {
+        recordedSettings.emplace_back(kTouchFirstLine, m_world->input().touchFirst ? "1" : "0");
     }
     if (m_hooks.recordedSettings)
     {
@@ -814,7 +851,7 @@ void App::HandleEvent(const SDL_Event& ev)
             if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))
             {
                 // Through the setting, which the options panel shows and the next frame applies.
-                m_world->settings().SetInt(kFullscreenKey, m_window.fullscreen() ? 0 : 1);
+                m_world->settings().SetInt(kFullscreenKey, IsFullscreen() ? 0 : 1);
                 ApplyDisplaySettings();
             }
             else if (k == SDLK_F3)
@@ -837,11 +874,66 @@ void App::HandleEvent(const SDL_Event& ev)
     }
 }
 
+bool App::IsFullscreen() const
+{
+    return host::PageOwnsFullscreen() ? host::PageIsFullscreen() : m_window.fullscreen();
+}
+
 void App::ApplyDisplaySettings()
 {
-    const Settings& settings = m_world->settings();
+    Settings& settings = m_world->settings();
     m_window.SetScaleMode(static_cast<ScaleMode>(settings.GetIntInRange(kScalingKey, 0, 0, 1)));
-    m_window.SetFullscreen(settings.GetIntInRange(kFullscreenKey, 0, 0, 1) != 0);
+    const bool want = settings.GetIntInRange(kFullscreenKey, 0, 0, 1) != 0;
+    if (!host::PageOwnsFullscreen())
+    {
+        m_window.SetFullscreen(want);
+        return;
+    }
+    // The page's fullscreen: the player's change asks the browser; what the browser does by itself (the
+    // first tap, its own way out) or refuses shows in the setting once it had a moment to answer.
+    constexpr double kAnswerSeconds = 1.0;
+    const bool real = host::PageIsFullscreen();
+    if (want != m_fullscreenWanted)
+    {
+        m_fullscreenWanted = want;
+        m_fullscreenAskedAt = m_now;
+        if (want != real)
+        {
+            host::RequestPageFullscreen(want);
+        }
+        return;
+    }
+    if (want != real && m_now - m_fullscreenAskedAt > kAnswerSeconds)
+    {
+        settings.SetInt(kFullscreenKey, real ? 1 : 0);
+        m_fullscreenWanted = real;
+    }
+}
+
+void App::FollowPage()
+{
+    if (!host::PageScalesWindow() || !m_window.isOpen())
+    {
+        return;
+    }
+    if (host::FitCanvasToPage(m_pageWidth, m_pageHeight))
+    {
+        m_window.SetSize(m_pageWidth, m_pageHeight);
+        int w = 0, h = 0;
+        m_window.GetSize(w, h);
+        m_world->input().SetScreenSize(w, h);
+    }
+    const bool hidden = host::PageHidesGame();
+    if (hidden && !m_pageHidden && !scripted())
+    {
+        // As a lost focus: what is held lets go, and the game pauses where it may.
+        m_backend.Release();
+        InputEvent lost;
+        lost.kind = InputEvent::Kind::FocusLost;
+        m_live.push_back(lost);
+        m_world->settings().Flush();
+    }
+    m_pageHidden = hidden;
 }
 
 // The desktop icon's frame (sprites/icon.json, "icon"), read without a renderer. Assets without it keep
@@ -961,11 +1053,16 @@ bool App::Frame()
     {
         m_world->DropFile(std::move(dropped));
     }
+    FollowPage();
     Uint64 now = SDL_GetPerformanceCounter();
     const World::Watching& watching = m_world->watching();
     const int speed = m_watchOn ? (watching.paused ? 0 : std::clamp(watching.speed, 1, 4)) : 1;
     m_accumulator += std::min(static_cast<double>(now - m_last) / m_frequency, 0.25) * speed;
     m_last = now;
+    if (m_pageHidden && m_live.empty())
+    {
+        m_accumulator = 0.0; // the game stands still under the page's card (once it has had the news)
+    }
     int steps = 0;
     while (m_accumulator >= Time::kFixedStep && steps < kMaxCatchUpSteps * std::max(speed, 1) &&
            m_world->time().frameCount < m_endFrame && !m_broken)

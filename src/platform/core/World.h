@@ -11,6 +11,7 @@
 #include "platform/input/KeyBindings.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -66,6 +67,11 @@ public:
     // Steps n frames as fast as possible: tests, benchmarks, headless replays.
     void Run(int frames);
 
+    // Hands a text to the device to share: true when a share sheet took it (a browser's), false when it
+    // went to the clipboard. Set by the window; headless runs have none (the game then says "copied").
+    std::function<bool(const std::string&)> shareText;
+    // Whether the program can end itself: a browser page cannot (the game then offers no way to quit).
+    bool canQuit = true;
     // The game asks to end (a quit button): the app stops after the current step.
     void RequestQuit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }

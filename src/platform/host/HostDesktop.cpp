@@ -26,6 +26,31 @@ bool LoopIsPaced() { return false; }
 
 bool PageScalesWindow() { return false; }
 
+bool FitCanvasToPage(int& width, int& height)
+{
+    (void)width;
+    (void)height;
+    return false;
+}
+
+bool PageOwnsFullscreen() { return false; }
+
+bool PageIsFullscreen() { return false; }
+
+void RequestPageFullscreen(bool on) { (void)on; }
+
+bool PageHidesGame() { return false; }
+
+bool ShareText(const std::string& text)
+{
+    SDL_SetClipboardText(text.c_str());
+    return false;
+}
+
+bool CanQuit() { return true; }
+
+bool HasTouchScreen() { return SDL_GetNumTouchDevices() > 0; }
+
 std::string ProgramFolder()
 {
 #ifdef __linux__

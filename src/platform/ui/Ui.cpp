@@ -184,6 +184,7 @@ void UiSystem::RefreshRects()
     for (Element& e : m_elements)
     {
         e.rect = m_nodes[static_cast<std::size_t>(e.node)].frame.rect();
+        e.hit = TouchRect(e.rect, e.handler);
     }
     for (FocusEntry& f : m_focusables)
     {
@@ -307,6 +308,8 @@ void UiSystem::Collect(GameObject* object, int parentNode, UiPanel* panel)
     e.interactable = e.button != nullptr && e.button->interactable;
     if (e.image != nullptr || e.text != nullptr || e.button != nullptr)
     {
+        e.handler = HasHandler(object);
+        e.hit = TouchRect(e.rect, e.handler);
         m_elements.push_back(e);
     }
     if (e.button != nullptr && e.button->interactable)
@@ -351,18 +354,102 @@ void UiSystem::PointerTargets(std::vector<UiRect>& out)
     }
 }
 
+void UiSystem::TouchTargets(std::vector<UiTarget>& out)
+{
+    out.clear();
+    EnsureLayout();
+    for (const Element& e : m_elements)
+    {
+        if (!e.raycastTarget || !e.handler || e.rect.w <= 0.0f || e.rect.h <= 0.0f)
+        {
+            continue;
+        }
+        // Covered where a finger would press it (a panel over the controls): not a target now.
+        GameObject* handler = HandlerFor(e.object);
+        if (HandlerAt(e.hit.center()) != handler)
+        {
+            continue;
+        }
+        out.push_back({e.object, e.hit});
+    }
+}
+
+bool UiSystem::InSideBar(Vec2 canvasPoint)
+{
+    return canvasPoint.x < 0.0f || canvasPoint.x >= static_cast<float>(kCanvasWidth);
+}
+
+UiRect UiSystem::TouchRect(const UiRect& rect, bool handler)
+{
+    if (!handler || rect.w <= 0.0f || rect.h <= 0.0f)
+    {
+        return rect;
+    }
+    UiRect r = rect;
+    if (r.w < kMinTouchSize)
+    {
+        r.x -= (kMinTouchSize - r.w) * 0.5f;
+        r.w = kMinTouchSize;
+    }
+    if (r.h < kMinTouchSize)
+    {
+        r.y -= (kMinTouchSize - r.h) * 0.5f;
+        r.h = kMinTouchSize;
+    }
+    return r;
+}
+
 GameObject* UiSystem::HitAt(Vec2 canvasPoint)
 {
     EnsureLayout();
+    if (InSideBar(canvasPoint))
+    {
+        return SideBarHitAt(canvasPoint);
+    }
     for (std::size_t i = m_elements.size(); i > 0; --i)
     {
         const Element& e = m_elements[i - 1];
-        if (e.raycastTarget && e.rect.Contains(canvasPoint))
+        if (e.raycastTarget && e.hit.Contains(canvasPoint))
         {
             return e.object;
         }
     }
     return nullptr;
+}
+
+GameObject* UiSystem::SideBarHitAt(Vec2 canvasPoint)
+{
+    // The side-bar target on the touch's side nearest its height, if nothing covers it there.
+    const bool left = canvasPoint.x < 0.0f;
+    const float middle = static_cast<float>(kCanvasWidth) * 0.5f;
+    const Element* best = nullptr;
+    Vec2 bestPoint;
+    float bestDistance = 0.0f;
+    for (const Element& e : m_elements)
+    {
+        if (!e.raycastTarget || e.image == nullptr || !e.image->sideBarTarget || e.hit.w <= 0.0f ||
+            e.hit.h <= 0.0f || (e.hit.center().x < middle) != left)
+        {
+            continue;
+        }
+        // By height: a thumb low in the bar reaches for the lower control. The point of the rectangle
+        // nearest the touch, just inside it, is where the touch lands.
+        const Vec2 near = {Clamp(canvasPoint.x, e.hit.x, e.hit.xMax() - 0.01f),
+                           Clamp(canvasPoint.y, e.hit.y, e.hit.yMax() - 0.01f)};
+        const float d = std::fabs(canvasPoint.y - e.hit.center().y);
+        if (best == nullptr || d < bestDistance)
+        {
+            best = &e;
+            bestPoint = near;
+            bestDistance = d;
+        }
+    }
+    if (best == nullptr)
+    {
+        return nullptr;
+    }
+    GameObject* top = HitAt(bestPoint);
+    return top != nullptr && HandlerFor(top) == HandlerFor(best->object) ? best->object : nullptr;
 }
 
 bool UiSystem::HasHandler(const GameObject* object)
