@@ -30,7 +30,8 @@ QuitPrompt::QuitPrompt()
 void QuitPrompt::OnTick()
 {
     const pf::Input& in = input();
-    const bool quitButton = !in.touchFirst && world().canQuit;
+    // Only a page has no QUIT (the host says so); a desktop with a touchscreen keeps it.
+    const bool quitButton = world().canQuit;
     if (BtnQuitHome != nullptr && BtnQuitHome->activeSelf() != quitButton)
     {
         BtnQuitHome->SetActive(quitButton);

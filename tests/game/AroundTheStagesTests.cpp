@@ -298,9 +298,15 @@ TEST(AroundTheStages, EscapeOnTheHomeScreenAsksToQuitAndTheArrowsGoByTheLayout)
     g.Key(pf::Key::Return);
     EXPECT_TRUE(g.world.quitRequested());
 
-    g.world.input().touchFirst = true; // a phone build: no quit button of its own on the home screen
+    quit->SetActive(false);
+    g.world.input().touchFirst = true; // a desktop with a touchscreen keeps its quit button
+    g.world.Step();
+    EXPECT_TRUE(Child(g.gc->PanelHome, "BtnQuit")->activeSelf());
+    g.world.canQuit = false; // a page: no quit button and no question
     g.world.Step();
     EXPECT_FALSE(Child(g.gc->PanelHome, "BtnQuit")->activeSelf());
+    g.Key(pf::Key::Escape);
+    EXPECT_FALSE(quit->activeInHierarchy());
 }
 
 TEST(AroundTheStages, OnTheStageSelectAFirstTapPicksAStageAndASecondBeginsIt)

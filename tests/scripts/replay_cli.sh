@@ -123,15 +123,12 @@ if cmp -s "$tmp/default-keys.json" "$tmp/c-plain.json"; then
     exit 1
 fi
 
-# A recording made on a touchscreen plays on one: the hints speak of the on-screen controls and the home
-# screen has no quit button, and a re-recording keeps the line.
+# A recording made on a touchscreen plays on one: the hints speak of the on-screen controls, the home
+# screen keeps its quit button (only a page has none), and a re-recording keeps the line.
 printf '%s\n' '# eightfronts input 1' 'seed 42' 'touch-first 1' '20 end' >"$tmp/touch.txt"
 run --replay "$tmp/touch.txt" --snapshot-at 10 >"$tmp/touch.json"
 grep -q '"hints":"touch"' "$tmp/touch.json" || { echo "a touchscreen's recording does not speak of touch" >&2; exit 1; }
-if grep -q '"name":"BtnQuit"' "$tmp/touch.json"; then
-    echo "a touchscreen's recording shows the quit button" >&2
-    exit 1
-fi
+grep -q '"name":"BtnQuit"' "$tmp/touch.json" || { echo "a touchscreen desktop lost its quit button" >&2; exit 1; }
 grep -q '"hints":"keys"' "$tmp/a.json" || { echo "a keyboard's recording does not speak of keys" >&2; exit 1; }
 run --replay "$tmp/touch.txt" --record "$tmp/touch-again.txt"
 grep -q '^touch-first 1$' "$tmp/touch-again.txt" || { echo "the re-recording lost its touch-first line" >&2; exit 1; }
