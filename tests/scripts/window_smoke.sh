@@ -41,10 +41,10 @@ if ! cmp -s "$tmp/relative.png" "$tmp/absolute.png"; then
     exit 1
 fi
 
-# The options panel in the window: Right from start reaches it (in the upper right corner), Up five
-# times from BACK its scaling button, and Return switches fill (the default) to pixel-perfect, which the
+# The options panel in the window: Right from start reaches it (in the upper right corner), Up six
+# times from BACK (past the stage timer and auto fire) its scaling button, and Return switches fill (the default) to pixel-perfect, which the
 # settings keep.
-printf '# eightfronts input 1\nseed 1\n10 down Right\n11 up Right\n20 down Return\n21 up Return\n30 down Up\n31 up Up\n32 down Up\n33 up Up\n34 down Up\n35 up Up\n36 down Up\n37 up Up\n38 down Up\n39 up Up\n44 down Return\n45 up Return\n60 end\n' > "$tmp/options.txt"
+printf '# eightfronts input 1\nseed 1\n10 down Right\n11 up Right\n20 down Return\n21 up Return\n30 down Up\n31 up Up\n32 down Up\n33 up Up\n34 down Up\n35 up Up\n36 down Up\n37 up Up\n38 down Up\n39 up Up\n40 down Up\n41 up Up\n44 down Return\n45 up Return\n60 end\n' > "$tmp/options.txt"
 printf '# eightfronts input 1\nseed 1\n30 end\n' > "$tmp/home.txt"
 mkdir -p "$tmp/fill" "$tmp/pixel"
 in_window "$exe" --assets "$src/assets" --replay "$tmp/options.txt" --frames 60 --screenshot "$tmp/options.png" \
