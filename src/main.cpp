@@ -44,8 +44,8 @@ int main(int argc, char** argv)
     game::MonkeyReferee referee;
     hooks.buildGame = [&game, &referee](pf::World& world, pf::Assets& assets, const pf::AppOptions& o, std::string& e)
     {
-        game::ApplyGameOptions(o, referee); // --ads, --level, --monkey-lives
-        return game.Build(world, assets, !o.headless, e);
+        game::ApplyGameOptions(o, referee); // --ads, --level, --monkey-lives, --tangmang
+        return game::CheckRecordedContent(o, e) && game.Build(world, assets, !o.headless, e);
     };
     hooks.checkContent = [](const pf::AppOptions& o) { return game::CheckContent(o.assetsDir); };
     hooks.snapshot = [](pf::World& world, std::uint64_t frame)

@@ -20,8 +20,9 @@ packages=(
     dpkg-dev file desktop-file-utils lintian appstream man-db
     clang libclang-rt-14-dev
 )
-# The web build and its tests: Debian's emscripten, the sources it builds the libraries from, chromium.
-web_packages=(emscripten node-acorn dpkg-dev chromium)
+# The web build and its tests: Debian's emscripten, the sources it builds the libraries from, binaryen's
+# wasm-opt for the last size pass, chromium.
+web_packages=(emscripten node-acorn dpkg-dev binaryen chromium)
 
 install_packages() {
     local missing=()
@@ -66,7 +67,8 @@ web_build() {
     cmake --build build/webbuild -j "$(web_jobs)"
     local f
     for f in index.wasm index.js index.data; do
-        printf '== build/web/%s: %s bytes, %s gzipped\n' "$f" "$(stat -c %s "build/web/$f")" "$(gzip -9c "build/web/$f" | wc -c)"
+        printf '== build/web/%s: %s bytes, %s gzipped, %s brotli\n' "$f" "$(stat -c %s "build/web/$f")" \
+            "$(stat -c %s "build/web/$f.gz")" "$(stat -c %s "build/web/$f.br")"
     done
 }
 
@@ -154,7 +156,8 @@ web)
     web_build
     [ "${1:-}" = build ] && exit 0
     echo "== Eight Fronts at http://localhost:${EF_WEB_PORT:-8080}/ (Ctrl+C stops)"
-    exec python3 -m http.server "${EF_WEB_PORT:-8080}" --bind 127.0.0.1 --directory build/web
+    # Each file as its compressed copy where the browser takes it (tools/web/serve.py).
+    exec python3 tools/web/serve.py build/web "${EF_WEB_PORT:-8080}"
     ;;
 fuzz)
     exec bash tools/fuzz.sh "$@"

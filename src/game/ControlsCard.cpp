@@ -55,7 +55,7 @@ void ControlsCard::OnCreate()
 
 void ControlsCard::OnEnable()
 {
-    Fill(input().touchCount() > 0 || m_touch);
+    Fill(input().touchCount() > 0 || m_touch || input().speaksTouch());
 }
 
 void ControlsCard::OnTick()

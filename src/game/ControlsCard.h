@@ -16,8 +16,9 @@ namespace game
 
 // The short card that teaches the controls: shown by itself on a player's first start and again from
 // the options. It names the keys as they are bound (or the on-screen controls once a finger has touched
-// the screen), lying down and dropping through a ledge, auto fire, the capsules and their letters, and
-// the extra life every 3,000 points, and offers the difficulty. Its button closes it for good.
+// the screen, and from the start on a touch-first device), lying down and dropping through a ledge, auto
+// fire, the capsules and their letters, and the extra life every 3,000 points, and offers the difficulty.
+// Its button closes it for good.
 class ControlsCard : public pf::Behaviour
 {
 public:

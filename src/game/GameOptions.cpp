@@ -1,5 +1,6 @@
 #include "game/GameOptions.h"
 
+#include "game/BestRuns.h"
 #include "game/ControlsCard.h"
 #include "game/DifficultyTable.h"
 #include "game/IGameController.h"
@@ -8,11 +9,20 @@
 #include "player/IPlayerController.h"
 
 #include "platform/core/Settings.h"
+#include "platform/render/Viewport.h"
+#include "player/TouchLayout.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace game
 {
+
+const RecordedSetting kRecordedSettings[4] = {{"--tangmang", "TangMang"},
+                                               {"--touch-size", TouchLayout::kSizeKey},
+                                               {"--left-handed", TouchLayout::kLeftHandedKey},
+                                               {"--scaling", pf::kScalingKey}};
 
 void AddGameOptions(pf::AppOptions& options)
 {
@@ -33,6 +43,56 @@ void AddGameOptions(pf::AppOptions& options)
     options.gameOptions.push_back({"--auto-fire", {"off", "on"},
                                    "on: holding fire repeats every weapon (default: the stored choice, else off)",
                                    "off", true});
+    // A kept run's: the points toward the next extra life its game began with, and the content it was
+    // made with (a run made with other content is refused).
+    std::vector<std::string> points = {"keep"};
+    for (int p = 0; p < 3000; p += 100)
+    {
+        points.push_back(std::to_string(p));
+    }
+    options.gameOptions.push_back(
+        {"--tangmang", points, "the points toward the next extra life to begin with (keep: as stored)", "keep", true});
+    // And the settings that decide where a finger lands: the on-screen controls' size and side, the scaling.
+    std::vector<std::string> sizes = {"keep"};
+    for (int size = 50; size <= 150; size += 10)
+    {
+        sizes.push_back(std::to_string(size));
+    }
+    options.gameOptions.push_back(
+        {"--touch-size", sizes, "the on-screen controls' size to begin with, percent (keep: as stored)", "keep", true});
+    options.gameOptions.push_back(
+        {"--left-handed", {"keep", "0", "1"}, "the on-screen controls' side to begin with (keep: as stored)", "keep", true});
+    options.gameOptions.push_back(
+        {"--scaling", {"keep", "0", "1"}, "the scaling to begin with, 1 pixel-perfect (keep: as stored)", "keep", true});
+    pf::AppGameOption content = {"--content", {"any"}, "the content a recording was made with (any: none named)",
+                                 "any", true};
+    content.anyWord = true;
+    options.gameOptions.push_back(content);
+}
+
+bool OptionAccepts(std::string_view option, const std::string& value)
+{
+    pf::AppOptions options;
+    AddGameOptions(options);
+    for (const pf::AppGameOption& g : options.gameOptions)
+    {
+        if (g.name == option)
+        {
+            return g.Accepts(value);
+        }
+    }
+    return false;
+}
+
+bool CheckRecordedContent(const pf::AppOptions& options, std::string& error)
+{
+    const std::string& content = options.GameOption("--content");
+    if (content.empty() || content == "any" || content == BestRuns::ContentVersion())
+    {
+        return true;
+    }
+    error = BestRuns::kOtherStages;
+    return false;
 }
 
 void ApplyGameOptions(const pf::AppOptions& options, MonkeyReferee& referee)
@@ -44,6 +104,17 @@ void ApplyGameOptions(const pf::AppOptions& options, MonkeyReferee& referee)
     const int level = std::atoi(options.GameOption("--level").c_str());
     IGameController::StartLevel = level > 0 ? level : 1;
     referee.endlessLives = options.GameOption("--monkey-lives") == "endless";
+    IGameController::StartSettings.clear();
+    for (const RecordedSetting& r : kRecordedSettings)
+    {
+        const std::string& value = options.GameOption(r.option);
+        if (!value.empty() && value != "keep")
+        {
+            IGameController::StartSettings.emplace_back(r.key, std::atoi(value.c_str()));
+        }
+    }
+    BestRuns::AssetsDir = options.assetsDir;
+    BestRuns::Ads = options.GameOption("--ads").empty() ? "fail" : options.GameOption("--ads");
     // A replay, a recording or random play starts on the home screen like every other run.
     ControlsCard::ShowOnFirstStart =
         !options.headless && options.replayPath.empty() && options.recordPath.empty() && !options.monkey;
@@ -90,7 +161,8 @@ void RecordChoices(std::vector<std::pair<std::string, std::string>>& lines)
 SavedGameOptions::SavedGameOptions()
     : m_ads(ads::MobileAds::options()), m_startLevel(IGameController::StartLevel),
       m_showControls(ControlsCard::ShowOnFirstStart), m_difficulty(CurrentDifficulty()),
-      m_autoFire(IPlayerController::AutoFire), m_storedChoices(UseStoredChoices)
+      m_autoFire(IPlayerController::AutoFire), m_storedChoices(UseStoredChoices),
+      m_startSettings(IGameController::StartSettings), m_assetsDir(BestRuns::AssetsDir), m_adsName(BestRuns::Ads)
 {
 }
 
@@ -102,6 +174,9 @@ SavedGameOptions::~SavedGameOptions()
     SetCurrentDifficulty(m_difficulty);
     IPlayerController::AutoFire = m_autoFire;
     UseStoredChoices = m_storedChoices;
+    IGameController::StartSettings = m_startSettings;
+    BestRuns::AssetsDir = m_assetsDir;
+    BestRuns::Ads = m_adsName;
 }
 
 } // namespace game

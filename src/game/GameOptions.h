@@ -4,6 +4,7 @@
 #include "game/DifficultyTable.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,10 +19,26 @@ namespace game
 
 class MonkeyReferee;
 
+// A recorded option that sets a settings key when the game begins (--tangmang sets "TangMang").
+struct RecordedSetting
+{
+    const char* option;
+    const char* key;
+};
+extern const RecordedSetting kRecordedSettings[4];
+
 // The game's own options, on the command line and in recordings: --ads (how the local ad network
 // answers), --level (the stage the start button begins), --monkey-lives (random play's lives),
-// --difficulty and --auto-fire.
+// --difficulty and --auto-fire, and a kept run's --tangmang (the points toward an extra life it began
+// with) and --content (what made it).
 void AddGameOptions(pf::AppOptions& options);
+
+// Whether one of the game's options takes that value (so a recording may name it).
+bool OptionAccepts(std::string_view option, const std::string& value);
+
+// False with "this run was recorded with other stages" when --content (a recording's "content" line)
+// names content other than this game's.
+bool CheckRecordedContent(const pf::AppOptions& options, std::string& error);
 
 // What those options set before the scene is built: the ad network's answers, the first stage, the
 // referee's endless lives, and whether the controls card shows at the start (a player's own game only).
@@ -53,6 +70,9 @@ private:
     Difficulty m_difficulty = Difficulty::Normal;
     bool m_autoFire = false;
     bool m_storedChoices = false;
+    std::vector<std::pair<std::string, int>> m_startSettings;
+    std::string m_assetsDir;
+    std::string m_adsName;
 };
 
 } // namespace game

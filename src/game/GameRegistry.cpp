@@ -24,18 +24,22 @@
 #include "game/Parallax.h"
 #include "game/PauseKeys.h"
 #include "game/OptionsPanel.h"
+#include "game/ControlHints.h"
 #include "game/ControlsCard.h"
 #include "game/ReCycleObj.h"
 #include "game/RemoveEffect.h"
 #include "game/ShowName.h"
 #include "game/Tags.h"
+#include "game/LeavePrompt.h"
 #include "game/QuitPrompt.h"
 #include "game/ScoreOverlay.h"
 #include "game/SoundSettingPicture.h"
 #include "game/UiFlipbook.h"
 #include "game/MenuSounds.h"
 #include "enemies/BossLooks.h"
+#include "game/StageGrid.h"
 #include "game/StageSelect.h"
+#include "game/WatchBar.h"
 #include "platform/content/Registry.h"
 #include "player/Bullet4.h"
 #include "player/Bullet5.h"
@@ -140,13 +144,17 @@ void RegisterGameBehaviours(pf::Registry& r)
     PauseKeys::Register(r);
     OptionsPanel::Register(r);
     ControlsCard::Register(r);
+    ControlHints::Register(r);
     QuitPrompt::Register(r);
+    LeavePrompt::Register(r);
     ScoreOverlay::Register(r);
     SoundSettingPicture::Register(r);
     UiFlipbook::Register(r);
     MenuSounds::Register(r);
     BossLooks::Register(r);
     StageSelect::Register(r);
+    StageGrid::Register(r);
+    WatchBar::Register(r);
     SoundManagerController::Register(r);
     API::Register(r);
     BedaMove::Register(r);

@@ -6,13 +6,17 @@
 #include "game/GameOptions.h"
 #include "enemies/ISpawnEnemy2.h"
 #include "game/MainView.h"
+#include "game/StageGrid.h"
+#include "game/StageRecords.h"
 #include "game/StageTable.h"
 #include "game/Tags.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
 #include "platform/core/ObjectPool.h"
+#include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/host/Host.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -27,6 +31,7 @@ namespace game
 
 IGameController* IGameController::Instance = nullptr;
 int IGameController::StartLevel = 1;
+std::vector<std::pair<std::string, int>> IGameController::StartSettings;
 
 IGameController::IGameController()
 {
@@ -98,10 +103,129 @@ void IGameController::OnCreate()
     settings().SetNote(kDifficultyKey, "difficulty: 0 easy, 1 normal, 2 hard");
     settings().SetNote(IPlayerController::kAutoFireKey, "autoFire 1: holding fire keeps firing every weapon");
     ApplyStoredChoices(settings());
+    StageRecords::Note(settings());
+    for (const auto& [key, value] : StartSettings)
+    {
+        settings().SetInt(key, value);
+    }
     Show(JoyStickControl, false);
     Show(PanelMenu, false);
     CameraPause = false;
     ShowSoundPicture(BtnSound, SpritesSound[settings().GetInt("sound", 0) != 0 ? 1 : 0]);
+}
+
+void IGameController::OnTick()
+{
+    if (m_firstTick)
+    {
+        m_firstTick = false;
+        // Back from watching a kept run: on the stage select it was begun from.
+        if (world().watching().returned && StageGrid::Instance != nullptr && PanelHome != nullptr &&
+            PanelHome->activeInHierarchy())
+        {
+            StageGrid::Instance->Open();
+        }
+    }
+    TakeDroppedRun();
+    if (m_clockRunning && time().timeScale > 0.0f && !checkwin && !checklose)
+    {
+        StageFrames += 1;
+    }
+}
+
+void IGameController::StartStageClock()
+{
+    m_clockRunning = true;
+    StageFrames = 0;
+    m_scoreAtEntry = Score;
+}
+
+void IGameController::ShowWinTime(bool shown)
+{
+    Show(TimeWin, shown);
+    if (!shown)
+    {
+        Show(NewBestWin, false);
+    }
+}
+
+void IGameController::KeepRecord(int stage)
+{
+    if (!m_clockRunning)
+    {
+        return;
+    }
+    m_clockRunning = false;
+    const StageRecords::Beaten beaten = StageRecords::Offer(settings(), stage, StageFrames, Score - m_scoreAtEntry);
+    if (TxtTimeWin != nullptr)
+    {
+        char text[16];
+        StageRecords::FormatTime(StageFrames, text, sizeof text);
+        TxtTimeWin->SetText(text);
+    }
+    ShowWinTime(FindStage(stage) != nullptr);
+    Show(NewBestWin, beaten.time);
+    if (beaten.time)
+    {
+        KeepRun(stage);
+    }
+}
+
+void IGameController::KeepRun(int stage)
+{
+    const pf::InputTape& tape = world().tape();
+    const std::string path = BestRuns::PathOf(settings(), stage);
+    if (!m_runKeepable || m_runStart.stage != stage || !tape.enabled() || tape.overflowed() || path.empty())
+    {
+        return;
+    }
+    // A run whose difficulty or auto fire changed on the way (from the pause panel) would not replay.
+    std::vector<std::pair<std::string, std::string>> choices = m_runStart.settings;
+    RecordChoices(choices);
+    if (choices != m_runStart.settings)
+    {
+        return;
+    }
+    const std::string text = BestRuns::Compose(m_runStart, tape, time().frameCount - 1, world().bindings());
+    std::string error;
+    if (!pf::SaveFileAtomically(path, text, error))
+    {
+        pf::Log("%s", error.c_str());
+        return;
+    }
+    pf::host::PersistSettings();
+}
+
+void IGameController::TakeDroppedRun()
+{
+    const std::string path = world().TakeDroppedFile();
+    if (path.empty())
+    {
+        return;
+    }
+    StageGrid* grid = StageGrid::Instance;
+    const bool atHome = PanelHome != nullptr && PanelHome->activeInHierarchy();
+    if (!atHome)
+    {
+        pf::Log("a dropped run plays from the home screen or the stage select");
+        return;
+    }
+    if (grid != nullptr && !grid->gameObject()->activeInHierarchy())
+    {
+        grid->Open();
+    }
+    std::string text;
+    std::string error;
+    int stage = 1;
+    if (!BestRuns::Read(path, text, error) || !BestRuns::Check(text, stage, error))
+    {
+        if (grid != nullptr)
+        {
+            grid->Say(error);
+        }
+        return;
+    }
+    world().RequestWatch(path);
 }
 
 void IGameController::OnDestroy()
@@ -156,6 +280,26 @@ void IGameController::MarkReached(int stage)
 void IGameController::StartRun(int stage)
 {
     level = FindStage(stage) != nullptr ? stage : 1;
+    // The kept run of this stage begins here: its input is taken from the next frame on.
+    m_runStart.seed = world().seed();
+    m_runStart.stage = level;
+    m_runStart.settings.clear();
+    for (const RecordedSetting& r : kRecordedSettings)
+    {
+        // Only values a recording can name (the sliders' steps); others are left to the replay's defaults.
+        const std::string value = std::to_string(settings().GetInt(r.key, 0));
+        if ((settings().HasKey(r.key) || std::string_view(r.option) == "--tangmang") && OptionAccepts(r.option, value))
+        {
+            m_runStart.settings.emplace_back(r.option + 2, value);
+        }
+    }
+    // The difficulty and auto fire it is played with: a run kept on hard replays on hard.
+    RecordChoices(m_runStart.settings);
+    // The frame count includes the step being run; the tape counts frames from 0, as recordings do.
+    m_runStart.frame = time().frameCount - 1;
+    m_runKeepable = m_stagesBegun == 0;
+    m_stagesBegun += 1;
+    world().tape().Mark(m_runStart.frame);
     Score = 0;
     HiScoreAtStart = settings().GetInt("MaxScore", 0);
     MarkReached(level);
@@ -165,6 +309,8 @@ void IGameController::StartRun(int stage)
     Show(PanelLose, false);
     Show(btnHomeWin, false);
     Show(btnNextWin, false);
+    ShowWinTime(false);
+    m_clockRunning = false;
     Show(PanelWin, true); // without its buttons: the title card
     ShowText([] { API::HideBanner(); });
     StartRoutine("StartGame", StartGame());
@@ -179,6 +325,7 @@ pf::Routine IGameController::StartGame()
     if (level != 1)
     {
         // A game begun on a later stage (--level) starts it as the next-stage button would, plain weapon.
+        m_enteringFromTitle = true;
         btnNextLv();
         if (IPlayerController* player = PlayerOf(Player))
         {
@@ -205,6 +352,7 @@ pf::Routine IGameController::StartGame()
     Show(JoyStickControl, true);
     Show(PanelMenu, true);
     Show(Entry(DataState, level - 1), true);
+    StartStageClock();
 }
 
 void IGameController::PlacePlayerAtTopLeft(float unitsFromLeftEdge)
@@ -232,11 +380,19 @@ void IGameController::SeedStage()
 
 void IGameController::btnNextLv()
 {
+    if (!m_enteringFromTitle)
+    {
+        m_runKeepable = false; // begun from the win panel, with what the stage before it left
+        m_stagesBegun += 1;
+    }
+    m_enteringFromTitle = false;
     world().ReserveForPlay(); // the pool's spares and the engine's lists, before the stage starts
     ResetData();
     SeedStage();
     Show(Entry(State, level - 1), true);
     Show(PanelWin, false);
+    ShowWinTime(false);
+    m_clockRunning = false;
     if (pf::Camera* cam = world().mainCamera())
     {
         cam->transform().SetPosition({0.0f, 0.0f});
@@ -274,6 +430,7 @@ void IGameController::btnNextLv()
     Show(JoyStickControl, true);
     Show(PanelMenu, true);
     Show(Entry(DataState, level - 1), true);
+    StartStageClock();
     API::HideBanner();
 }
 
@@ -364,6 +521,7 @@ void IGameController::CheckWin()
     Show(PanelMenu, false);
     Show(PanelWin, true);
     Show(Player, false);
+    KeepRecord(level);
     level += 1;
     MarkReached(level);
     ShowText(
@@ -388,6 +546,7 @@ void IGameController::CheckLose()
     SoundManagerController::PlayMusic(&SoundManagerController::SoundLose, false);
     m_lost = true;
     checklose = true;
+    m_clockRunning = false;
     Show(JoyStickControl, false);
     StartRoutine("Lose", Lose());
 }
@@ -541,6 +700,7 @@ void IGameController::btnContinues()
 
 void IGameController::btnHome()
 {
+    m_clockRunning = false;
     time().timeScale = 1.0f;
     StopRoutine("TitleTyped"); // no banner or advertisement for the screen just left
     Mang = 3;
@@ -587,13 +747,52 @@ void IGameController::BtnSettingSound()
     }
 }
 
+std::string IGameController::ShareText(int score)
+{
+    return "MY BEST IN EIGHT FRONTS: " + std::to_string(score);
+}
+
 void IGameController::BtnShare()
 {
+    // A share sheet says what happened itself; a copy is said here.
+    const std::string text = ShareText(settings().GetInt("MaxScore", 0));
+    if (world().shareText && world().shareText(text))
+    {
+        return;
+    }
+    ShowNote(TxtShare, "COPIED");
 }
 
 void IGameController::ShowVideoAds()
 {
+    if (!API::CheckHasVideo())
+    {
+        ShowNote(TxtVideo, "NO VIDEO");
+    }
     API::ShowVideo();
+}
+
+void IGameController::ShowNote(pf::UiText* label, const char* note)
+{
+    if (label == nullptr)
+    {
+        return;
+    }
+    label->SetText(note);
+    CancelInvoke(&IGameController::RestoreLabels);
+    Invoke(&IGameController::RestoreLabels, 2.0f);
+}
+
+void IGameController::RestoreLabels()
+{
+    if (TxtShare != nullptr)
+    {
+        TxtShare->SetText("SHARE");
+    }
+    if (TxtVideo != nullptr)
+    {
+        TxtVideo->SetText("VIDEO");
+    }
 }
 
 void IGameController::Register(pf::Registry& registry)
@@ -663,12 +862,17 @@ void IGameController::Register(pf::Registry& registry)
         .Field("TxtScoreLose", &IGameController::TxtScoreLose)
         .Field("TxtMangLose", &IGameController::TxtMangLose)
         .Field("TxtNameState", &IGameController::TxtNameState)
+        .Field("TxtShare", &IGameController::TxtShare)
+        .Field("TxtVideo", &IGameController::TxtVideo)
         .Field("TxtScoreWin", &IGameController::TxtScoreWin)
         .Field("TxtMangWin", &IGameController::TxtMangWin)
         .Field("TxtHiScoreWin", &IGameController::TxtHiScoreWin)
         .Field("TxtHiScoreLose", &IGameController::TxtHiScoreLose)
         .Field("btnHomeWin", &IGameController::btnHomeWin)
         .Field("btnNextWin", &IGameController::btnNextWin)
+        .Field("TxtTimeWin", &IGameController::TxtTimeWin)
+        .Field("TimeWin", &IGameController::TimeWin)
+        .Field("NewBestWin", &IGameController::NewBestWin)
         .Field("checkwin", &IGameController::checkwin)
         .Field("checklose", &IGameController::checklose)
         .Field("Score", &IGameController::Score)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/BestRuns.h"
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -9,6 +10,8 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace pf
@@ -27,6 +30,9 @@ public:
     static IGameController* Instance;
     // The stage the home screen's start button begins (--level N, or a replay's "level N" line).
     static int StartLevel;
+    // Settings a recording's game begins with, whatever the store holds (a kept run's --tangmang,
+    // --touch-size, --left-handed, --scaling): key and value.
+    static std::vector<std::pair<std::string, int>> StartSettings;
     // The settings key of the furthest stage reached (1 to 8), which the home screen offers to continue.
     static constexpr const char* kStageReachedKey = "StageReached";
 
@@ -100,11 +106,19 @@ public:
     pf::UiText* TxtMangWin = nullptr;
     pf::UiText* TxtHiScoreWin = nullptr;
     pf::UiText* TxtHiScoreLose = nullptr;
+    pf::UiText* TxtShare = nullptr; // the share button's label: "COPIED" for a moment after a copy
+    pf::UiText* TxtVideo = nullptr; // the video button's label: "NO VIDEO" for a moment when there is none
     pf::GameObject* btnHomeWin = nullptr;
     pf::GameObject* btnNextWin = nullptr;
+    // The win panel's time of the stage just won and its "NEW BEST" line (shown only after a win).
+    pf::UiText* TxtTimeWin = nullptr;
+    pf::GameObject* TimeWin = nullptr;
+    pf::GameObject* NewBestWin = nullptr;
     bool checkwin = false;
     bool checklose = false;
     int Score = 0;
+    // Steps of play since the soldier entered the stage being played (paused steps do not count).
+    int StageFrames = 0;
     // The stored high score when this game began: the overlay shows the high score once it is beaten.
     int HiScoreAtStart = 0;
     std::array<const pf::Sprite*, 2> SpritesSound = {};
@@ -120,6 +134,7 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override;
+    void OnTick() override;
 
     // The on-screen buttons' handlers, bound by name in the scene.
     void btnHomeStartGame();
@@ -128,7 +143,9 @@ public:
     void btnContinues();
     void btnHome();
     void BtnSettingSound();
+    // Shares the best score (the device's share sheet, or a copy to its clipboard, then "COPIED").
     void BtnShare();
+    static std::string ShareText(int score);
     void ShowVideoAds();
     // The loss panel's retry: the lost stage again from its start, with a fresh set of lives.
     void btnRetry();
@@ -171,12 +188,28 @@ public:
     static void Register(pf::Registry& registry);
 
 private:
+    void ShowNote(pf::UiText* label, const char* note);
+    void RestoreLabels();
     std::vector<pf::GameObject*> m_swept; // kept between resets, so that a reset allocates nothing
     bool m_lost = false;    // the last life is lost: the stage cannot be won
     bool m_winning = false; // the stage's exit has begun: it cannot be lost
     pf::RoutineHandle m_respawn;
     std::function<void()> m_titleTyped; // what ShowText runs once the title is typed
     pf::Routine TitleTyped();
+    bool m_clockRunning = false;
+    int m_scoreAtEntry = 0;
+    // How this stage was begun, for its kept run: the first stage begun since the game started, from a
+    // title card (START, CONTINUE, RETRY, a stage of the stage select), replays from the home screen;
+    // any later one meets what earlier stages left in the pools and stage objects (and one begun from
+    // the win panel carries their lives and weapon), and is not kept.
+    BestRuns::Start m_runStart;
+    bool m_runKeepable = false;
+    int m_stagesBegun = 0;
+    bool m_enteringFromTitle = false;
+    bool m_firstTick = true;
+    void KeepRun(int stage);
+    // A run dropped on the window: watched at once from the home screen or the stage select.
+    void TakeDroppedRun();
     pf::Routine StartGame();
     pf::Routine Lose();
     pf::Routine HoiSinh(float delay);
@@ -185,6 +218,11 @@ private:
     void StopFlowRoutines();
     pf::Routine RecyCle(pf::ObjectHandle obj, pf::ObjectHandle obj2);
     void MarkReached(int stage);
+    // The soldier enters the stage: its clock starts.
+    void StartStageClock();
+    // A stage won: its record kept where beaten, and the win panel's time and "NEW BEST" line.
+    void KeepRecord(int stage);
+    void ShowWinTime(bool shown);
     void PlacePlayerAtTopLeft(float unitsFromLeftEdge);
     // Starts the random stream of the stage about to begin from the game's seed.
     void SeedStage();

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/DifficultyTable.h"
+#include "game/ScoreOverlay.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
@@ -29,11 +30,12 @@ struct Range
     int def;
     int lo;
     int hi;
+    pf::UiText* OptionsPanel::*value; // the text showing it
 };
-constexpr Range kMusic = {SoundManagerController::kMusicVolumeKey, 100, 0, 100};
-constexpr Range kEffects = {SoundManagerController::kEffectsVolumeKey, 100, 0, 100};
-constexpr Range kSize = {TouchLayout::kSizeKey, 100, 50, 150};
-constexpr Range kOpacity = {TouchLayout::kOpacityKey, 100, 20, 100};
+constexpr Range kMusic = {SoundManagerController::kMusicVolumeKey, 100, 0, 100, &OptionsPanel::MusicValue};
+constexpr Range kEffects = {SoundManagerController::kEffectsVolumeKey, 100, 0, 100, &OptionsPanel::EffectsValue};
+constexpr Range kSize = {TouchLayout::kSizeKey, 100, 50, 150, &OptionsPanel::SizeValue};
+constexpr Range kOpacity = {TouchLayout::kOpacityKey, 100, 20, 100, &OptionsPanel::OpacityValue};
 
 void SetLabel(pf::UiText* text, const std::string& s)
 {
@@ -107,6 +109,7 @@ OptionsPanel::OptionsPanel()
     RegisterOperation("BtnLeftHanded", &OptionsPanel::BtnLeftHanded);
     RegisterOperation("BtnAutoFire", &OptionsPanel::BtnAutoFire);
     RegisterOperation("BtnDifficulty", &OptionsPanel::BtnDifficulty);
+    RegisterOperation("BtnTimer", &OptionsPanel::BtnTimer);
     RegisterOperation("BtnResetKeys", &OptionsPanel::BtnResetKeys);
     RegisterOperation("BtnHowToPlay", &OptionsPanel::BtnHowToPlay);
 }
@@ -135,7 +138,11 @@ void OptionsPanel::Hook()
     {
         if (slider != nullptr)
         {
-            slider->onChanged = [this, r](float v) { SetPercent(r.key, v, r.lo, r.hi); };
+            slider->onChanged = [this, r](float v)
+            {
+                SetPercent(r.key, v, r.lo, r.hi);
+                ShowPercent(this->*r.value, r.key, r.def, r.lo, r.hi);
+            };
         }
     };
     hook(MusicSlider, kMusic);
@@ -176,6 +183,14 @@ void OptionsPanel::SetPercent(const char* key, float value, int lo, int hi)
     }
 }
 
+void OptionsPanel::ShowPercent(pf::UiText* text, const char* key, int def, int lo, int hi)
+{
+    if (text != nullptr)
+    {
+        text->SetText(std::to_string(settings().GetIntInRange(key, def, lo, hi)) + "%");
+    }
+}
+
 void OptionsPanel::Refresh()
 {
     auto show = [this](pf::UiSlider* slider, Range r)
@@ -184,6 +199,7 @@ void OptionsPanel::Refresh()
         {
             slider->SetValue(SliderOf(r.key, r.def, r.lo, r.hi), false);
         }
+        ShowPercent(this->*r.value, r.key, r.def, r.lo, r.hi);
     };
     show(MusicSlider, kMusic);
     show(EffectsSlider, kEffects);
@@ -195,6 +211,7 @@ void OptionsPanel::Refresh()
     SetLabel(TxtLeftHanded, s.GetIntInRange(TouchLayout::kLeftHandedKey, 0, 0, 1) != 0 ? "ON" : "OFF");
     SetLabel(TxtAutoFire, IPlayerController::AutoFire ? "ON" : "OFF");
     SetLabel(TxtDifficulty, CurrentDifficultyInfo().label);
+    SetLabel(TxtTimer, s.GetIntInRange(ScoreOverlay::kTimerKey, 0, 0, 1) != 0 ? "ON" : "OFF");
     const pf::KeyBindings& b = world().bindings();
     for (std::size_t i = 0; i < KeyTexts.size() && i < kActions; ++i)
     {
@@ -328,6 +345,13 @@ void OptionsPanel::BtnDifficulty()
     Refresh();
 }
 
+void OptionsPanel::BtnTimer()
+{
+    const int on = settings().GetIntInRange(ScoreOverlay::kTimerKey, 0, 0, 1);
+    settings().SetInt(ScoreOverlay::kTimerKey, on != 0 ? 0 : 1);
+    Refresh();
+}
+
 void OptionsPanel::BtnResetKeys()
 {
     EndCapture();
@@ -357,6 +381,11 @@ void OptionsPanel::Register(pf::Registry& registry)
         .Field("TxtLeftHanded", &OptionsPanel::TxtLeftHanded)
         .Field("TxtAutoFire", &OptionsPanel::TxtAutoFire)
         .Field("TxtDifficulty", &OptionsPanel::TxtDifficulty)
+        .Field("TxtTimer", &OptionsPanel::TxtTimer)
+        .Field("MusicValue", &OptionsPanel::MusicValue)
+        .Field("EffectsValue", &OptionsPanel::EffectsValue)
+        .Field("SizeValue", &OptionsPanel::SizeValue)
+        .Field("OpacityValue", &OptionsPanel::OpacityValue)
         .Field("KeyButtons", &OptionsPanel::KeyButtons)
         .Field("KeyTexts", &OptionsPanel::KeyTexts)
         .Field("PadButtons", &OptionsPanel::PadButtons)

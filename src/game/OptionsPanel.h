@@ -21,8 +21,8 @@ namespace game
 
 // The options screen, opened from the home screen and the pause panel: music and effects volumes,
 // the key and gamepad button of each action (with a reset to the defaults), the on-screen controls'
-// size, opacity and side, fullscreen and the scaling, auto fire and the difficulty. Every change is stored
-// at once and used at once.
+// size, opacity and side, fullscreen and the scaling, auto fire, the difficulty and the stage timer. Every
+// change is stored at once and used at once.
 class OptionsPanel : public pf::Behaviour
 {
 public:
@@ -37,6 +37,12 @@ public:
     pf::UiText* TxtLeftHanded = nullptr;
     pf::UiText* TxtAutoFire = nullptr;
     pf::UiText* TxtDifficulty = nullptr;
+    pf::UiText* TxtTimer = nullptr;
+    // The sliders' values as numbers ("80%"), beside each.
+    pf::UiText* MusicValue = nullptr;
+    pf::UiText* EffectsValue = nullptr;
+    pf::UiText* SizeValue = nullptr;
+    pf::UiText* OpacityValue = nullptr;
     // One button and label per action, in the order left, right, up, down, jump, fire, pause.
     std::vector<pf::UiButton*> KeyButtons;
     std::vector<pf::UiText*> KeyTexts;
@@ -58,6 +64,7 @@ public:
     void BtnLeftHanded();
     void BtnAutoFire();
     void BtnDifficulty();
+    void BtnTimer();
     void BtnResetKeys();
     void BtnHowToPlay();
 
@@ -78,6 +85,7 @@ private:
     void Hook();
     void EndCapture();
     void SetPercent(const char* key, float value, int lo, int hi);
+    void ShowPercent(pf::UiText* text, const char* key, int def, int lo, int hi);
     float SliderOf(const char* key, int def, int lo, int hi) const;
     void Freeze(bool frozen);
 

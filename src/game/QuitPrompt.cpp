@@ -30,9 +30,15 @@ QuitPrompt::QuitPrompt()
 void QuitPrompt::OnTick()
 {
     const pf::Input& in = input();
-    if (BtnQuitHome != nullptr && BtnQuitHome->activeSelf() == in.touchFirst)
+    // Only a page has no QUIT (the host says so); a desktop with a touchscreen keeps it.
+    const bool quitButton = world().canQuit;
+    if (BtnQuitHome != nullptr && BtnQuitHome->activeSelf() != quitButton)
     {
-        BtnQuitHome->SetActive(!in.touchFirst);
+        BtnQuitHome->SetActive(quitButton);
+    }
+    if (!world().canQuit)
+    {
+        return; // Back and Escape on the home screen are the platform's: no question to ask
     }
     if (ads::MobileAds::IsShowingAd() || ads::MobileAds::BackKeyTaken())
     {
@@ -67,7 +73,7 @@ void QuitPrompt::OnTick()
 
 void QuitPrompt::btnQuitAsk()
 {
-    if (PanelQuit != nullptr && Active(PanelHome))
+    if (PanelQuit != nullptr && Active(PanelHome) && world().canQuit)
     {
         PanelQuit->SetActive(true);
     }
@@ -83,6 +89,10 @@ void QuitPrompt::btnQuitStay()
 
 void QuitPrompt::btnQuitGame()
 {
+    if (!world().canQuit)
+    {
+        return;
+    }
     settings().Flush();
     world().RequestQuit();
 }

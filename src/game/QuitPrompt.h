@@ -14,7 +14,8 @@ namespace game
 
 // Asks before the game ends: Escape (or a phone's Back key) on the home screen opens the quit
 // question, whose stay button (or Escape again) closes it. The home screen's own quit button is for
-// desktop builds only; phones leave a game their own way.
+// desktop builds only; phones leave a game their own way, and a browser page, which cannot close
+// itself, has neither the button nor the question.
 class QuitPrompt : public pf::Behaviour
 {
 public:

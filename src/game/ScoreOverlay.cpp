@@ -1,6 +1,8 @@
 #include "game/ScoreOverlay.h"
 
 #include "game/IGameController.h"
+#include "game/StageRecords.h"
+#include "platform/core/Settings.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/UiText.h"
@@ -14,7 +16,32 @@ void ScoreOverlay::OnEnable()
     // game's record does not stay on at the start of the next one.
     m_shownScore = -1;
     m_shownBest = kNothingShown;
+    m_shownHundredths = -1;
     Refresh();
+}
+
+void ScoreOverlay::RefreshTimer()
+{
+    const IGameController* gc = IGameController::Instance;
+    const bool on = gc != nullptr && settings().GetIntInRange(kTimerKey, 0, 0, 1) != 0;
+    if (Timer != nullptr && Timer->activeSelf() != on)
+    {
+        Timer->SetActive(on);
+        m_shownHundredths = -1;
+    }
+    if (!on || TxtTimer == nullptr)
+    {
+        return;
+    }
+    const int hundredths = static_cast<int>(static_cast<long long>(gc->StageFrames) * 100 / 60);
+    if (hundredths == m_shownHundredths)
+    {
+        return;
+    }
+    m_shownHundredths = hundredths;
+    char text[16];
+    StageRecords::FormatTime(gc->StageFrames, text, sizeof text);
+    TxtTimer->SetText(text);
 }
 
 void ScoreOverlay::Refresh()
@@ -24,6 +51,7 @@ void ScoreOverlay::Refresh()
     {
         return;
     }
+    RefreshTimer();
     if (gc->Score != m_shownScore && TxtScore != nullptr)
     {
         TxtScore->SetNumber(gc->Score);
@@ -51,7 +79,9 @@ void ScoreOverlay::Register(pf::Registry& registry)
     registry.Class<ScoreOverlay>("ScoreOverlay")
         .Field("TxtScore", &ScoreOverlay::TxtScore)
         .Field("TxtHiScore", &ScoreOverlay::TxtHiScore)
-        .Field("HiScore", &ScoreOverlay::HiScore);
+        .Field("HiScore", &ScoreOverlay::HiScore)
+        .Field("Timer", &ScoreOverlay::Timer)
+        .Field("TxtTimer", &ScoreOverlay::TxtTimer);
 }
 
 } // namespace game

@@ -7,11 +7,16 @@
 #include "game/DifficultyTable.h"
 #include "game/IGameController.h"
 #include "game/MainView.h"
+#include "game/StageRecords.h"
+#include "game/StageTable.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Viewport.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiButton.h"
 #include "player/IPlayerController.h"
 
 #include <nlohmann/json.hpp>
@@ -170,8 +175,10 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
                 panels.push_back(name);
             }
         }
-        // The screens over the menus: the options, the controls card, the closing screen and the quit question.
-        for (const char* name : {"PanelOptions", "PanelControls", "PanelClosing", "PanelQuit"})
+        // The screens over the menus: the options, the controls card, the stage select, the closing
+        // screen and the questions.
+        for (const char* name :
+             {"PanelOptions", "PanelControls", "PanelStages", "PanelClosing", "PanelQuit", "PanelLeave"})
         {
             if (Active(world.scene().Find(std::string("Canvas/") + name)))
             {
@@ -180,6 +187,10 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
         }
     }
     j["panels"] = panels;
+    const pf::UiButton* focused = world.ui().focusedButton();
+    j["focus"] = focused != nullptr && focused->gameObject() != nullptr
+                     ? nlohmann::ordered_json(focused->gameObject()->name())
+                     : nlohmann::ordered_json();
 
     std::map<std::string, int> counts;
     for (const pf::GameObject* root : world.scene().roots())
@@ -196,6 +207,15 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
     j["enemies"] = enemies;
     j["MaxScore"] = world.settings().GetInt("MaxScore", 0);
     j["TangMang"] = world.settings().GetInt("TangMang", 0);
+    nlohmann::ordered_json records = nlohmann::ordered_json::object();
+    for (int stage = 1; FindStage(stage) != nullptr; ++stage)
+    {
+        const int time = StageRecords::BestTime(world.settings(), stage);
+        records[std::to_string(stage)] = {
+            {"time", time == StageRecords::kNoTime ? nlohmann::ordered_json() : nlohmann::ordered_json(time)},
+            {"score", StageRecords::BestScore(world.settings(), stage)}};
+    }
+    j["records"] = records;
     const ads::AdUnit* ad = ads::MobileAds::ShownAd();
     j["ad"] = ad == nullptr ? nlohmann::ordered_json() : nlohmann::ordered_json(ad->rewarded() ? "rewarded" : "interstitial");
     j["sound"] = world.settings().GetInt("sound", 0);
@@ -213,6 +233,20 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
                                 : nlohmann::ordered_json({{"class", ClassName(*boss)},
                                                           {"HpEnemy", boss->HpEnemy},
                                                           {"max", boss->MaxHpEnemy}});
+
+    // Every touch target on screen as a finger meets it, top-left origin.
+    std::vector<pf::UiTarget> targets;
+    world.ui().TouchTargets(targets);
+    nlohmann::ordered_json ui = nlohmann::ordered_json::array();
+    for (const pf::UiTarget& t : targets)
+    {
+        const float top = static_cast<float>(pf::kCanvasHeight) - t.rect.yMax();
+        ui.push_back({{"name", t.object->name()}, {"x", Round(t.rect.x)}, {"y", Round(top)},
+                      {"w", Round(t.rect.w)}, {"h", Round(t.rect.h)}});
+    }
+    j["ui"] = ui;
+    // What the hints and the controls card speak of: the on-screen controls, or the keys.
+    j["hints"] = world.input().speaksTouch() ? "touch" : "keys";
     return j.dump();
 }
 

@@ -3,6 +3,7 @@
 #include "game/IGameController.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Settings.h"
 #include "platform/ui/UiText.h"
 
 #include <string>
@@ -13,7 +14,6 @@ namespace game
 StageSelect::StageSelect()
 {
     RegisterOperation("btnContinueGame", &StageSelect::btnContinueGame);
-    RegisterOperation("btnPickStage", &StageSelect::btnPickStage);
 }
 
 void StageSelect::OnEnable()
@@ -27,7 +27,7 @@ void StageSelect::OnEnable()
 void StageSelect::OnTick()
 {
     IGameController* gc = IGameController::Instance;
-    if (gc != nullptr && gc->StageReached() != m_reached)
+    if (gc != nullptr && (gc->StageReached() != m_reached || settings().GetInt("MaxScore", 0) != m_hiScore))
     {
         OnEnable();
     }
@@ -48,6 +48,11 @@ void StageSelect::Refresh()
     {
         TxtContinue->SetText("CONTINUE STAGE " + std::to_string(m_stage));
     }
+    m_hiScore = settings().GetInt("MaxScore", 0);
+    if (TxtHiScore != nullptr)
+    {
+        TxtHiScore->SetText("HI-SCORE " + std::to_string(m_hiScore));
+    }
 }
 
 void StageSelect::btnContinueGame()
@@ -58,23 +63,13 @@ void StageSelect::btnContinueGame()
     }
 }
 
-void StageSelect::btnPickStage()
-{
-    IGameController* gc = IGameController::Instance;
-    if (gc == nullptr)
-    {
-        return;
-    }
-    m_stage = m_stage > 1 ? m_stage - 1 : m_reached;
-    Refresh();
-}
-
 void StageSelect::Register(pf::Registry& registry)
 {
     registry.Class<StageSelect>("StageSelect")
         .Field("BtnContinue", &StageSelect::BtnContinue)
         .Field("BtnPickStage", &StageSelect::BtnPickStage)
-        .Field("TxtContinue", &StageSelect::TxtContinue);
+        .Field("TxtContinue", &StageSelect::TxtContinue)
+        .Field("TxtHiScore", &StageSelect::TxtHiScore);
 }
 
 } // namespace game

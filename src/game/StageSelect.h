@@ -13,14 +13,15 @@ namespace game
 {
 
 // The home screen's way back into the game: a continue button that begins the furthest stage reached,
-// and a stage button that steps the stage it begins through every stage reached. Both show only once a
-// stage beyond the first has been reached.
+// and a stage button that opens the stage select (both show only once a stage beyond the first has been
+// reached); and the high score.
 class StageSelect : public pf::Behaviour
 {
 public:
     pf::GameObject* BtnContinue = nullptr;
     pf::GameObject* BtnPickStage = nullptr;
     pf::UiText* TxtContinue = nullptr; // "CONTINUE STAGE N"
+    pf::UiText* TxtHiScore = nullptr;  // "HI-SCORE N"
 
     StageSelect();
     void OnEnable() override;
@@ -29,8 +30,6 @@ public:
 
     // The continue button: a new game on the stage shown.
     void btnContinueGame();
-    // The stage button: the stage before the one shown, round to the furthest after stage 1.
-    void btnPickStage();
 
     int stage() const { return m_stage; }
 
@@ -39,6 +38,7 @@ private:
 
     int m_stage = 1;
     int m_reached = 1; // as stored when last shown
+    int m_hiScore = -1;
 };
 
 } // namespace game

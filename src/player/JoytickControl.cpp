@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Ui.h"
 
 #include <cmath>
 
@@ -75,7 +76,12 @@ bool JoytickControl::CheckPoint(pf::Vec2 screenPosition, pf::Vec2& canvasPoint)
         return false;
     }
     canvasPoint = world().ui().ScreenToCanvas(screenPosition);
-    return own->Contains(canvasPoint);
+    if (own->Contains(canvasPoint))
+    {
+        return true;
+    }
+    // A thumb in the screen's side bar steers the stick when the stick is the nearest control there.
+    return pf::UiSystem::InSideBar(canvasPoint) && world().ui().RaycastAt(canvasPoint) == gameObject();
 }
 
 void JoytickControl::GetPosition()

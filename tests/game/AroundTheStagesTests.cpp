@@ -5,6 +5,7 @@
 #include "ads/AdSdk.h"
 #include "game/ScoreOverlay.h"
 #include "game/Snapshot.h"
+#include "game/StageGrid.h"
 #include "game/StageSelect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
@@ -164,15 +165,30 @@ TEST(AroundTheStages, TheFurthestStageReachedIsKeptAndTheHomeScreenContinuesFrom
     EXPECT_TRUE(Child(home, "BtnPickStage")->activeSelf());
     EXPECT_EQ(select->TxtContinue->text(), "CONTINUE STAGE 3");
     EXPECT_EQ(Focused(g.world), "BtnStart") << "the start button keeps the focus";
+    EXPECT_EQ(select->stage(), 3);
 
-    std::vector<int> picked;
-    for (int i = 0; i < 4; ++i)
+    // PICK STAGE opens the stage select on the furthest stage reached; the ones beyond are locked.
+    Child(home, "BtnPickStage")->GetComponent<pf::UiButton>()->Press();
+    g.world.Step();
+    pf::GameObject* stages = g.world.scene().Find("Canvas/PanelStages");
+    ASSERT_TRUE(stages->activeInHierarchy());
+    EXPECT_EQ(Focused(g.world), "Stage3");
+    for (int stage = 1; stage <= 8; ++stage)
     {
-        select->btnPickStage();
-        picked.push_back(select->stage());
+        pf::GameObject* tile = Child(stages, ("Stage" + std::to_string(stage)).c_str());
+        EXPECT_EQ(Child(tile, "Best")->GetComponent<pf::UiText>()->text() == "LOCKED", stage > 3) << stage;
     }
-    EXPECT_EQ(picked, (std::vector<int>{2, 1, 3, 2}));
-    select->btnContinueGame();
+    g.Key(pf::Key::Right);
+    ASSERT_EQ(Focused(g.world), "Stage4");
+    g.Key(pf::Key::Return);
+    EXPECT_TRUE(stages->activeInHierarchy()) << "stage 4 is locked";
+    EXPECT_EQ(Child(stages, "TxtStatus")->GetComponent<pf::UiText>()->text(), "STAGE 4 IS LOCKED: WIN STAGE 3 FIRST");
+    g.Key(pf::Key::Left);
+    g.Key(pf::Key::Left);
+    EXPECT_EQ(Focused(g.world), "Stage2");
+    EXPECT_EQ(Child(Child(stages, "Stage2"), "Name")->GetComponent<pf::UiText>()->text(), "BASE 1");
+    g.Key(pf::Key::Return);
+    EXPECT_FALSE(stages->activeInHierarchy());
     EXPECT_EQ(g.State(), "title");
     g.Seconds(4.0f);
     EXPECT_EQ(g.State(), "playing");
@@ -251,21 +267,26 @@ TEST(AroundTheStages, TheOverlayShowsTheScoreAndTheHighScoreOnceItIsBeaten)
     EXPECT_FALSE(overlay->HiScore->activeInHierarchy());
 }
 
-TEST(AroundTheStages, EscapeOnTheHomeScreenAsksToQuitAndTheNewButtonsComeAfterTheOldOnes)
+TEST(AroundTheStages, EscapeOnTheHomeScreenAsksToQuitAndTheArrowsGoByTheLayout)
 {
     Shell g;
     g.world.settings().SetInt(game::IGameController::kStageReachedKey, 4);
     g.gc->btnHome();
     g.world.Step();
     std::vector<std::string> order;
-    for (int i = 0; i < 9; ++i)
+    for (pf::Key k : {pf::Key::Down, pf::Key::Down, pf::Key::Down, pf::Key::Right, pf::Key::Right, pf::Key::Up,
+                      pf::Key::Up, pf::Key::Left})
     {
+        g.Key(k);
         order.push_back(Focused(g.world));
-        g.Key(pf::Key::Down);
     }
-    const std::vector<std::string> expected = {"BtnStart",    "BtnSoundHome", "BtnVideo", "BtnShare",
-                                               "BtnContinue", "BtnPickStage", "BtnQuit",  "BtnOptions", "BtnStart"};
+    // Down from START to the sound icon under it and on to the bottom row, where Down stays; Up from
+    // QUIT in the lower right corner to OPTIONS in the upper one, where Up stays.
+    const std::vector<std::string> expected = {"BtnSoundHome", "BtnContinue", "BtnContinue", "BtnPickStage",
+                                               "BtnQuit",      "BtnOptions",  "BtnOptions",  "BtnStart"};
     EXPECT_EQ(order, expected);
+    g.gc->btnHome();
+    g.world.Step();
 
     pf::GameObject* quit = g.world.scene().Find("Canvas/PanelQuit");
     ASSERT_NE(quit, nullptr);
@@ -285,7 +306,44 @@ TEST(AroundTheStages, EscapeOnTheHomeScreenAsksToQuitAndTheNewButtonsComeAfterTh
     g.Key(pf::Key::Return);
     EXPECT_TRUE(g.world.quitRequested());
 
-    g.world.input().touchFirst = true; // a phone build: no quit button of its own on the home screen
+    quit->SetActive(false);
+    g.world.input().touchFirst = true; // a desktop with a touchscreen keeps its quit button
+    g.world.Step();
+    EXPECT_TRUE(Child(g.gc->PanelHome, "BtnQuit")->activeSelf());
+    g.world.canQuit = false; // a page: no quit button and no question
     g.world.Step();
     EXPECT_FALSE(Child(g.gc->PanelHome, "BtnQuit")->activeSelf());
+    g.Key(pf::Key::Escape);
+    EXPECT_FALSE(quit->activeInHierarchy());
+}
+
+TEST(AroundTheStages, OnTheStageSelectAFirstTapPicksAStageAndASecondBeginsIt)
+{
+    Shell g;
+    g.world.settings().SetInt(game::IGameController::kStageReachedKey, 3);
+    g.gc->btnHome();
+    g.world.Step();
+    Child(g.gc->PanelHome, "BtnPickStage")->GetComponent<pf::UiButton>()->Press();
+    g.world.Step();
+    pf::GameObject* stages = g.world.scene().Find("Canvas/PanelStages");
+    auto* grid = stages->GetComponent<game::StageGrid>();
+    ASSERT_EQ(grid->selected(), 3);
+    // Stage 1's tile is the grid's upper left one, stage 6's the second of the lower row (locked).
+    const float x1 = (240.0f - 171.0f) / 480.0f;
+    const float x6 = (240.0f - 57.0f) / 480.0f;
+    const float yTop = (135.0f - 55.0f) / 270.0f;
+    const float yLow = (135.0f + 21.0f) / 270.0f;
+    g.FingerDown(x6, yLow);
+    g.FingerUp();
+    EXPECT_EQ(grid->selected(), 3) << "a locked stage is not picked";
+    EXPECT_EQ(Child(stages, "TxtStatus")->GetComponent<pf::UiText>()->text(), "STAGE 6 IS LOCKED: WIN STAGE 5 FIRST");
+    g.FingerDown(x1, yTop);
+    g.FingerUp();
+    EXPECT_EQ(grid->selected(), 1);
+    EXPECT_TRUE(stages->activeInHierarchy()) << "the first tap only picks";
+    g.FingerDown(x1, yTop);
+    g.FingerUp();
+    EXPECT_FALSE(stages->activeInHierarchy());
+    EXPECT_EQ(g.State(), "title");
+    EXPECT_EQ(g.gc->level, 1);
 }

@@ -45,13 +45,13 @@ struct Menus : test::ShippedGame
         pf::UiButton* b = world.ui().focusedButton();
         return b != nullptr ? b->gameObject()->name() : "";
     }
-    // Moves the focus of the panel on top to the named button with presses of the down action's key.
+    // Gives the focus to the named button of the options panel (the arrows reach every one of them:
+    // MenuFocus tests walk them).
     bool FocusOn(const std::string& name)
     {
-        for (int i = 0; i < 40 && Focused() != name; ++i)
-        {
-            Press(world.bindings().key(pf::Action::Down));
-        }
+        pf::GameObject* o = Object(("Canvas/PanelOptions/" + name).c_str());
+        world.ui().SetFocus(o != nullptr ? o->GetComponent<pf::UiButton>() : nullptr);
+        world.Step();
         return Focused() == name;
     }
     game::OptionsPanel* options()
@@ -70,8 +70,10 @@ TEST(Options, OpensFromHomeAndPauseAfterTheirOwnButtonsAndEscapeGoesBack)
     EXPECT_EQ(g.Focused(), "BtnStart") << "the home screen still opens on its start button";
     EXPECT_FALSE(g.Open("Canvas/PanelControls")) << "no controls card outside a player's own game";
 
-    // Options is the last button of the home screen: Up from start wraps onto it.
+    // Options sits in the upper right corner: nothing lies above start, Right reaches it.
     g.Press(pf::Key::Up);
+    EXPECT_EQ(g.Focused(), "BtnStart");
+    g.Press(pf::Key::Right);
     EXPECT_EQ(g.Focused(), "BtnOptions");
     g.Press(pf::Key::Return);
     EXPECT_TRUE(g.Open("Canvas/PanelOptions"));
@@ -81,7 +83,7 @@ TEST(Options, OpensFromHomeAndPauseAfterTheirOwnButtonsAndEscapeGoesBack)
     EXPECT_FALSE(g.Open("Canvas/PanelOptions"));
     EXPECT_EQ(g.Focused(), "BtnStart");
 
-    // In a stage: pause, then Options is after home, continue and sound.
+    // In a stage: pause, then Options is under continue.
     g.Press(pf::Key::Return);
     g.Seconds(3.0f);
     g.Press(pf::Key::Escape);
@@ -91,7 +93,6 @@ TEST(Options, OpensFromHomeAndPauseAfterTheirOwnButtonsAndEscapeGoesBack)
         g.Press(pf::Key::Escape); // closes the interstitial the pause asked for
     }
     ASSERT_EQ(g.Focused(), "BtnContinue");
-    g.Press(pf::Key::Down);
     g.Press(pf::Key::Down);
     EXPECT_EQ(g.Focused(), "BtnOptions");
     g.Press(pf::Key::Return);

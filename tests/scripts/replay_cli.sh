@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Records and replays input from the command line: the same file gives the same picture every time,
-# a file that is not a recording stops the game with one line naming it, and --record writes a replayable file.
+# a file that is not a recording stops the game with one line naming it, --record writes a replayable file,
+# and a recording made on a touchscreen plays on one.
 set -euo pipefail
 exe=$1
 tmp=$(mktemp -d)
@@ -121,4 +122,14 @@ if cmp -s "$tmp/default-keys.json" "$tmp/c-plain.json"; then
     echo "C and A acted without bindings" >&2
     exit 1
 fi
+
+# A recording made on a touchscreen plays on one: the hints speak of the on-screen controls, the home
+# screen keeps its quit button (only a page has none), and a re-recording keeps the line.
+printf '%s\n' '# eightfronts input 1' 'seed 42' 'touch-first 1' '20 end' >"$tmp/touch.txt"
+run --replay "$tmp/touch.txt" --snapshot-at 10 >"$tmp/touch.json"
+grep -q '"hints":"touch"' "$tmp/touch.json" || { echo "a touchscreen's recording does not speak of touch" >&2; exit 1; }
+grep -q '"name":"BtnQuit"' "$tmp/touch.json" || { echo "a touchscreen desktop lost its quit button" >&2; exit 1; }
+grep -q '"hints":"keys"' "$tmp/a.json" || { echo "a keyboard's recording does not speak of keys" >&2; exit 1; }
+run --replay "$tmp/touch.txt" --record "$tmp/touch-again.txt"
+grep -q '^touch-first 1$' "$tmp/touch-again.txt" || { echo "the re-recording lost its touch-first line" >&2; exit 1; }
 echo "replay_cli: ok"

@@ -41,9 +41,10 @@ if ! cmp -s "$tmp/relative.png" "$tmp/absolute.png"; then
     exit 1
 fi
 
-# The options panel in the window: Up from start reaches it, Down five times (past the difficulty under
-# Back) its scaling button, and Return switches fill (the default) to pixel-perfect, which the settings keep.
-printf '# eightfronts input 1\nseed 1\n10 down Up\n11 up Up\n20 down Return\n21 up Return\n30 down Down\n31 up Down\n32 down Down\n33 up Down\n34 down Down\n35 up Down\n36 down Down\n37 up Down\n38 down Down\n39 up Down\n42 down Return\n43 up Return\n60 end\n' > "$tmp/options.txt"
+# The options panel in the window: Right from start reaches it (in the upper right corner), Up six
+# times from BACK (past the stage timer and auto fire) its scaling button, and Return switches fill (the default) to pixel-perfect, which the
+# settings keep.
+printf '# eightfronts input 1\nseed 1\n10 down Right\n11 up Right\n20 down Return\n21 up Return\n30 down Up\n31 up Up\n32 down Up\n33 up Up\n34 down Up\n35 up Up\n36 down Up\n37 up Up\n38 down Up\n39 up Up\n40 down Up\n41 up Up\n44 down Return\n45 up Return\n60 end\n' > "$tmp/options.txt"
 printf '# eightfronts input 1\nseed 1\n30 end\n' > "$tmp/home.txt"
 mkdir -p "$tmp/fill" "$tmp/pixel"
 in_window "$exe" --assets "$src/assets" --replay "$tmp/options.txt" --frames 60 --screenshot "$tmp/options.png" \

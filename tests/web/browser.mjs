@@ -1,13 +1,15 @@
-// The page in headless Chromium, held like a phone in landscape: it loads without errors, a tap on
-// the sound button is saved, a tap on START begins stage 1, the on-screen joystick walks the soldier
-// right while the fire button shoots, the canvas draws the stage, and the sound setting is still there
-// after a reload.
+// The page in headless Chromium, held like a phone in landscape (844 x 390 CSS pixels, scale 3, touch,
+// mobile), served as tools/dev.sh serves it: it loads without errors and within its byte budget, its
+// first card speaks of the on-screen controls, every touch target is a fingertip wide, a tap on the
+// sound button is saved, a tap on START begins stage 1, a drag from the left side bar walks the soldier
+// while the right bar fires, the canvas draws the stage, the phone held upright pauses the game, the
+// page offers no way to quit, it is installable, and with the server gone it loads again and plays.
 //   node browser.mjs <page-folder> <node_modules-folder> [screenshot.png]
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { spawn } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { extname, join, normalize, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 
 const [pageDir, modulesDir, shotPath] = process.argv.slice(2);
@@ -16,6 +18,12 @@ if (!pageDir || !modulesDir) {
     process.exit(2);
 }
 const puppeteer = createRequire(resolve(modulesDir, 'x.js'))('puppeteer-core');
+const here = dirname(fileURLToPath(import.meta.url));
+// What the first visit may fetch, every byte the browser receives counted.
+const kFirstLoadBudget = 900 * 1024;
+// The smallest side of a touch target, in canvas pixels of the 480 x 270 picture (44 CSS pixels on a
+// phone 390 pixels tall).
+const kMinTarget = 30;
 
 let passed = 0;
 let failed = 0;
@@ -28,21 +36,21 @@ function check(ok, what) {
     }
 }
 
-// A static server for the page on this machine's loopback only.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const server = createServer(async (req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    try {
-        const body = await readFile(join(pageDir, path === '/' ? 'index.html' : path));
-        res.writeHead(200, { 'Content-Type': types[extname(path)] || 'text/html' });
-        res.end(body);
-    } catch {
-        res.writeHead(404);
-        res.end();
-    }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
+// The project's own server (tools/web/serve.py): compressed copies, on a free loopback port.
+function startServer() {
+    return new Promise((resolvePort, reject) => {
+        const child = spawn('python3', [join(here, '../../tools/web/serve.py'), pageDir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+        child.on('error', reject);
+        child.stdout.on('data', (d) => {
+            const m = /127\.0\.0\.1:(\d+)/.exec(String(d));
+            if (m) {
+                resolvePort({ child, port: Number(m[1]) });
+            }
+        });
+    });
+}
+const server = await startServer();
+const origin = `http://127.0.0.1:${server.port}`;
 
 // The colours of a PNG as Chromium writes it (8-bit RGB or RGBA, not interlaced).
 function countColours(png) {
@@ -92,13 +100,28 @@ function countColours(png) {
 const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-        '--disable-gpu-sandbox'],
+    args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
+        '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox'],
 });
+const landscape = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+const portrait = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false };
+
+// Every byte the browser receives, the service worker's own fetches included.
+let received = 0;
+async function countBytes(session) {
+    await session.send('Network.enable');
+    session.on('Network.loadingFinished', (e) => { received += e.encodedDataLength; });
+}
+browser.on('targetcreated', async (target) => {
+    if (target.type() === 'service_worker') {
+        await countBytes(await target.createCDPSession()).catch(() => {});
+    }
+});
+
 let status = 1;
 try {
     const page = await browser.newPage();
-    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
+    await page.setViewport(landscape);
     const errors = [];
     const snapshots = [];
     page.on('console', (m) => {
@@ -114,8 +137,10 @@ try {
     });
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('requestfailed', (r) => errors.push('request failed: ' + r.url()));
+    const cdp = await page.createCDPSession();
+    await countBytes(cdp);
 
-    const frames = Array.from({ length: 400 }, (_, k) => (k + 1) * 15).join(',');
+    const frames = Array.from({ length: 2000 }, (_, k) => (k + 1) * 5).join(',');
     const url = `${origin}/index.html?snapshots=${frames}`;
     const last = () => snapshots[snapshots.length - 1];
     async function until(what, test, seconds) {
@@ -134,8 +159,8 @@ try {
         await until(`${n} frames`, (s) => s.frame >= start + n, 60);
     }
 
-    // Touches through the DevTools protocol, several fingers at once, at fractions of the canvas.
-    const cdp = await page.createCDPSession();
+    // Touches through the DevTools protocol, several fingers at once: at fractions of the game's
+    // picture (the 16:9 box in the middle of the screen), or at CSS pixels of the screen.
     let box = null;
     const at = (fx, fy, id) => ({ x: box.x + fx * box.w, y: box.y + fy * box.h, id });
     const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
@@ -145,26 +170,54 @@ try {
         await touch('touchEnd', []);
         await waitFrames(3);
     }
+    async function pictureBox() {
+        const r = await page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return { x: b.x, y: b.y, w: b.width, h: b.height }; });
+        const w = Math.min(r.w, r.h * 16 / 9), h = w * 9 / 16;
+        return { x: r.x + (r.w - w) / 2, y: r.y + (r.h - h) / 2, w, h, screen: r };
+    }
+    // Every touch target on screen at least a fingertip on each side.
+    function smallTargets(s) {
+        return (s.ui || []).filter((t) => t.w < kMinTarget || t.h < kMinTarget).map((t) => `${t.name} ${t.w}x${t.h}`);
+    }
+    const names = (s) => (s.ui || []).map((t) => t.name);
 
     await page.goto(url, { waitUntil: 'load' });
     if (!await until('the home screen', (s) => s.state === 'home', 60)) {
         throw new Error('the page never showed the home screen; the console said:\n  ' + errors.join('\n  '));
     }
-    box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
-    check(Math.abs(box.w / box.h - 16 / 9) < 0.02 && Math.abs(box.h - 390) < 1, `the canvas fills the screen's height at 16:9 (${box.w}x${box.h})`);
+    box = await pictureBox();
+    check(Math.abs(box.screen.w - 844) < 1 && Math.abs(box.screen.h - 390) < 1, `the canvas covers the whole screen (${box.screen.w}x${box.screen.h})`);
+    check(Math.abs(box.h - 390) < 1, `the picture fills the screen's height (${box.w}x${box.h})`);
+
+    // A page cannot close itself: no quit button, no quit question.
+    check(!names(last()).includes('BtnQuit'), 'no QUIT button on the home screen: ' + names(last()).join(' '));
+    check(last().hints === 'touch', `a touchscreen's first start speaks of the on-screen controls (${last().hints})`);
+    check(smallTargets(last()).length === 0, 'the home screen\'s targets are a fingertip wide: ' + smallTargets(last()).join(', '));
 
     // The browser holds the sound until the first touch, then the game starts it.
     const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     const audioBefore = await audioState();
-    if (process.env.EF_WEB_DEBUG) {
-        console.log('audio before the first touch: ' + audioBefore);
-    }
 
     // A player's first start shows the controls card over the home screen; GOT IT closes it for good.
     const cardOpen = (s) => (s.panels || []).includes('PanelControls');
     check(await until('the controls card', cardOpen, 10), 'the first start shows the controls card');
+    check(smallTargets(last()).length === 0, 'the card\'s button is a fingertip wide: ' + smallTargets(last()).join(', '));
     await tap(0.5, 0.796);
     check(await until('the card to close', (s) => !cardOpen(s), 10), 'a tap on GOT IT closes the controls card');
+
+    // The first tap took the page fullscreen where the browser lets it: the setting says what is.
+    await new Promise((r) => setTimeout(r, 1500));
+    const readFullscreen = () => {
+        const kept = FS.readdir('/persist').filter((n) => n.endsWith('.txt')).map((n) => FS.readFile('/persist/' + n, { encoding: 'utf8' })).join('\n');
+        const line = /^fullscreen (\d)/m.exec(kept);
+        return { real: !!document.fullscreenElement, saved: line ? Number(line[1]) : 0 };
+    };
+    const fullscreen = await page.evaluate(readFullscreen);
+    check(fullscreen.saved === (fullscreen.real ? 1 : 0), `the fullscreen setting says what is (${JSON.stringify(fullscreen)})`);
+
+    // SHARE and VIDEO answer (a share sheet or a copy, "NO VIDEO"), with no error on the console.
+    await tap(0.087, 0.933);
+    await tap(0.558, 0.678);
 
     // The sound button on the home panel: its setting is saved and copied to the browser's store.
     const soundBefore = last().sound;
@@ -176,45 +229,96 @@ try {
     await page.waitForFunction(() => (Module.persistCount || 0) > 0, { timeout: 10000 }).catch(() => {});
     check(await page.evaluate(() => (Module.persistCount || 0) > 0), 'the saved settings are copied to the browser\'s store');
 
+    // The options: no key rows before a key is used, and every target a fingertip wide.
+    const optionsOpen = (s) => (s.panels || []).includes('PanelOptions');
+    const options = last().ui.find((t) => t.name === 'BtnOptions');
+    await tap((options.x + options.w / 2) / 480, (options.y + options.h / 2) / 270);
+    check(await until('the options', optionsOpen, 10), 'a tap on OPTIONS opens the options');
+    check(!names(last()).includes('KeyLeft'), 'the options show no key rows on a touchscreen: ' + names(last()).join(' '));
+    check(smallTargets(last()).length === 0, 'the options\' targets are a fingertip wide: ' + smallTargets(last()).join(', '));
+    // FULLSCREEN turns the page's fullscreen off at once, the setting follows, and the next tap counts.
+    const fullscreenButton = last().ui.find((t) => t.name === 'BtnFullscreen');
+    await tap((fullscreenButton.x + fullscreenButton.w / 2) / 480, (fullscreenButton.y + fullscreenButton.h / 2) / 270);
+    await new Promise((r) => setTimeout(r, 1500));
+    const windowed = await page.evaluate(readFullscreen);
+    check(!windowed.real && windowed.saved === 0, `FULLSCREEN leaves fullscreen and says so (${JSON.stringify(windowed)})`);
+    box = await pictureBox();
+    const back = last().ui.find((t) => t.name === 'BtnBack');
+    await tap((back.x + back.w / 2) / 480, (back.y + back.h / 2) / 270);
+    check(await until('the options to close', (s) => !optionsOpen(s), 10), 'BACK closes the options');
+
+    // The first visit, every byte counted, once the service worker keeps the build.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await new Promise((r) => setTimeout(r, 1000));
+    const firstLoad = received;
+    console.log(`first load: ${firstLoad} bytes received`);
+    check(firstLoad > 0 && firstLoad <= kFirstLoadBudget, `the first load stays within ${kFirstLoadBudget} bytes (${firstLoad})`);
+    const kept = await page.evaluate(async () => {
+        const names = [];
+        for (const key of await caches.keys()) {
+            for (const r of await (await caches.open(key)).keys()) {
+                names.push(new URL(r.url).pathname);
+            }
+        }
+        return names;
+    });
+    check(['/index.html', '/index.js', '/index.wasm', '/index.data'].every((n) => kept.includes(n)), 'the page keeps the build\'s files: ' + kept.join(' '));
+    const installability = await cdp.send('Page.getInstallabilityErrors');
+    check(installability.installabilityErrors.length === 0, 'the page is installable: ' + JSON.stringify(installability.installabilityErrors));
+
     await tap(0.5, 0.496);
     check(await until('stage 1', (s) => s.state === 'playing' && s.level === 1, 30), 'a tap on START begins stage 1');
     await waitFrames(60);
+    check(smallTargets(last()).length === 0, 'the on-screen controls are a fingertip wide: ' + smallTargets(last()).join(', '));
     const startX = last().player.x;
 
-    // Joystick to the right with one finger, the fire button tapped with another.
-    const stick = [0.131, 0.76];
-    await touch('touchStart', [at(stick[0], stick[1], 1)]);
+    // A thumb that starts in the left side bar steers the stick; the right bar fires.
+    const stick = { x: (box.x) / 2, y: box.y + 0.76 * box.h, id: 1 };
+    const fire = { x: box.screen.w - box.x / 2, y: box.y + 0.9 * box.h, id: 2 };
+    check(box.x > 40, `a 19.5:9 screen has side bars (${box.x.toFixed(0)} CSS px each)`);
+    await touch('touchStart', [stick]);
     await waitFrames(2);
-    await touch('touchMove', [at(stick[0] + 0.06, stick[1], 1)]);
+    const pushed = { ...stick, x: stick.x + 50 };
+    await touch('touchMove', [pushed]);
     let shots = 0;
     for (let k = 0; k < 8; k++) {
-        await touch('touchStart', [at(stick[0] + 0.06, stick[1], 1), at(0.79, 0.84, 2)]);
+        await touch('touchStart', [pushed, fire]);
         await waitFrames(4);
-        await touch('touchEnd', [at(stick[0] + 0.06, stick[1], 1)]);
+        await touch('touchEnd', [pushed]);
         await waitFrames(8);
         shots = Math.max(shots, last().tags.danThuong || 0);
-        if (process.env.EF_WEB_DEBUG) {
-            console.log('firing: ' + JSON.stringify([last().frame, last().player.x, last().tags.danThuong]));
-        }
     }
     await touch('touchEnd', []);
     const walked = last().player.x - startX;
-    check(walked > 2, `the joystick walks the soldier right (${walked.toFixed(2)} units)`);
-    check(shots > 0, 'the fire button shoots');
+    check(walked > 2, `a drag from the left side bar walks the soldier right (${walked.toFixed(2)} units)`);
+    check(shots > 0, 'a tap in the right side bar fires');
 
-    const shot = await page.screenshot({ clip: { x: box.x, y: box.y, width: box.w, height: box.h } });
+    const shot = await page.screenshot();
     if (shotPath) {
         writeFileSync(shotPath, shot);
     }
     const colours = countColours(Buffer.from(shot));
     check(colours >= 40, `the canvas draws the stage (${colours} colours)`);
 
-    // After a reload the game reads the setting back from the browser's store.
+    // Held upright, the card covers the game: it stands still, and is paused when turned back.
+    await page.setViewport(portrait);
+    await new Promise((r) => setTimeout(r, 500));
+    const frozenAt = last().frame;
+    await new Promise((r) => setTimeout(r, 1000));
+    check(last().frame - frozenAt <= 5, `the game stands still under the portrait card (${last().frame - frozenAt} frames)`);
+    await page.setViewport(landscape);
+    check(await until('the pause panel', (s) => s.state === 'paused', 10), 'turned back, the game is paused');
+
+    // A key on the home screen: no quit question; the hints turn to the keys.
     snapshots.length = 0;
     await page.reload({ waitUntil: 'load' });
     check(await until('the home screen after the reload', (s) => s.state === 'home', 60), 'the page comes back after a reload');
     check(snapshots.length > 0 && last().sound === soundAfter, `the sound setting survives a reload (${soundAfter})`);
     check(!cardOpen(last()), 'the controls card stays closed after a reload');
+    await page.keyboard.press('Escape');
+    await waitFrames(10);
+    check(!(last().panels || []).includes('PanelQuit'), 'Escape on the home screen asks no quit question');
+    check(last().hints === 'keys', `once a key is used the hints speak of the keys (${last().hints})`);
 
     // A reload right after a change, while it may still be on its way to the store: the page comes back
     // with the value saved before or the new one, and never with a torn file.
@@ -229,12 +333,24 @@ try {
     check(await until('the home screen after a reload mid-save', (s) => s.state === 'home', 60), 'the page comes back after a reload mid-save');
     check(snapshots.length > 0 && [soundBefore, soundAfter].includes(last().sound) && warnings.length === 0,
         'a reload mid-save keeps a whole settings file: ' + warnings.join('; '));
-
     check(errors.length === 0, 'no errors on the console:\n  ' + errors.join('\n  '));
+
+    // The second visit with no server and no network: from the page's own cache, and it plays.
+    server.child.kill();
+    await page.setOfflineMode(true);
+    const before = received;
+    snapshots.length = 0;
+    errors.length = 0;
+    await page.goto(`${origin}/?snapshots=${frames}`, { waitUntil: 'load' });
+    check(await until('the home screen offline', (s) => s.state === 'home', 60), 'the page loads again with the network cut');
+    console.log(`second load: ${received - before} bytes received`);
+    box = await pictureBox();
+    await tap(0.5, 0.496);
+    check(await until('stage 1 offline', (s) => s.state === 'playing' && s.level === 1, 30), 'offline, START begins stage 1');
     status = failed === 0 ? 0 : 1;
 } finally {
     await browser.close();
-    server.close();
+    server.child.kill();
 }
 console.log(`web_browser: ${passed} passed, ${failed} failed`);
 process.exit(status);

@@ -32,6 +32,11 @@ namespace pf
 
 namespace
 {
+
+// A recording's line for a device whose first pointer is a finger ("touch-first 1"), where the build
+// does not say so itself.
+constexpr const char* kTouchFirstLine = "touch-first";
+
 // Taken while the program's statics are set up, before main: the launch, for the first-frame line.
 const std::chrono::steady_clock::time_point s_launch = std::chrono::steady_clock::now();
 } // namespace
@@ -110,6 +115,28 @@ std::string* PathOption(AppOptions& o, const char* name)
 
 } // namespace
 
+bool AppGameOption::Accepts(std::string_view v) const
+{
+    if (std::find(values.begin(), values.end(), v) != values.end())
+    {
+        return true;
+    }
+    if (!anyWord || v.empty() || v.size() > 64)
+    {
+        return false;
+    }
+    for (char c : v)
+    {
+        const bool word = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+                          c == '-' || c == '_';
+        if (!word)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 const std::string& AppOptions::GameOption(std::string_view name) const
 {
     static const std::string kNone;
@@ -127,9 +154,9 @@ bool ApplyRecordedOptions(const Recording& recording, AppOptions& options, std::
 {
     for (const auto& [name, value] : recording.settings)
     {
-        if (KeyBindings::IsRecordingLine(name))
+        if (KeyBindings::IsRecordingLine(name) || name == kTouchFirstLine)
         {
-            continue; // the bindings' own (ApplyRecordedBindings)
+            continue; // the bindings' own (ApplyRecordedBindings), and the device's (App::Start)
         }
         AppGameOption* g = FindGameOption(options, ("--" + name).c_str());
         if (g == nullptr || !g->recorded)
@@ -137,7 +164,7 @@ bool ApplyRecordedOptions(const Recording& recording, AppOptions& options, std::
             error = "unknown setting " + Quote(name);
             return false;
         }
-        if (std::find(g->values.begin(), g->values.end(), value) == g->values.end())
+        if (!g->Accepts(value))
         {
             error = Quote(name + " " + value) + " is not a value the game knows";
             return false;
@@ -204,9 +231,21 @@ std::string AppHelpText(const char* titleLine, const AppOptions& options)
     for (const AppGameOption& g : options.gameOptions)
     {
         std::string left = g.name + " ";
-        for (std::size_t k = 0; k < g.values.size(); ++k)
+        // A long list of steps is shown by its first two and its last ("keep|0|100|...|2900"), so the
+        // line (and the manual page's) still breaks.
+        const std::size_t n = g.values.size();
+        for (std::size_t k = 0; k < n && !g.anyWord; ++k)
         {
+            if (n > 12 && k >= 3 && k + 1 < n)
+            {
+                left += k == 3 ? "|..." : "";
+                continue;
+            }
             left += (k > 0 ? "|" : "") + g.values[k];
+        }
+        if (g.anyWord)
+        {
+            left += "WORD";
         }
         left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
         s += "  " + left + g.help + "\n";
@@ -338,7 +377,7 @@ ParseOutcome ParseAppOptions(int argc, char** argv, const char* titleLine, AppOp
             {
                 return ParseOutcome::Error;
             }
-            if (std::find(g->values.begin(), g->values.end(), v) == g->values.end())
+            if (!g->Accepts(v))
             {
                 std::string list;
                 for (std::size_t k = 0; k < g->values.size(); ++k)
@@ -396,6 +435,9 @@ private:
     void Draw();
     void ApplyDisplaySettings();
     void SetWindowIcon();
+    bool IsFullscreen() const;
+    // The page around the browser's canvas: its size, its card over the game.
+    void FollowPage();
     void UpdatePointer();
     bool WriteScreenshot();
     bool replaying() const { return m_replayer && !m_replayer->Finished(m_world->time().frameCount); }
@@ -403,8 +445,18 @@ private:
     bool scripted() const { return replaying() || m_monkey != nullptr; }
     void MonkeyEvents(std::vector<InputEvent>& out);
     bool Check(std::uint64_t frame);
+    // Plays a kept recording in the window in place of the game (a fresh game built for it, with
+    // settings in memory), and builds the player's game again when it ends or the player leaves it.
+    void StartWatching(const std::string& path);
+    void StopWatching();
+    bool Rebuild();
+    // The keys and taps of the player while a recording is watched: pause, faster, leave.
+    bool WatchControl(const SDL_Event& ev);
 
     AppOptions m_options; // a copy: a replay's settings lines fill in the game's options
+    AppOptions m_playerOptions; // the options of the player's own game, while a recording is watched
+    bool m_watchOn = false;
+    bool m_watchLeave = false;
     AppHooks m_hooks;
     // Destroyed in reverse: the world (whose sprites point into the assets), the assets, then the window.
     Window m_window;
@@ -438,6 +490,11 @@ private:
     Uint64 m_last = 0;
     double m_accumulator = 0.0;
     bool m_replayEndSaid = false;
+    bool m_fullscreenWanted = false;       // the setting as last applied
+    double m_fullscreenAskedAt = -1.0e9;   // when the page's fullscreen was last asked for
+    int m_pageWidth = 0;
+    int m_pageHeight = 0;
+    bool m_pageHidden = false;
     int m_status = 0;
 };
 
@@ -470,10 +527,13 @@ bool App::Start()
         m_replayer = std::make_unique<InputReplayer>(std::move(recording));
     }
 
+    const World::Watching watching = m_world ? m_world->watching() : World::Watching{};
     m_world = std::make_unique<World>(seed);
+    m_world->watching() = watching;
+    m_world->tape().Enable();
     // A replay or a headless run must not depend on this machine's settings: without --settings it gets a
-    // fresh store in memory.
-    std::string settingsDir = m_options.settingsDir;
+    // fresh store in memory. So does a kept run being watched, whatever --settings says.
+    std::string settingsDir = m_watchOn ? std::string() : m_options.settingsDir;
     if (settingsDir.empty() && !m_options.headless && m_options.replayPath.empty())
     {
         settingsDir = UserDataFolder();
@@ -484,6 +544,13 @@ bool App::Start()
     m_mapper.SetBindings(&m_world->bindings());
     if (m_replayer)
     {
+        for (const auto& [name, value] : m_replayer->recording().settings)
+        {
+            if (name == kTouchFirstLine)
+            {
+                m_world->input().touchFirst = value == "1";
+            }
+        }
         std::string error;
         if (!ApplyRecordedBindings(m_replayer->recording(), m_world->bindings(), error))
         {
@@ -501,7 +568,7 @@ bool App::Start()
     { DrawColliderOutlines(*m_world, target, view); };
 
     std::string error;
-    if (!m_options.headless)
+    if (!m_options.headless && !m_window.isOpen())
     {
         if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
         {
@@ -515,7 +582,9 @@ bool App::Start()
         {
             m_world->settings().SetInt(kFullscreenKey, 1);
         }
-        wo.fullscreen = m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0;
+        // A page is never fullscreen before the player's first tap: the option shows what is.
+        wo.fullscreen = m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0 && !host::PageOwnsFullscreen();
+        m_fullscreenWanted = m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0;
         wo.vsync = m_options.vsync;
         wo.resizable = !host::PageScalesWindow();
         if (!m_window.Open(wo, error))
@@ -531,6 +600,23 @@ bool App::Start()
         int w = 0, h = 0;
         m_window.GetSize(w, h);
         m_world->input().SetScreenSize(w, h);
+    }
+    else if (!m_options.headless)
+    {
+        int w = 0, h = 0;
+        m_window.GetSize(w, h);
+        m_world->input().SetScreenSize(w, h);
+    }
+    if (!m_options.headless)
+    {
+        // A player's own game on a touchscreen speaks of the on-screen controls from the start; a
+        // replay keeps the device it was recorded on (its "touch-first" line).
+        if (!m_replayer && host::HasTouchScreen())
+        {
+            m_world->input().touchFirst = true;
+        }
+        m_world->canQuit = host::CanQuit();
+        m_world->shareText = [](const std::string& text) { return host::ShareText(text); };
     }
     else if (!m_options.screenshotPath.empty())
     {
@@ -569,11 +655,16 @@ bool App::Start()
     {
         recordedSettings.push_back(line);
     }
+    if (m_world->input().touchFirst != kTouchFirstBuild)
+    {
+        recordedSettings.emplace_back(kTouchFirstLine, m_world->input().touchFirst ? "1" : "0");
+    }
     if (m_hooks.recordedSettings)
     {
         m_hooks.recordedSettings(*m_world, recordedSettings);
     }
-    if (!m_options.recordPath.empty() && !m_recorder.Open(m_options.recordPath, seed, recordedSettings, error))
+    if (!m_options.recordPath.empty() && !m_recorder.isOpen() &&
+        !m_recorder.Open(m_options.recordPath, seed, recordedSettings, error))
     {
         std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
         return false;
@@ -618,6 +709,7 @@ void App::StepOnce()
     for (const InputEvent& e : m_step)
     {
         m_recorder.Write(frame, e);
+        world.tape().Add(frame, e);
         m_mapper.Feed(e, world.input());
     }
     world.Step();
@@ -701,10 +793,21 @@ bool App::Check(std::uint64_t frame)
 
 void App::HandleEvent(const SDL_Event& ev)
 {
+    if (m_watchOn && WatchControl(ev))
+    {
+        return;
+    }
     switch (ev.type)
     {
     case SDL_QUIT:
         m_running = false;
+        return;
+    case SDL_DROPFILE:
+        if (ev.drop.file != nullptr)
+        {
+            m_world->DropFile(ev.drop.file);
+            SDL_free(ev.drop.file);
+        }
         return;
     case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -749,7 +852,7 @@ void App::HandleEvent(const SDL_Event& ev)
             if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))
             {
                 // Through the setting, which the options panel shows and the next frame applies.
-                m_world->settings().SetInt(kFullscreenKey, m_window.fullscreen() ? 0 : 1);
+                m_world->settings().SetInt(kFullscreenKey, IsFullscreen() ? 0 : 1);
                 ApplyDisplaySettings();
             }
             else if (k == SDLK_F3)
@@ -772,11 +875,66 @@ void App::HandleEvent(const SDL_Event& ev)
     }
 }
 
+bool App::IsFullscreen() const
+{
+    return host::PageOwnsFullscreen() ? host::PageIsFullscreen() : m_window.fullscreen();
+}
+
 void App::ApplyDisplaySettings()
 {
-    const Settings& settings = m_world->settings();
+    Settings& settings = m_world->settings();
     m_window.SetScaleMode(static_cast<ScaleMode>(settings.GetIntInRange(kScalingKey, 0, 0, 1)));
-    m_window.SetFullscreen(settings.GetIntInRange(kFullscreenKey, 0, 0, 1) != 0);
+    const bool want = settings.GetIntInRange(kFullscreenKey, 0, 0, 1) != 0;
+    if (!host::PageOwnsFullscreen())
+    {
+        m_window.SetFullscreen(want);
+        return;
+    }
+    // The page's fullscreen: the player's change asks the browser; what the browser does by itself (the
+    // first tap, its own way out) or refuses shows in the setting once it had a moment to answer.
+    constexpr double kAnswerSeconds = 1.0;
+    const bool real = host::PageIsFullscreen();
+    if (want != m_fullscreenWanted)
+    {
+        m_fullscreenWanted = want;
+        m_fullscreenAskedAt = m_now;
+        if (want != real)
+        {
+            host::RequestPageFullscreen(want);
+        }
+        return;
+    }
+    if (want != real && m_now - m_fullscreenAskedAt > kAnswerSeconds)
+    {
+        settings.SetInt(kFullscreenKey, real ? 1 : 0);
+        m_fullscreenWanted = real;
+    }
+}
+
+void App::FollowPage()
+{
+    if (!host::PageScalesWindow() || !m_window.isOpen())
+    {
+        return;
+    }
+    if (host::FitCanvasToPage(m_pageWidth, m_pageHeight))
+    {
+        m_window.SetSize(m_pageWidth, m_pageHeight);
+        int w = 0, h = 0;
+        m_window.GetSize(w, h);
+        m_world->input().SetScreenSize(w, h);
+    }
+    const bool hidden = host::PageHidesGame();
+    if (hidden && !m_pageHidden && !scripted())
+    {
+        // As a lost focus: what is held lets go, and the game pauses where it may.
+        m_backend.Release();
+        InputEvent lost;
+        lost.kind = InputEvent::Kind::FocusLost;
+        m_live.push_back(lost);
+        m_world->settings().Flush();
+    }
+    m_pageHidden = hidden;
 }
 
 // The desktop icon's frame (sprites/icon.json, "icon"), read without a renderer. Assets without it keep
@@ -884,7 +1042,6 @@ int App::Run()
 
 bool App::Frame()
 {
-    World& world = *m_world;
     Uint64 frameStart = SDL_GetPerformanceCounter();
     m_now = static_cast<double>(frameStart) / m_frequency;
     SDL_Event ev;
@@ -892,28 +1049,53 @@ bool App::Frame()
     {
         HandleEvent(ev);
     }
+    std::string dropped = host::TakeDroppedFile();
+    if (!dropped.empty())
+    {
+        m_world->DropFile(std::move(dropped));
+    }
+    FollowPage();
     Uint64 now = SDL_GetPerformanceCounter();
-    m_accumulator += std::min(static_cast<double>(now - m_last) / m_frequency, 0.25);
+    const World::Watching& watching = m_world->watching();
+    const int speed = m_watchOn ? (watching.paused ? 0 : std::clamp(watching.speed, 1, 4)) : 1;
+    m_accumulator += std::min(static_cast<double>(now - m_last) / m_frequency, 0.25) * speed;
     m_last = now;
+    if (m_pageHidden && m_live.empty())
+    {
+        m_accumulator = 0.0; // the game stands still under the page's card (once it has had the news)
+    }
     int steps = 0;
-    while (m_accumulator >= Time::kFixedStep && steps < kMaxCatchUpSteps && world.time().frameCount < m_endFrame &&
-           !m_broken)
+    while (m_accumulator >= Time::kFixedStep && steps < kMaxCatchUpSteps * std::max(speed, 1) &&
+           m_world->time().frameCount < m_endFrame && !m_broken)
     {
         StepOnce();
         m_accumulator -= Time::kFixedStep;
         steps += 1;
-        if (world.quitRequested())
+        if (m_world->quitRequested())
         {
             m_running = false;
             break;
         }
     }
-    if (steps == kMaxCatchUpSteps && m_accumulator >= Time::kFixedStep)
+    if (steps == kMaxCatchUpSteps * std::max(speed, 1) && m_accumulator >= Time::kFixedStep)
     {
         // Too slow to keep up: the game slows down rather than spiralling.
         m_accumulator = 0.0;
     }
-    if (m_replayer && !m_replayEndSaid && !replaying())
+    if (m_watchOn && (m_watchLeave || !replaying()))
+    {
+        StopWatching();
+    }
+    else if (!m_watchOn)
+    {
+        const std::string request = m_world->TakeWatchRequest();
+        if (!request.empty())
+        {
+            StartWatching(request);
+        }
+    }
+    World& world = *m_world; // the game may have been built again
+    if (m_replayer && !m_replayEndSaid && !replaying() && !m_watchOn)
     {
         std::fprintf(stderr, "eightfronts: the replay ended at frame %llu; the controls are yours\n",
                      static_cast<unsigned long long>(world.time().frameCount));
@@ -956,6 +1138,157 @@ bool App::Frame()
     if (spent < 0.002 && !host::LoopIsPaced())
     {
         SDL_Delay(1);
+    }
+    return true;
+}
+
+void App::StartWatching(const std::string& path)
+{
+    if (m_recorder.isOpen())
+    {
+        std::fprintf(stderr, "eightfronts: a kept run is not played while --record writes this game\n");
+        return;
+    }
+    m_playerOptions = m_options;
+    // The game that comes back after the run is the player's, even when a replay began this one.
+    m_playerOptions.replayPath.clear();
+    m_options.replayPath = path;
+    m_watchOn = true;
+    m_watchLeave = false;
+    m_world->watching() = World::Watching{};
+    m_world->watching().on = true;
+    if (!Rebuild())
+    {
+        // The recording would not load: back to the player's game at once.
+        std::fprintf(stderr, "eightfronts: %s could not be played\n", path.c_str());
+        StopWatching();
+        return;
+    }
+    // The moments before its first input (the home screen waiting) go by at once.
+    const std::vector<RecordedEvent>& events = m_replayer->recording().events;
+    const std::uint64_t first = events.empty() ? 0 : events.front().frame;
+    while (m_world->time().frameCount < first && !m_broken && m_running)
+    {
+        StepOnce();
+    }
+}
+
+void App::StopWatching()
+{
+    m_options = m_playerOptions;
+    m_watchOn = false;
+    m_watchLeave = false;
+    m_world->watching() = World::Watching{};
+    m_world->watching().returned = true;
+    if (!Rebuild())
+    {
+        m_running = false;
+    }
+}
+
+bool App::Rebuild()
+{
+    // The game being left saves what it holds; then everything of it goes, the window and SDL stay.
+    m_world->settings().Sync();
+    const World::Watching watching = m_world->watching();
+    m_renderer.reset();
+    m_replayer.reset();
+    m_world.reset();
+    m_assets.reset();
+    m_audio.reset();
+    m_world = std::make_unique<World>();
+    m_world->watching() = watching;
+    m_live.clear();
+    m_step.clear();
+    m_mapper.Reset(); // nothing held carries into the game that follows
+    m_backend.Release();
+    m_accumulator = 0.0;
+    m_replayEndSaid = false;
+    m_nextSnapshot = 0; // the frames asked for are the new game's
+    m_endFrame = std::numeric_limits<std::uint64_t>::max();
+    return Start();
+}
+
+bool App::WatchControl(const SDL_Event& ev)
+{
+    World::Watching& w = m_world->watching();
+    auto faster = [&w] { w.speed = w.speed >= 4 ? 1 : w.speed * 2; };
+    if (ev.type == SDL_KEYDOWN && ev.key.repeat == 0)
+    {
+        switch (ev.key.keysym.sym)
+        {
+        case SDLK_SPACE:
+        case SDLK_p:
+        case SDLK_RETURN:
+            w.paused = !w.paused;
+            return true;
+        case SDLK_f:
+        case SDLK_RIGHT:
+        case SDLK_TAB:
+            faster();
+            return true;
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            m_watchLeave = true;
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (ev.type == SDL_CONTROLLERBUTTONDOWN)
+    {
+        switch (ev.cbutton.button)
+        {
+        case SDL_CONTROLLER_BUTTON_A:
+        case SDL_CONTROLLER_BUTTON_START:
+            w.paused = !w.paused;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        case SDL_CONTROLLER_BUTTON_X:
+            faster();
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+            m_watchLeave = true;
+            return true;
+        default:
+            return false;
+        }
+    }
+    // A tap or click on the bar across the top: its left third leaves, the middle pauses, the right
+    // third goes faster.
+    float fx = -1.0f;
+    float fy = -1.0f;
+    if (ev.type == SDL_FINGERDOWN)
+    {
+        fx = ev.tfinger.x;
+        fy = ev.tfinger.y;
+    }
+    else if (ev.type == SDL_MOUSEBUTTONDOWN && ev.button.which != SDL_TOUCH_MOUSEID)
+    {
+        int ww = 0, wh = 0;
+        m_window.GetSize(ww, wh);
+        const Vec2 c = UiSystem::ScreenToCanvas({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)},
+                                                ww, wh);
+        fx = c.x / static_cast<float>(kCanvasWidth);
+        fy = 1.0f - c.y / static_cast<float>(kCanvasHeight);
+    }
+    if (fx < 0.0f || fy < 0.0f || fy > World::Watching::kBarHeight)
+    {
+        return ev.type == SDL_FINGERDOWN || ev.type == SDL_MOUSEBUTTONDOWN;
+    }
+    if (fx < 1.0f / 3.0f)
+    {
+        m_watchLeave = true;
+    }
+    else if (fx < 2.0f / 3.0f)
+    {
+        w.paused = !w.paused;
+    }
+    else
+    {
+        faster();
     }
     return true;
 }

@@ -28,6 +28,10 @@ struct AppGameOption
     // Written into recordings as "name VALUE" (without the dashes) when it is not the default; a
     // replay's own line wins over the command line.
     bool recorded = false;
+    // VALUE may be any word of up to 64 letters, digits, '.', '-' and '_', not only one of the list.
+    bool anyWord = false;
+
+    bool Accepts(std::string_view v) const;
 };
 
 // The game's command line.

@@ -137,6 +137,7 @@ void RegisterUi(Registry& r)
         .Field("color", &UiImage::color)
         .Field("type", &UiImage::type)
         .Field("raycastTarget", &UiImage::raycastTarget)
+        .Field("sideBarTarget", &UiImage::sideBarTarget)
         .Property<std::vector<int>>("border",
                                     [](UiImage& image, const std::vector<int>& b)
                                     {

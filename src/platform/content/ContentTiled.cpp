@@ -696,7 +696,9 @@ bool ParseTiledMap(ContentData& data, const std::string& relPath, FileScope& sco
                    std::vector<std::unique_ptr<ObjectDesc>>& roots)
 {
     // The map and its tilesets are read with typed look-ups, which throw on a value of another type
-    // (a number written as text): one line for the file rather than a crash.
+    // (a number written as text): one line for the file rather than a crash. A build without exceptions
+    // (the small web page, which ships only checked maps) stops there instead.
+#if defined(__cpp_exceptions)
     try
     {
         return ReadTiledMap(data, relPath, scope, roots);
@@ -707,6 +709,9 @@ bool ParseTiledMap(ContentData& data, const std::string& relPath, FileScope& sco
         data.brokenMaps.push_back(data.brokenFiles[relPath]);
         return false;
     }
+#else
+    return ReadTiledMap(data, relPath, scope, roots);
+#endif
 }
 
 } // namespace pf

@@ -102,6 +102,11 @@ bool SaveFile(const std::string& path, const std::string& data, std::string& err
 
 std::string UserDataFolder() { return host::SettingsFolder(); }
 
+bool SaveFileAtomically(const std::string& path, const std::string& data, std::string& error)
+{
+    return SaveFile(path, data, error);
+}
+
 Settings::Settings() { m_text.reserve(kTextCapacity); }
 
 Settings::~Settings() { StopWriter(); }

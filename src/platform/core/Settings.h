@@ -105,4 +105,8 @@ private:
 // The per-user folder for settings and the high score.
 std::string UserDataFolder();
 
+// Writes a whole file the way the settings are saved (temporary file, fsync, rename, fsync of the
+// folder): a crash at any moment leaves the old file or the new one. False with one line in error.
+bool SaveFileAtomically(const std::string& path, const std::string& data, std::string& error);
+
 } // namespace pf

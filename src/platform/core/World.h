@@ -7,10 +7,14 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputTape.h"
 #include "platform/input/KeyBindings.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace pf
 {
@@ -42,6 +46,8 @@ public:
     Input& input() { return m_input; }
     // Which keys and gamepad buttons stand for the player's actions (the app maps input through them).
     KeyBindings& bindings() { return m_bindings; }
+    // The raw input since the game's last mark, as the app fed it (empty when no app runs the game).
+    InputTape& tape() { return m_tape; }
     PhysicsWorld& physics() { return *m_physics; }
     TweenManager& tweens() { return *m_tweens; }
     AnimationSystem& animations() { return *m_animations; }
@@ -62,10 +68,35 @@ public:
     // Steps n frames as fast as possible: tests, benchmarks, headless replays.
     void Run(int frames);
 
+    // Hands a text to the device to share: true when a share sheet took it (a browser's), false when it
+    // went to the clipboard. Set by the window; headless runs have none (the game then says "copied").
+    std::function<bool(const std::string&)> shareText;
+    // Whether the program can end itself: a browser page cannot (the game then offers no way to quit).
+    bool canQuit = true;
     // The game asks to end (a quit button): the app stops after the current step.
     void RequestQuit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }
     void CancelQuit() { m_quitRequested = false; }
+    // The game asks the window to play a recording (a kept run) in place of the game, and to come back
+    // to the game when it ends or the player leaves it; the app takes the request after the step.
+    void RequestWatch(std::string path) { m_watchRequest = std::move(path); }
+    std::string TakeWatchRequest() { return std::exchange(m_watchRequest, std::string()); }
+    // What the window tells the game about the recording it plays (the game shows it): set before the
+    // game is built and kept up to date after each frame. Taps on the bar across the top of the picture
+    // (kBarHeight of it) steer the watching: its left third leaves, the middle pauses, the right third
+    // goes faster.
+    struct Watching
+    {
+        static constexpr float kBarHeight = 0.15f;
+        bool on = false;      // this game is a recording being watched
+        bool paused = false;
+        int speed = 1;        // steps per frame: 1, 2 or 4
+        bool returned = false; // the game was built again after a watched recording ended
+    };
+    Watching& watching() { return m_watching; }
+    // A file the player dropped on the window (or the page), for the game to take.
+    void DropFile(std::string path) { m_dropped = std::move(path); }
+    std::string TakeDroppedFile() { return std::exchange(m_dropped, std::string()); }
     // Before a stage starts (never in the middle of play): builds the pool's spares again and sizes the
     // engine's lists for everything the scene and the spares hold, so that the steps to come allocate
     // nothing.
@@ -73,6 +104,10 @@ public:
 
 private:
     bool m_quitRequested = false;
+    std::string m_watchRequest;
+    std::string m_dropped;
+    Watching m_watching;
+    InputTape m_tape;
     std::uint64_t m_seed = 1;
     Time m_time;
     Random m_random;

@@ -1,9 +1,14 @@
 #include "platform/host/Host.h"
 
+#include "platform/core/Settings.h"
+
 #include <SDL.h>
 #include <png.h>
 
 #include <cstring>
+
+#include <cstdlib>
+#include <filesystem>
 
 #ifdef __linux__
 #include <unistd.h>
@@ -23,6 +28,31 @@ int RunFrameLoop(const std::function<bool()>& frame, const std::function<int()>&
 bool LoopIsPaced() { return false; }
 
 bool PageScalesWindow() { return false; }
+
+bool FitCanvasToPage(int& width, int& height)
+{
+    (void)width;
+    (void)height;
+    return false;
+}
+
+bool PageOwnsFullscreen() { return false; }
+
+bool PageIsFullscreen() { return false; }
+
+void RequestPageFullscreen(bool on) { (void)on; }
+
+bool PageHidesGame() { return false; }
+
+bool ShareText(const std::string& text)
+{
+    SDL_SetClipboardText(text.c_str());
+    return false;
+}
+
+bool CanQuit() { return true; }
+
+bool HasTouchScreen() { return SDL_GetNumTouchDevices() > 0; }
 
 std::string ProgramFolder()
 {
@@ -61,6 +91,20 @@ std::string SettingsFolder()
 }
 
 bool HasThreads() { return true; }
+
+std::string TakeDroppedFile() { return {}; }
+
+bool ExportFile(const std::string& name, const std::string& text, std::string& where, std::string& error)
+{
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0')
+    {
+        home = std::getenv("USERPROFILE");
+    }
+    const std::string dir = home != nullptr && home[0] != '\0' ? home : ".";
+    where = (std::filesystem::path(dir) / name).string();
+    return SaveFileAtomically(where, text, error);
+}
 
 void PersistSettings() {}
 

@@ -6,8 +6,31 @@
 
 #include <algorithm>
 
+namespace
+{
+// Where the page writes a file dropped on it, and whether one came since the game last looked.
+constexpr const char* kDroppedPath = "/tmp/dropped-run.txt";
+bool s_dropped = false;
+} // namespace
+
+// Called by the page (pre.js) once it has written a dropped file to kDroppedPath.
+extern "C" EMSCRIPTEN_KEEPALIVE void ef_file_dropped()
+{
+    s_dropped = true;
+}
+
 namespace pf::host
 {
+
+std::string TakeDroppedFile()
+{
+    if (!s_dropped)
+    {
+        return {};
+    }
+    s_dropped = false;
+    return kDroppedPath;
+}
 
 namespace
 {
@@ -42,6 +65,92 @@ bool LoopIsPaced() { return true; }
 
 bool PageScalesWindow() { return true; }
 
+bool FitCanvasToPage(int& width, int& height)
+{
+    // One canvas pixel per CSS pixel of the box the style sheet gives it (the whole screen).
+    const int size = EM_ASM_INT({
+        var c = Module['canvas'];
+        if (!c || !c.clientWidth || !c.clientHeight)
+        {
+            return 0;
+        }
+        return Math.min(4096, Math.round(c.clientWidth)) * 65536 + Math.min(4096, Math.round(c.clientHeight));
+    });
+    if (size <= 0)
+    {
+        return false;
+    }
+    const int w = size / 65536;
+    const int h = size % 65536;
+    if (w == width && h == height)
+    {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool PageOwnsFullscreen() { return true; }
+
+bool PageIsFullscreen()
+{
+    return EM_ASM_INT({ return document.fullscreenElement || document.webkitFullscreenElement ? 1 : 0; }) != 0;
+}
+
+void RequestPageFullscreen(bool on)
+{
+    EM_ASM({
+        if (typeof EF_SetFullscreen === 'function')
+        {
+            EF_SetFullscreen($0 != 0);
+        }
+    }, on ? 1 : 0);
+}
+
+bool PageHidesGame()
+{
+    // The same rule as the page's style sheet shows its card by (tools/web/shell.html).
+    return EM_ASM_INT({
+        if (typeof matchMedia !== 'function')
+        {
+            return 0;
+        }
+        Module['EF_portrait'] = Module['EF_portrait'] || matchMedia('(orientation: portrait) and (pointer: coarse)');
+        return Module['EF_portrait'].matches ? 1 : 0;
+    }) != 0;
+}
+
+bool ShareText(const std::string& text)
+{
+    return EM_ASM_INT({
+        var text = UTF8ToString($0);
+        if (navigator.share)
+        {
+            navigator.share({ title: 'Eight Fronts', text: text, url: location.href.split('?')[0] }).catch(function () {});
+            return 1;
+        }
+        if (navigator.clipboard && navigator.clipboard.writeText)
+        {
+            navigator.clipboard.writeText(text + ' ' + location.href.split('?')[0]).catch(function () {});
+        }
+        return 0;
+    }, text.c_str()) != 0;
+}
+
+bool CanQuit() { return false; }
+
+bool HasTouchScreen()
+{
+    if (SDL_GetNumTouchDevices() > 0)
+    {
+        return true;
+    }
+    return EM_ASM_INT({
+        return typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0;
+    }) != 0;
+}
+
 std::string ProgramFolder()
 {
     char* base = SDL_GetBasePath();
@@ -58,6 +167,28 @@ std::string ProgramFolder()
 std::string SettingsFolder() { return "/persist"; }
 
 bool HasThreads() { return false; }
+
+bool ExportFile(const std::string& name, const std::string& text, std::string& where, std::string& error)
+{
+    (void)error;
+    // A download of the text, under its name, through a link the page clicks for the player.
+    EM_ASM(
+        {
+            var blob = new Blob([UTF8ToString($1)], {type : 'text/plain'});
+            var a = document.createElement('a');
+            a.href = URL.createObjectURL(blob);
+            a.download = UTF8ToString($0);
+            document.body.appendChild(a);
+            a.click();
+            setTimeout(function() {
+                URL.revokeObjectURL(a.href);
+                a.remove();
+            }, 1000);
+        },
+        name.c_str(), text.c_str());
+    where = "your downloads";
+    return true;
+}
 
 void PersistSettings()
 {

@@ -123,6 +123,7 @@ void Input::Apply(const InputEvent& e)
             m_down[e.code] = !m_held[e.code] || m_down[e.code];
             m_held[e.code] = true;
             m_lastDevice = InputDevice::Keyboard;
+            m_keysUsed = true;
         }
         break;
     case InputEvent::Kind::KeyUp:
@@ -148,6 +149,7 @@ void Input::Apply(const InputEvent& e)
             m_padDown[e.code] = !m_padHeld[e.code] || m_padDown[e.code];
             m_padHeld[e.code] = true;
             m_lastDevice = InputDevice::Gamepad;
+            m_keysUsed = true;
         }
         break;
     case InputEvent::Kind::PadUp:

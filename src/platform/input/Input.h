@@ -146,8 +146,14 @@ public:
     // The last device that was used: the on-screen controls hide while it is a key or a gamepad.
     InputDevice lastDevice() const { return m_lastDevice; }
     bool lastUsedGamepad() const { return m_lastDevice == InputDevice::Gamepad; }
-    // Fingers are the first device here (a phone build): the on-screen controls show before any press.
+    // Fingers are the first device here (a phone build, or a touchscreen the window reports): the
+    // on-screen controls show before any press.
     bool touchFirst = kTouchFirstBuild;
+    // A key or a gamepad button went down at some time since start-up.
+    bool keysUsed() const { return m_keysUsed; }
+    // What the game's hints speak of: the on-screen controls on a touch-first device until a key or a
+    // gamepad button is used, the keys otherwise.
+    bool speaksTouch() const { return touchFirst && !m_keysUsed; }
     // The mouse (finger -1) went down this step.
     bool mouseDown() const { return m_mouseDown; }
 
@@ -180,6 +186,7 @@ private:
     std::array<bool, static_cast<std::size_t>(PadButton::Count)> m_padUp{};
     Vec2 m_stick;
     InputDevice m_lastDevice = InputDevice::None;
+    bool m_keysUsed = false;
     bool m_focusLost = false;
     Key m_pressedKey = Key::Count;
     PadButton m_pressedPad = PadButton::Count;

@@ -210,6 +210,7 @@ void Window::Present()
     {
         SDL_RenderCopy(m_renderer, m_target, nullptr, &dst);
     }
+    FillSideBars(v);
     if (m_keepWindowShot)
     {
         int w = 0, h = 0;
@@ -257,6 +258,35 @@ bool Window::PresentFill(const ViewportRect& v)
     SDL_SetRenderTarget(m_renderer, nullptr);
     SDL_Rect dst = {v.x, v.y, v.w, v.h};
     return SDL_RenderCopy(m_renderer, m_upscaled, nullptr, &dst) == 0;
+}
+
+void Window::FillSideBars(const ViewportRect& v)
+{
+    // A screen wider than the picture it fills from top to bottom: each side bar carries on the picture's
+    // own edge, row by row, dimmed so that the playfield stands out, rather than black. A picture framed
+    // on every side (pixel-perfect) keeps its black frame.
+    if (v.x <= 0 || v.y != 0 || m_target == nullptr)
+    {
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    const SDL_Rect leftEdge = {0, 0, 1, kCanvasHeight};
+    const SDL_Rect rightEdge = {kCanvasWidth - 1, 0, 1, kCanvasHeight};
+    const SDL_Rect leftBar = {0, v.y, v.x, v.h};
+    const SDL_Rect rightBar = {v.x + v.w, v.y, w - (v.x + v.w), v.h};
+    SDL_SetTextureColorMod(m_target, 96, 96, 96);
+    SDL_RenderCopy(m_renderer, m_target, &leftEdge, &leftBar);
+    SDL_RenderCopy(m_renderer, m_target, &rightEdge, &rightBar);
+    SDL_SetTextureColorMod(m_target, 255, 255, 255);
+}
+
+void Window::SetSize(int width, int height)
+{
+    if (m_window != nullptr)
+    {
+        SDL_SetWindowSize(m_window, width, height);
+    }
 }
 
 void Window::ToggleFullscreen()

@@ -65,6 +65,8 @@ public:
 
     // Desktop fullscreen on and off (F11, Alt+Enter).
     void ToggleFullscreen();
+    // A new size for the window (a page's canvas that follows the screen).
+    void SetSize(int width, int height);
     void SetFullscreen(bool on);
     bool fullscreen() const { return m_fullscreen; }
 
@@ -74,6 +76,7 @@ public:
     bool SaveWindowShot(const std::string& path, std::string& error);
 
 private:
+    void FillSideBars(const ViewportRect& v);
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_target = nullptr;  // the canvas texture of a window

@@ -11,9 +11,15 @@
 #include "platform/ui/UiText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pf
 {
+
+namespace
+{
+constexpr Color kFocusRing = {0.04f, 0.05f, 0.08f, 1.0f};
+} // namespace
 
 void Canvas::OnCreate()
 {
@@ -172,6 +178,7 @@ void UiSystem::RefreshRects()
     for (Element& e : m_elements)
     {
         e.rect = m_nodes[static_cast<std::size_t>(e.node)].frame.rect();
+        e.hit = TouchRect(e.rect, e.handler);
     }
     for (FocusEntry& f : m_focusables)
     {
@@ -295,6 +302,8 @@ void UiSystem::Collect(GameObject* object, int parentNode, UiPanel* panel)
     e.interactable = e.button != nullptr && e.button->interactable;
     if (e.image != nullptr || e.text != nullptr || e.button != nullptr)
     {
+        e.handler = HasHandler(object);
+        e.hit = TouchRect(e.rect, e.handler);
         m_elements.push_back(e);
     }
     if (e.button != nullptr && e.button->interactable)
@@ -339,18 +348,102 @@ void UiSystem::PointerTargets(std::vector<UiRect>& out)
     }
 }
 
+void UiSystem::TouchTargets(std::vector<UiTarget>& out)
+{
+    out.clear();
+    EnsureLayout();
+    for (const Element& e : m_elements)
+    {
+        if (!e.raycastTarget || !e.handler || e.rect.w <= 0.0f || e.rect.h <= 0.0f)
+        {
+            continue;
+        }
+        // Covered where a finger would press it (a panel over the controls): not a target now.
+        GameObject* handler = HandlerFor(e.object);
+        if (HandlerAt(e.hit.center()) != handler)
+        {
+            continue;
+        }
+        out.push_back({e.object, e.hit});
+    }
+}
+
+bool UiSystem::InSideBar(Vec2 canvasPoint)
+{
+    return canvasPoint.x < 0.0f || canvasPoint.x >= static_cast<float>(kCanvasWidth);
+}
+
+UiRect UiSystem::TouchRect(const UiRect& rect, bool handler)
+{
+    if (!handler || rect.w <= 0.0f || rect.h <= 0.0f)
+    {
+        return rect;
+    }
+    UiRect r = rect;
+    if (r.w < kMinTouchSize)
+    {
+        r.x -= (kMinTouchSize - r.w) * 0.5f;
+        r.w = kMinTouchSize;
+    }
+    if (r.h < kMinTouchSize)
+    {
+        r.y -= (kMinTouchSize - r.h) * 0.5f;
+        r.h = kMinTouchSize;
+    }
+    return r;
+}
+
 GameObject* UiSystem::HitAt(Vec2 canvasPoint)
 {
     EnsureLayout();
+    if (InSideBar(canvasPoint))
+    {
+        return SideBarHitAt(canvasPoint);
+    }
     for (std::size_t i = m_elements.size(); i > 0; --i)
     {
         const Element& e = m_elements[i - 1];
-        if (e.raycastTarget && e.rect.Contains(canvasPoint))
+        if (e.raycastTarget && e.hit.Contains(canvasPoint))
         {
             return e.object;
         }
     }
     return nullptr;
+}
+
+GameObject* UiSystem::SideBarHitAt(Vec2 canvasPoint)
+{
+    // The side-bar target on the touch's side nearest its height, if nothing covers it there.
+    const bool left = canvasPoint.x < 0.0f;
+    const float middle = static_cast<float>(kCanvasWidth) * 0.5f;
+    const Element* best = nullptr;
+    Vec2 bestPoint;
+    float bestDistance = 0.0f;
+    for (const Element& e : m_elements)
+    {
+        if (!e.raycastTarget || e.image == nullptr || !e.image->sideBarTarget || e.hit.w <= 0.0f ||
+            e.hit.h <= 0.0f || (e.hit.center().x < middle) != left)
+        {
+            continue;
+        }
+        // By height: a thumb low in the bar reaches for the lower control. The point of the rectangle
+        // nearest the touch, just inside it, is where the touch lands.
+        const Vec2 near = {Clamp(canvasPoint.x, e.hit.x, e.hit.xMax() - 0.01f),
+                           Clamp(canvasPoint.y, e.hit.y, e.hit.yMax() - 0.01f)};
+        const float d = std::fabs(canvasPoint.y - e.hit.center().y);
+        if (best == nullptr || d < bestDistance)
+        {
+            best = &e;
+            bestPoint = near;
+            bestDistance = d;
+        }
+    }
+    if (best == nullptr)
+    {
+        return nullptr;
+    }
+    GameObject* top = HitAt(bestPoint);
+    return top != nullptr && HandlerFor(top) == HandlerFor(best->object) ? best->object : nullptr;
 }
 
 bool UiSystem::HasHandler(const GameObject* object)
@@ -579,6 +672,44 @@ void UiSystem::UpdateFocus(Input& input)
     FocusOnLayout(input);
 }
 
+int UiSystem::Neighbour(int from, int dx, int dy) const
+{
+    // The nearest button whose middle lies that way (beyond half the smaller of the two sizes), in line
+    // with this one or within 45 degrees of the direction, those in line first, counting a step across
+    // twice as far as a step along; none keeps the focus where it is.
+    const UiRect& a = m_panelButtons[static_cast<std::size_t>(from)].rect;
+    const Vec2 ca = a.center();
+    int best = from;
+    float bestScore = 0.0f;
+    bool bestInLine = false;
+    for (std::size_t i = 0; i < m_panelButtons.size(); ++i)
+    {
+        if (static_cast<int>(i) == from)
+        {
+            continue;
+        }
+        const UiRect& r = m_panelButtons[i].rect;
+        const Vec2 c = r.center();
+        const float along = dx != 0 ? (c.x - ca.x) * static_cast<float>(dx) : (c.y - ca.y) * static_cast<float>(dy);
+        const float across = dx != 0 ? std::fabs(c.y - ca.y) : std::fabs(c.x - ca.x);
+        const float half = dx != 0 ? std::min(a.w, r.w) * 0.5f : std::min(a.h, r.h) * 0.5f;
+        // In line (their spans across the direction overlap), or aslant within 45 degrees.
+        const bool inLine = dx != 0 ? r.y < a.yMax() && a.y < r.yMax() : r.x < a.xMax() && a.x < r.xMax();
+        if (along <= half || (!inLine && across > along))
+        {
+            continue;
+        }
+        const float score = along + 2.0f * across;
+        if (best == from || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore))
+        {
+            best = static_cast<int>(i);
+            bestScore = score;
+            bestInLine = inLine;
+        }
+    }
+    return best;
+}
+
 void UiSystem::FocusOnLayout(Input& input)
 {
     UiPanel* panel = m_topPanel;
@@ -683,18 +814,26 @@ void UiSystem::FocusOnLayout(Input& input)
             m_layoutDirty = true;
         }
     }
-    int step = 0;
-    if (down || right)
+    if (count > 0 && (up || down || left || right))
     {
-        step += 1;
-    }
-    if (up || left)
-    {
-        step -= 1;
-    }
-    if (count > 0 && step != 0)
-    {
-        index = index < 0 ? 0 : ((index + step) % count + count) % count;
+        if (index < 0)
+        {
+            index = mainIndex;
+        }
+        else
+        {
+            // One direction a step; two pressed together cancel out.
+            const int dx = (right ? 1 : 0) - (left ? 1 : 0);
+            const int dy = (up ? 1 : 0) - (down ? 1 : 0);
+            if (dy != 0)
+            {
+                index = Neighbour(index, 0, dy);
+            }
+            else if (dx != 0)
+            {
+                index = Neighbour(index, dx, 0);
+            }
+        }
     }
     m_focused = index >= 0 ? Handle<UiButton>(m_panelButtons[static_cast<std::size_t>(index)].button)
                            : Handle<UiButton>();
@@ -764,8 +903,12 @@ void UiSystem::Draw(DrawTarget& target)
     {
         if (f.button == focused)
         {
-            target.DrawRect(f.rect.x - 1.0f, canvasH - f.rect.yMax() - 1.0f, f.rect.w + 2.0f, f.rect.h + 2.0f,
-                            focused->focusColor);
+            // A dark ring between the element and the outline, so that the outline shows beside an
+            // element of its own colour (a full yellow slider) as well as beside any other.
+            const float x = f.rect.x;
+            const float y = canvasH - f.rect.yMax();
+            target.DrawRect(x - 1.0f, y - 1.0f, f.rect.w + 2.0f, f.rect.h + 2.0f, kFocusRing);
+            target.DrawRect(x - 2.0f, y - 2.0f, f.rect.w + 4.0f, f.rect.h + 4.0f, focused->focusColor);
             break;
         }
     }

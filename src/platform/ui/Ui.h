@@ -54,6 +54,14 @@ public:
     virtual void OnPointerClick(const PointerEvent& e) { (void)e; }
 };
 
+// A touch target as a finger meets it: the element that takes the touch and the rectangle it takes it
+// in (canvas pixels, y up), grown to the smallest size a fingertip hits.
+struct UiTarget
+{
+    const GameObject* object = nullptr;
+    UiRect rect;
+};
+
 // The root of a UI hierarchy: its object spans the whole canvas; every active element under it is
 // drawn over the world and receives pointers. Canvases draw in sorting order, then creation order.
 class Canvas : public Component
@@ -66,9 +74,9 @@ public:
     void OnDestroy() override;
 };
 
-// A screen of the menus (home, pause, win, ...). The arrow keys and the d-pad move the focus among
-// the buttons of the topmost active navigable panel; the in-game overlay is not navigable, since
-// there the arrows steer the soldier.
+// A screen of the menus (home, pause, win, ...). The arrow keys and the d-pad move the focus to the
+// nearest button that way among the buttons of the topmost active navigable panel (never round the
+// edge of the screen); the in-game overlay is not navigable, since there the arrows steer the soldier.
 class UiPanel : public Behaviour
 {
 public:
@@ -115,6 +123,14 @@ public:
     // The rectangles (canvas pixels, y up) of the elements a finger can press now: those with a
     // pointer handler whose middle is not covered by another element. Random play aims at them.
     void PointerTargets(std::vector<UiRect>& out);
+    // Every touch target on screen, with the rectangle a finger presses it in (at least kMinTouchSize
+    // on each side), in drawing order.
+    void TouchTargets(std::vector<UiTarget>& out);
+    // The smallest side of a touch target, in canvas pixels: 44 CSS pixels on a phone 390 pixels tall
+    // (the canvas's 270 pixels fill its height).
+    static constexpr float kMinTouchSize = 30.0f;
+    // A canvas point left or right of the canvas: a touch in the screen's side bar.
+    static bool InSideBar(Vec2 canvasPoint);
 
     // Where the mouse rests (canvas pixels, y up), for the highlight of the button under it; the window
     // sets it outside the simulation, so it changes only what is drawn.
@@ -163,10 +179,12 @@ private:
     {
         GameObject* object = nullptr;
         UiRect rect;
+        UiRect hit; // where a finger presses it: the rectangle grown to kMinTouchSize for a handler
         UiImage* image = nullptr;
         UiText* text = nullptr;
         UiButton* button = nullptr;
         bool raycastTarget = false;
+        bool handler = false; // the object has a pointer handler of its own
         bool interactable = false;
         int node = -1;
     };
@@ -212,6 +230,8 @@ private:
     static RectInputs InputsOf(const RectTransform* rt);
     void Collect(GameObject* object, int parentNode, UiPanel* panel);
     GameObject* HitAt(Vec2 canvasPoint); // against the layout as last built, unless a handler changed it
+    GameObject* SideBarHitAt(Vec2 canvasPoint);
+    static UiRect TouchRect(const UiRect& rect, bool handler);
     GameObject* HandlerAt(Vec2 canvasPoint);
     GameObject* HandlerFor(GameObject* hit) const;
     static bool HasHandler(const GameObject* object);
@@ -221,6 +241,9 @@ private:
     Pointer* FindPointer(int fingerId);
     void UpdateFocus(Input& input);
     void FocusOnLayout(Input& input); // UpdateFocus on a layout already up to date
+    // The panel button (an index into m_panelButtons) the focus moves to from one, in a direction
+    // (dx, dy: one of them 1 or -1, y up); from itself when nothing lies that way.
+    int Neighbour(int from, int dx, int dy) const;
 
     World& m_world;
     const PixelFont* m_defaultFont = nullptr;

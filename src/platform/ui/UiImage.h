@@ -38,6 +38,9 @@ public:
     UiImageType type = UiImageType::Simple;
     Border border; // sheet pixels kept unstretched at each edge by Sliced
     bool raycastTarget = true;
+    // Also takes the touches that land in the screen's side bar beside the canvas, when it is the
+    // nearest such target on that side (the on-screen controls: thumbs rest at the screen's edges).
+    bool sideBarTarget = false;
 
     // The look a button lays over the image: a sprite in place of the own one (nullptr keeps it)
     // and a tint multiplied into the colour.

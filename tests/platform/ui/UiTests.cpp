@@ -450,7 +450,7 @@ TEST_F(UiFixture, ButtonShowsItsPressedLookWithoutResizingAndCallsOperationsByNa
 
 // ---- Keyboard and gamepad focus ---------------------------------------------------------
 
-TEST_F(UiFixture, ArrowsMoveTheFocusInReadingOrderAndReturnPressesIt)
+TEST_F(UiFixture, ArrowsMoveTheFocusToTheNearestButtonThatWayNeverRoundTheEdgeAndReturnPressesIt)
 {
     GameObject* panel = Element("PanelHome", nullptr, {0, 0, 480, 270});
     panel->AddComponent<UiPanel>();
@@ -461,33 +461,37 @@ TEST_F(UiFixture, ArrowsMoveTheFocusInReadingOrderAndReturnPressesIt)
         b->AddListener(UiButtonEvent::Click, [&pressed, name] { pressed.push_back(name); });
         return b;
     };
-    // Created out of order; two rows, the second slightly uneven.
+    // Created out of order; a wide button above a row of three, the row slightly uneven.
     UiButton* share = make("share", {300, 40, 60, 20});
     UiButton* start = make("start", {200, 150, 80, 30});
     UiButton* sound = make("sound", {100, 44, 60, 20});
     UiButton* video = make("video", {200, 38, 60, 20});
-    UiButton* off = make("off", {10, 150, 40, 30});
+    UiButton* off = make("off", {10, 40, 40, 20});
     off->interactable = false; // skipped
     start->mainButton = true;
 
     world.Step();
     EXPECT_EQ(world.ui().focusedButton(), start);
-    const std::vector<UiButton*> order = {sound, video, share, start, sound};
-    for (UiButton* expected : order)
+    struct Step
     {
-        Key(Key::Down);
-        EXPECT_EQ(world.ui().focusedButton(), expected);
+        pf::Key key;
+        UiButton* expected;
+    };
+    // Down from the wide button lands under its middle; at every edge the focus stays put.
+    const Step walk[] = {{Key::Down, video},  {Key::Down, video},  {Key::Left, sound}, {Key::Left, sound},
+                         {Key::Right, video}, {Key::Right, share}, {Key::Right, share}, {Key::Up, start},
+                         {Key::Up, start},    {Key::Down, video}};
+    for (const Step& step : walk)
+    {
+        Key(step.key);
+        EXPECT_EQ(world.ui().focusedButton(), step.expected) << KeyName(step.key);
     }
-    Key(Key::Up);
-    EXPECT_EQ(world.ui().focusedButton(), start);
-    Key(Key::Left);
-    EXPECT_EQ(world.ui().focusedButton(), share);
     Key(Key::Return);
     world.input().Queue({InputEvent::Kind::PadDown, static_cast<std::uint8_t>(PadButton::DpadRight), 0, {}});
     world.Step();
     world.input().Queue({InputEvent::Kind::PadDown, static_cast<std::uint8_t>(PadButton::A), 0, {}});
     world.Step();
-    EXPECT_EQ(pressed, (std::vector<std::string>{"share", "start"}));
+    EXPECT_EQ(pressed, (std::vector<std::string>{"video", "share"}));
 
     // Reopening the panel gives the focus back to its main button.
     panel->SetActive(false);
@@ -497,13 +501,21 @@ TEST_F(UiFixture, ArrowsMoveTheFocusInReadingOrderAndReturnPressesIt)
     world.Step();
     EXPECT_EQ(world.ui().focusedButton(), start);
 
-    // The focused button is outlined when drawn.
+    // The focused button is outlined when drawn, with a dark ring between it and the outline so that
+    // the outline shows beside an element of its own colour.
     RecordingTarget target;
     world.ui().Draw(target);
-    ASSERT_FALSE(target.calls.empty());
-    EXPECT_EQ(target.calls.back().what, "rect");
-    EXPECT_FLOAT_EQ(target.calls.back().x, 199);
-    EXPECT_FLOAT_EQ(target.calls.back().y, 270 - 180 - 1);
+    ASSERT_GE(target.calls.size(), 2u);
+    const RecordingTarget::Call& ring = target.calls[target.calls.size() - 2];
+    const RecordingTarget::Call& outline = target.calls.back();
+    EXPECT_EQ(ring.what, "rect");
+    EXPECT_FLOAT_EQ(ring.x, 199);
+    EXPECT_FLOAT_EQ(ring.y, 270 - 180 - 1);
+    EXPECT_LT(ring.color.r + ring.color.g + ring.color.b, 0.5f);
+    EXPECT_EQ(outline.what, "rect");
+    EXPECT_FLOAT_EQ(outline.x, 198);
+    EXPECT_FLOAT_EQ(outline.y, 270 - 180 - 2);
+    EXPECT_EQ(outline.color, start->focusColor);
 }
 
 TEST_F(UiFixture, FocusFollowsThePanelOnTopAndNeverTheInGameOverlay)
@@ -558,15 +570,15 @@ TEST_F(UiFixture, TheButtonUnderTheMouseIsOutlinedWithoutTakingTheFocus)
     };
     world.ui().SetHover(true, {220.0f, 50.0f});
     std::vector<Color> colors = outlines();
-    ASSERT_EQ(colors.size(), 2u) << "the hovered button and the focused one";
+    ASSERT_EQ(colors.size(), 3u) << "the hovered button, then the focused one's ring and outline";
     EXPECT_EQ(colors[0], quit->hoverColor);
-    EXPECT_EQ(colors[1], start->focusColor);
+    EXPECT_EQ(colors[2], start->focusColor);
     EXPECT_EQ(world.ui().focusedButton(), start) << "drawing moves nothing";
 
-    world.ui().SetHover(true, {220.0f, 160.0f}); // over the focused button: one outline
-    EXPECT_EQ(outlines().size(), 1u);
+    world.ui().SetHover(true, {220.0f, 160.0f}); // over the focused button: its outline only
+    EXPECT_EQ(outlines().size(), 2u);
     world.ui().SetHover(false, {220.0f, 50.0f}); // the pointer is hidden
-    EXPECT_EQ(outlines().size(), 1u);
+    EXPECT_EQ(outlines().size(), 2u);
 }
 
 TEST_F(UiFixture, DrawsParentsFirstLaterSiblingsOnTopInCanvasOrder)
@@ -769,14 +781,16 @@ TEST_F(UiFixture, ASliderFollowsAFingerAndLeftRightStepItWhileUpDownMoveOn)
     EXPECT_EQ(changes.size(), 3u);
     EXPECT_FLOAT_EQ(fillObject->GetComponent<RectTransform>()->rect().w, 200.0f) << "the fill shows the value";
 
-    // Keys: the slider is the panel's first button; Left steps it, Down moves to the next button.
+    // Keys: Left steps the focused slider, Down moves to the button below it.
     world.ui().SetFocus(slider);
     Key(pf::Key::Left);
     EXPECT_NEAR(slider->value, 0.9f, 1e-5f);
     EXPECT_EQ(world.ui().focusedButton(), slider);
     Key(pf::Key::Down);
     EXPECT_EQ(world.ui().focusedButton(), below->GetComponent<UiButton>());
-    Key(pf::Key::Left); // an ordinary button: Left moves the focus back
+    Key(pf::Key::Left); // an ordinary button with nothing to its left keeps the focus
+    EXPECT_EQ(world.ui().focusedButton(), below->GetComponent<UiButton>());
+    Key(pf::Key::Up);
     EXPECT_EQ(world.ui().focusedButton(), slider);
     EXPECT_NEAR(slider->value, 0.9f, 1e-5f);
 }
