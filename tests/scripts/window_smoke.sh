@@ -74,9 +74,9 @@ in_window bash -c '
     wait "$game"
     exit "$found"' _ "$exe" "$src" "$tmp" ||
     { echo "window_smoke: the window has no 64x64 icon of its own (_NET_WM_ICON)" >&2; exit 1; }
-# Fullscreen on and off again from the options panel (Down four times, past the difficulty under Back, reaches its button): the window
+# Fullscreen on and off again from the options panel (Right from start, then from BACK Up six times and Left reach its button): the window
 # is back at 960x540 and the picture fills it, not cropped at the fullscreen scale.
-printf '# eightfronts input 1\nseed 1\n10 down Up\n11 up Up\n30 down Return\n31 up Return\n60 down Down\n61 up Down\n70 down Down\n71 up Down\n80 down Down\n81 up Down\n85 down Down\n86 up Down\n90 down Return\n91 up Return\n150 down Return\n151 up Return\n300 end\n' > "$tmp/onoff.txt"
+printf '# eightfronts input 1\nseed 1\n10 down Right\n11 up Right\n30 down Return\n31 up Return\n60 down Up\n61 up Up\n64 down Up\n65 up Up\n68 down Up\n69 up Up\n72 down Up\n73 up Up\n76 down Up\n77 up Up\n80 down Up\n81 up Up\n84 down Left\n85 up Left\n88 down Return\n89 up Return\n150 down Return\n151 up Return\n300 end\n' > "$tmp/onoff.txt"
 mkdir -p "$tmp/onoff"
 in_window "$exe" --assets "$src/assets" --replay "$tmp/onoff.txt" --frames 290 --window-shot "$tmp/onoff-window.png" \
     --settings "$tmp/onoff" >/dev/null
