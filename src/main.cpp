@@ -7,6 +7,7 @@
 #include "platform/app/App.h"
 #include "platform/core/World.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -54,5 +55,15 @@ int main(int argc, char** argv)
         referee.KeepLives();
         return referee.Check(world, frame, what);
     };
-    return pf::RunApp(options, hooks);
+    const int status = pf::RunApp(options, hooks);
+    // How far random play got: one line per stage whose boss it reached (the soak counts them).
+    for (int level = 1; options.monkey && level <= 8; ++level)
+    {
+        if (const std::uint64_t at = referee.BossReachedAt(level))
+        {
+            std::fprintf(stderr, "eightfronts: monkey %llu reached the boss of stage %d at frame %llu\n",
+                         static_cast<unsigned long long>(options.monkeySeed), level, static_cast<unsigned long long>(at));
+        }
+    }
+    return status;
 }

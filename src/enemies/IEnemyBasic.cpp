@@ -31,6 +31,7 @@ constexpr float kRadToDeg = 57.29578f;
 void IEnemyBasic::OnEnable()
 {
     HpEnemy = MaxHpEnemy;
+    ForgetDeath();
     EnemyAni = gameObject()->GetComponent<pf::Animator>();
     sprite = gameObject()->GetComponent<pf::SpriteRenderer>();
 }
@@ -63,6 +64,8 @@ void IEnemyBasic::XulyMauEnemy()
         HpEnemy -= 1;
         return;
     }
+    m_killed = true;
+    m_killedFrame = time().frameCount;
     SoundManagerController::Play(&SoundManagerController::EnemyDie);
     if (IGameController::Instance != nullptr)
     {

@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace pf
 {
@@ -39,6 +40,11 @@ public:
     void OnTick() override {}
     // The hit rule: a player bullet is shown, sounded and consumed, and takes one hit point.
     void OnTriggerEnter(pf::Collider& other) override;
+
+    // Whether the base rule's death ran in this life, and at which frame. A death leaves the scene at
+    // once; the referee reports one that stays.
+    bool killed() const { return m_killed; }
+    std::uint64_t killedFrame() const { return m_killedFrame; }
 
     // Whether a tag is one of the player's five bullet tags ("danB" is not).
     static bool IsPlayerBullet(const pf::GameObject& object);
@@ -87,12 +93,17 @@ protected:
     void FireBullet(pf::Vec2 position, float angle, BulletField source = nullptr);
 
     pf::Vec2 Position() const;
+    // A new life begins without a death (the base activation does it; one that skips the base calls it).
+    void ForgetDeath() { m_killed = false; }
     // A kill's reward: 100 points, the stored high score, and the count toward an extra life.
     void AwardKill();
 
 private:
     static const pf::Template* ItemAt(ItemField field);
     void XulyMauEnemy();
+
+    bool m_killed = false;
+    std::uint64_t m_killedFrame = 0;
 };
 
 } // namespace game

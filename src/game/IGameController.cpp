@@ -267,6 +267,7 @@ void IGameController::ResetData()
     checklose = false;
     checkwin = false;
     _manboss_bool = false;
+    inBossArea = false;
     CameraPause = false;
     sinhboss = 0;
     Show(BossMap2, false);

@@ -84,6 +84,12 @@ bool InBossSection()
     return IsBaseStage() && IGameController::Instance->_manboss_bool;
 }
 
+bool BossReached()
+{
+    const IGameController* gc = IGameController::Instance;
+    return gc != nullptr && (gc->inBossArea || InBossSection());
+}
+
 bool IsVerticalStage()
 {
     const StageInfo* s = CurrentStage();

@@ -69,6 +69,8 @@ const StageInfo* CurrentStage();
 bool IsBaseStage();
 // A base stage's boss section: the last room turned into a side view.
 bool InBossSection();
+// The running stage's boss is reached: its boss area entered, or a base stage's boss section begun.
+bool BossReached();
 // The running stage is played as a climb.
 bool IsVerticalStage();
 

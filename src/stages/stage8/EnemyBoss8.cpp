@@ -11,6 +11,7 @@ namespace game
 
 void EnemyBoss8::OnEnable()
 {
+    ForgetDeath();
     pf::TweenManager& tweens = world().tweens();
     tweens.Kill(transform());
     const float y = Position().y;
