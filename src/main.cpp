@@ -49,7 +49,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", game::Snapshot(world, frame).c_str());
         std::fflush(stdout);
     };
-    hooks.monkeyForward = [](pf::World&) { return game::MonkeyReferee::Forward(); };
+    hooks.monkeyWay = [&referee](pf::World&) { return referee.Way(); };
     hooks.check = [&referee](pf::World& world, std::uint64_t frame, std::string& what)
     {
         referee.KeepLives();

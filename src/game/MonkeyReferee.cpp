@@ -58,6 +58,27 @@ pf::Key MonkeyReferee::Forward()
     return pf::Key::Right;
 }
 
+pf::MonkeyWay MonkeyReferee::Way() const
+{
+    pf::MonkeyWay way;
+    way.forward = Forward();
+    way.pressOn = endlessLives;
+    const StageInfo* stage = CurrentStage();
+    const IGameController* gc = IGameController::Instance;
+    if (stage == nullptr || gc == nullptr)
+    {
+        return way;
+    }
+    way.crouchFire = stage->kind == StageKind::Rooms && !InBossSection();
+    way.climb = stage->kind == StageKind::Vertical;
+    if (stage->holdIsBehind && gc->CameraPause && gc->Player != nullptr && gc->CameraObj != nullptr)
+    {
+        const float centre = gc->CameraObj->transform().position().x;
+        way.forward = gc->Player->transform().position().x > centre - 1.0f ? pf::Key::Left : pf::Key::Right;
+    }
+    return way;
+}
+
 void MonkeyReferee::KeepLives()
 {
     IGameController* gc = IGameController::Instance;

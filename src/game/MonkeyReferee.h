@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/input/Input.h"
+#include "platform/input/MonkeyInput.h"
 
 #include <array>
 #include <cstdint>
@@ -37,6 +38,10 @@ public:
     // Up on the climbing stage and in the base stages' rooms (the soldier shoots into the screen),
     // Right elsewhere.
     static pf::Key Forward();
+    // How random play gets on in the running stage: the way forward, crouching to fire in the rooms
+    // now and then, climbing on the climb, turning to what holds the view where that is behind, and
+    // with endless lives pressing on (seldom a pause, whose other buttons may leave the stage).
+    pf::MonkeyWay Way() const;
 
     // Endless lives: before the soldier's last life is gone, lives are topped up to two, so random play
     // (which dies often) still reaches a stage's later parts and its boss. Off, the game is untouched.
