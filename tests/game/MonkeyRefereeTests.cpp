@@ -325,3 +325,42 @@ TEST(MonkeyReferee, AKilledEnemyThatStaysActiveIsCaught)
     EXPECT_EQ(LooksKept(referee, g.world, frame, 1, what), 0);
     EXPECT_EQ(what.rfind("enemy \"lingering\" is still active at", 0), 0u) << what;
 }
+
+// Each stage's kind: crouch-fire in the rooms (not in their boss section), climb on the climb, turn to the
+// tank that holds stage 5's view, and press on with endless lives.
+TEST(MonkeyReferee, TheWayTeachesEachStagesKind)
+{
+    test::ShippedGame g;
+    ASSERT_NE(g.gc, nullptr);
+    struct Case
+    {
+        int level;
+        bool bossSection;
+        bool held;      // the view held, the soldier right of its centre
+        pf::Key forward;
+        bool crouchFire;
+        bool climb;
+    };
+    const Case cases[] = {
+        {1, false, false, pf::Key::Right, false, false}, {1, false, true, pf::Key::Right, false, false},
+        {2, false, false, pf::Key::Up, true, false},     {2, true, false, pf::Key::Right, false, false},
+        {3, false, false, pf::Key::Up, false, true},     {4, false, false, pf::Key::Up, true, false},
+        {5, false, false, pf::Key::Right, false, false}, {5, false, true, pf::Key::Left, false, false},
+    };
+    MonkeyReferee referee;
+    const pf::Vec2 camera = g.gc->CameraObj->transform().position();
+    for (const Case& c : cases)
+    {
+        g.gc->level = c.level;
+        g.gc->_manboss_bool = c.bossSection;
+        g.gc->CameraPause = c.held;
+        g.gc->Player->transform().SetPosition({camera.x + 3.0f, 0.0f});
+        const pf::MonkeyWay way = referee.Way();
+        EXPECT_EQ(way.forward, c.forward) << "level " << c.level;
+        EXPECT_EQ(way.crouchFire, c.crouchFire) << "level " << c.level;
+        EXPECT_EQ(way.climb, c.climb) << "level " << c.level;
+        EXPECT_FALSE(way.pressOn);
+    }
+    referee.endlessLives = true;
+    EXPECT_TRUE(referee.Way().pressOn);
+}
