@@ -326,7 +326,10 @@ bool MonkeyReferee::CheckPools(pf::World& world, std::uint64_t frame, std::strin
 {
     const pf::ObjectPool& pool = world.pool();
     // Kinds that came back within their size are forgotten.
-    std::erase_if(m_overPool, [&pool](const auto& over) { return pool.ActiveCount(over.first) <= pool.Size(over.first); });
+    m_overPool.erase(std::remove_if(m_overPool.begin(), m_overPool.end(),
+                                    [&pool](const auto& over)
+                                    { return pool.ActiveCount(over.first) <= pool.Size(over.first); }),
+                     m_overPool.end());
     const pf::Template* worst = nullptr;
     int worstActive = 0;
     std::uint64_t worstSince = 0;
