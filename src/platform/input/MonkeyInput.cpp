@@ -390,15 +390,22 @@ void MonkeyInput::StepMenu(const View& view, std::vector<InputEvent>& out)
     }
     m_menuWait = Frames(10, 90);
     const int roll = m_random.Range(0, 100);
-    if (roll < 65)
+    if (roll < 63)
     {
         SetKey(Key::Return, true, out);
         SetKey(Key::Return, false, out);
     }
-    else if (roll < 75)
+    else if (roll < 73)
     {
         SetPad(PadButton::A, true, out);
         SetPad(PadButton::A, false, out);
+    }
+    else if (roll < 76)
+    {
+        // Back, which leaves any panel (the options' own back button is a small target).
+        const Key key = Chance(2) ? Key::Escape : Key::Back;
+        SetKey(key, true, out);
+        SetKey(key, false, out);
     }
     else if (roll < 85)
     {
