@@ -4,9 +4,11 @@
 #include "game/GameOptions.h"
 #include "game/MonkeyReferee.h"
 #include "game/Snapshot.h"
+#include "game/StageTable.h"
 #include "platform/app/App.h"
 #include "platform/core/World.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -53,7 +55,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", game::Snapshot(world, frame).c_str());
         std::fflush(stdout);
     };
-    hooks.monkeyForward = [](pf::World&) { return game::MonkeyReferee::Forward(); };
+    hooks.monkeyWay = [&referee](pf::World&) { return referee.Way(); };
     hooks.check = [&referee](pf::World& world, std::uint64_t frame, std::string& what)
     {
         referee.KeepLives();
@@ -61,5 +63,17 @@ int main(int argc, char** argv)
     };
     hooks.recordedSettings = [](pf::World&, std::vector<std::pair<std::string, std::string>>& lines)
     { game::RecordChoices(lines); };
-    return pf::RunApp(options, hooks);
+    // Random play says how far it got once it is over, so it does not take the quick exit.
+    options.quickExit = options.quickExit && !options.monkey;
+    const int status = pf::RunApp(options, hooks);
+    // How far random play got: one line per stage whose boss it reached (the soak counts them).
+    for (int level = 1; options.monkey && game::FindStage(level) != nullptr; ++level)
+    {
+        if (const std::uint64_t at = referee.BossReachedAt(level))
+        {
+            std::fprintf(stderr, "eightfronts: monkey %llu reached the boss of stage %d at frame %llu\n",
+                         static_cast<unsigned long long>(options.monkeySeed), level, static_cast<unsigned long long>(at));
+        }
+    }
+    return status;
 }

@@ -88,6 +88,13 @@ void IEnemy2::OnTick()
     const std::uint32_t ground = GroundMask();
     pf::Transform& feet = Feet();
     _hit = physics.BoxCast(feet.position(), {0.4f, 0.1f}, 3.0f, {0.0f, 0.0f}, 0.5f, ground);
+    if (_hit && _hit.collider->gameObject()->CompareTag(tags::BoxDie))
+    {
+        // Standing on a pit's kill zone: his trigger box rides above it and never touches it, and the
+        // pit's walls would turn him back and forth there for good.
+        pool().Recycle(gameObject());
+        return;
+    }
     if (_hit)
     {
         if (EnemyAni != nullptr)

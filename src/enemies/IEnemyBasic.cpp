@@ -38,6 +38,7 @@ void IEnemyBasic::OnEnable()
     m_falling = false;
     m_fell = false;
     HpEnemy = MaxHpEnemy;
+    ForgetDeath();
     EnemyAni = gameObject()->GetComponent<pf::Animator>();
     sprite = gameObject()->GetComponent<pf::SpriteRenderer>();
 }
@@ -71,6 +72,8 @@ void IEnemyBasic::XulyMauEnemy()
         Flash();
         return;
     }
+    m_killed = true;
+    m_killedFrame = time().frameCount;
     SoundManagerController::Play(&SoundManagerController::EnemyDie);
     if (IGameController::Instance != nullptr)
     {

@@ -7,6 +7,7 @@
 #include "platform/render/SpriteRenderer.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace pf
 {
@@ -64,6 +65,11 @@ public:
     void Flash();
     // Whether the boss's fall (its chain of blasts) has begun.
     bool falling() const { return m_falling; }
+
+    // Whether the base rule's death ran in this life, and at which frame. A death leaves the scene at
+    // once; the referee reports one that stays.
+    bool killed() const { return m_killed; }
+    std::uint64_t killedFrame() const { return m_killedFrame; }
 
     // Whether a tag is one of the player's five bullet tags ("danB" is not).
     static bool IsPlayerBullet(const pf::GameObject& object);
@@ -126,6 +132,8 @@ protected:
     // rest of its death. A boss checks falling() to hold its attacks and let bullets pass meanwhile.
     void StartFall(pf::Vec2 half, pf::Vec2 centre = {});
     virtual void Fallen() {}
+    // A new life begins without a death (the base activation does it; one that skips the base calls it).
+    void ForgetDeath() { m_killed = false; }
     // A kill's reward: 100 points, the stored high score, and the count toward an extra life.
     void AwardKill();
 
@@ -135,6 +143,9 @@ private:
     pf::Routine FallChain(pf::Vec2 half, pf::Vec2 centre);
     bool m_falling = false;
     bool m_fell = false; // the fall is over: another does not begin before the next activation
+
+    bool m_killed = false;
+    std::uint64_t m_killedFrame = 0;
 };
 
 } // namespace game

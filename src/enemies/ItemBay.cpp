@@ -17,6 +17,7 @@ namespace game
 void ItemBay::OnEnable()
 {
     // The hit points are not used: one hit opens the capsule.
+    ForgetDeath();
     CancelInvoke();
     InvokeMove();
     InvokeRepeating(&ItemBay::InvokeMove, kStepPeriod, kStepPeriod);

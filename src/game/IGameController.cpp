@@ -442,6 +442,7 @@ void IGameController::ResetData()
     m_lost = false;
     m_winning = false;
     _manboss_bool = false;
+    inBossArea = false;
     CameraPause = false;
     sinhboss = 0;
     Show(BossMap2, false);

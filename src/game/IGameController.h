@@ -97,6 +97,8 @@ public:
     int status_map2 = 0;
     int sinhboss = 0;
     bool _manboss_bool = false;
+    // The soldier has entered the running stage's boss area (its "inbossN" marker); a reset clears it.
+    bool inBossArea = false;
     int level = 1;
     int Mang = 0;
     pf::UiText* TxtScoreLose = nullptr;

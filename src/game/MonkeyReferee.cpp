@@ -6,10 +6,14 @@
 #include "game/Snapshot.h"
 #include "game/StageTable.h"
 #include "platform/anim/Tween.h"
+#include "platform/content/Template.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "player/IPlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -52,6 +56,27 @@ pf::Key MonkeyReferee::Forward()
         return pf::Key::Up;
     }
     return pf::Key::Right;
+}
+
+pf::MonkeyWay MonkeyReferee::Way() const
+{
+    pf::MonkeyWay way;
+    way.forward = Forward();
+    way.pressOn = endlessLives;
+    const StageInfo* stage = CurrentStage();
+    const IGameController* gc = IGameController::Instance;
+    if (stage == nullptr || gc == nullptr)
+    {
+        return way;
+    }
+    way.crouchFire = stage->kind == StageKind::Rooms && !InBossSection();
+    way.climb = stage->kind == StageKind::Vertical;
+    if (stage->holdIsBehind && gc->CameraPause && gc->Player != nullptr && gc->CameraObj != nullptr)
+    {
+        const float centre = gc->CameraObj->transform().position().x;
+        way.forward = gc->Player->transform().position().x > centre - 1.0f ? pf::Key::Left : pf::Key::Right;
+    }
+    return way;
 }
 
 void MonkeyReferee::KeepLives()
@@ -281,6 +306,10 @@ bool MonkeyReferee::Check(pf::World& world, std::uint64_t frame, std::string& wh
     {
         return false;
     }
+    if (!CheckFallsAndPiles(world, state, frame, what))
+    {
+        return false;
+    }
     if (frame + 1 < m_nextSample)
     {
         return true;
@@ -289,6 +318,145 @@ bool MonkeyReferee::Check(pf::World& world, std::uint64_t frame, std::string& wh
     const std::array<int, kCountKinds> counts = {world.scene().ObjectCount(), activeObjects,
                                                  world.scheduler().RunningCount(), world.tweens().ActiveCount()};
     return CheckGrowth(counts, what);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Falls and piles: the soldier falling for good, pooled kinds that keep more than their pools, the dead
+// that stay; and how far random play got.
+
+std::uint64_t MonkeyReferee::BossReachedAt(int level) const
+{
+    return level >= 1 && level < static_cast<int>(m_bossReachedAt.size()) ? m_bossReachedAt[level] : 0;
+}
+
+void MonkeyReferee::NoteBoss(std::uint64_t frame)
+{
+    const IGameController* gc = IGameController::Instance;
+    if (gc == nullptr || gc->level < 1 || gc->level >= static_cast<int>(m_bossReachedAt.size()))
+    {
+        return;
+    }
+    std::uint64_t& at = m_bossReachedAt[gc->level];
+    if (at == 0 && BossReached())
+    {
+        at = frame + 1;
+    }
+}
+
+bool MonkeyReferee::CheckFall(pf::World& world, const char* state, std::string& what)
+{
+    const IGameController* gc = IGameController::Instance;
+    const IPlayerController* player = IPlayerController::Instance;
+    if (gc->level != m_groundLevel)
+    {
+        m_groundLevel = gc->level;
+        m_groundKnown = false;
+    }
+    if (player == nullptr || std::strcmp(state, "playing") != 0)
+    {
+        return true;
+    }
+    // The lowest ground the stage has shown so far: the top of the lowest solid block on a layer the
+    // soldier stands on.
+    for (const pf::GameObject* o : world.scene().activeObjects())
+    {
+        if ((player->GroundMask & (1u << static_cast<unsigned>(o->layer()))) == 0)
+        {
+            continue;
+        }
+        const pf::Collider* c = o->GetComponent<pf::Collider>();
+        if (c == nullptr || c->isTrigger() || !c->isInWorld())
+        {
+            continue;
+        }
+        const float top = c->bounds().max.y;
+        m_lowestGround = m_groundKnown ? std::min(m_lowestGround, top) : top;
+        m_groundKnown = true;
+    }
+    // A dead soldier's body falls on down a pit until his respawn.
+    const float y = gc->Player->transform().position().y;
+    if (!m_groundKnown || player->checkdie || y >= m_lowestGround - kFallDepth)
+    {
+        return true;
+    }
+    what = "the soldier is at y " + std::to_string(y) + ", more than " + std::to_string(static_cast<int>(kFallDepth)) +
+           " below the lowest ground of level " + std::to_string(gc->level) + " (its top at " +
+           std::to_string(m_lowestGround) + ")";
+    return false;
+}
+
+bool MonkeyReferee::CheckPools(pf::World& world, std::uint64_t frame, std::string& what)
+{
+    const pf::ObjectPool& pool = world.pool();
+    // Kinds that came back within their size are forgotten.
+    m_overPool.erase(std::remove_if(m_overPool.begin(), m_overPool.end(),
+                                    [&pool](const auto& over)
+                                    { return pool.ActiveCount(over.first) <= pool.Size(over.first); }),
+                     m_overPool.end());
+    const pf::Template* worst = nullptr;
+    int worstActive = 0;
+    std::uint64_t worstSince = 0;
+    pool.ForEachTemplate(
+        [&](const pf::Template* t)
+        {
+            const int active = pool.ActiveCount(t);
+            if (active <= pool.Size(t))
+            {
+                return;
+            }
+            auto it = std::find_if(m_overPool.begin(), m_overPool.end(), [t](const auto& over) { return over.first == t; });
+            if (it == m_overPool.end())
+            {
+                m_overPool.emplace_back(t, frame);
+                return;
+            }
+            if (frame - it->second < kOverPoolFrames)
+            {
+                return;
+            }
+            // The same kind is named whatever order the pool keeps its templates in.
+            if (worst == nullptr || active > worstActive || (active == worstActive && t->name() < worst->name()))
+            {
+                worst = t;
+                worstActive = active;
+                worstSince = it->second;
+            }
+        });
+    if (worst == nullptr)
+    {
+        return true;
+    }
+    what = "pooled kind \"" + worst->name() + "\" keeps " + std::to_string(worstActive) + " active, more than its pool's " +
+           std::to_string(pool.Size(worst)) + ", for " + std::to_string((frame - worstSince) / 60) + " s";
+    return false;
+}
+
+bool MonkeyReferee::CheckDeadEnemies(pf::World& world, std::string& what)
+{
+    const std::uint64_t now = world.time().frameCount;
+    for (const pf::GameObject* o : world.scene().activeObjects())
+    {
+        const IEnemyBasic* e = o->GetComponent<IEnemyBasic>();
+        if (e == nullptr || !e->killed() || now - e->killedFrame() <= kDeadFrames)
+        {
+            continue;
+        }
+        what = "enemy \"" + o->name() + "\" is still active at " + Describe(o->transform().position()) + " " +
+               std::to_string((now - e->killedFrame()) / 60) + " s after its death";
+        return false;
+    }
+    return true;
+}
+
+bool MonkeyReferee::CheckFallsAndPiles(pf::World& world, const char* state, std::uint64_t frame, std::string& what)
+{
+    NoteBoss(frame);
+    if (frame < m_nextPileSample)
+    {
+        return true;
+    }
+    m_nextPileSample = frame + kPileSampleFrames;
+    return CheckFall(world, state, what) && CheckPools(world, frame, what) && CheckDeadEnemies(world, what);
 }
 
 } // namespace game

@@ -35,7 +35,7 @@ const StageInfo kStages[] = {
      &Gc::BossState3, {0.0f, 68.71001f}, nullptr},
     {4, "STAGE 4 BASE 2", StageKind::Rooms, -1, &Sound::SoundState24, false, {}, nullptr, nullptr, {}, &kStage4Rooms},
     {5, "STAGE 5 SNOW FIELD", StageKind::Side, 2, &Sound::SoundState5, false, kSideRespawn, tags::InBoss5,
-     &Gc::BossState5, {138.58f, 2.19f}, nullptr},
+     &Gc::BossState5, {138.58f, 2.19f}, nullptr, true},
     {6, "STAGE 6 ENERGY ZONE", StageKind::Side, 3, &Sound::SoundState6, false, kSideRespawn, tags::InBoss6, nullptr, {},
      nullptr},
     {7, "STAGE 7 FORTRESS", StageKind::Side, 4, &Sound::SoundState7, false, kSideRespawn, tags::InBoss7, nullptr, {},
@@ -82,6 +82,12 @@ bool IsBaseStage()
 bool InBossSection()
 {
     return IsBaseStage() && IGameController::Instance->_manboss_bool;
+}
+
+bool BossReached()
+{
+    const IGameController* gc = IGameController::Instance;
+    return gc != nullptr && (gc->inBossArea || InBossSection());
 }
 
 bool IsVerticalStage()

@@ -56,6 +56,9 @@ struct StageInfo
     const pf::Template* IGameController::* boss = nullptr;
     pf::Vec2 bossSpawn;
     const RoomChain* rooms = nullptr; // the base stages' rooms; nullptr elsewhere
+    // While something holds the view (CameraPause) the way on is through it: random play turns to it
+    // (the stage-5 tank stops left of the view's centre).
+    bool holdIsBehind = false;
 };
 
 // The row of a stage, or nullptr outside 1 to 8.
@@ -69,6 +72,8 @@ const StageInfo* CurrentStage();
 bool IsBaseStage();
 // A base stage's boss section: the last room turned into a side view.
 bool InBossSection();
+// The running stage's boss is reached: its boss area entered, or a base stage's boss section begun.
+bool BossReached();
 // The running stage is played as a climb.
 bool IsVerticalStage();
 

@@ -163,6 +163,10 @@ bool IPlayerController::EnterBossArea(pf::GameObject& other, const std::string& 
         return false;
     }
     IGameController* gc = IGameController::Instance;
+    if (gc != nullptr)
+    {
+        gc->inBossArea = true;
+    }
     if (area->bottomKillZone && gc != nullptr && gc->botDie != nullptr)
     {
         gc->botDie->SetActive(false); // the climb is over: the bottom of the view no longer kills

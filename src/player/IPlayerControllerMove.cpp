@@ -219,13 +219,23 @@ void IPlayerController::Jump()
         StartRoutine("boolJump", boolJump());
         return;
     }
-    // Drop through the ledge, but only onto more ground below it.
+    // Drop through the ledge, but only onto more ground below it. Only a ledge lets him through: the
+    // lowest ground, a moving platform or a kill zone never does. The ledge he stands on (or is landing
+    // on, still a little above it) is no ground below.
+    if (!TagIs(ground, tags::Land))
+    {
+        return;
+    }
     pf::Vec2 p = transform().position();
     std::vector<pf::RaycastHit> hits;
     world().physics().RaycastAll({p.x, p.y - kDropProbeStart}, {0.0f, -1.0f}, kDropProbeLength, GroundMask,
                                  hits);
     for (const pf::RaycastHit& h : hits)
     {
+        if (h.collider == ground)
+        {
+            continue;
+        }
         if (TagIs(h.collider, tags::LandBottom) || TagIs(h.collider, tags::Water) || TagIs(h.collider, tags::Land))
         {
             StartRoutine(JumpDown());

@@ -125,6 +125,22 @@ TEST(Soldier, TurnsAtWallsBothWays)
     EXPECT_LT(f.At(e).x, 2.0f);
 }
 
+// A pit's kill zone is solid ground to the soldier's body, and his trigger box rides above it: landed on
+// it, he goes back to the pool (as touching it would), where the pit's walls would keep him for good.
+TEST(Soldier, StandingOnAKillZoneSendsHimBackToThePool)
+{
+    for (const char* floor : {"boxdie", "LandBottom"})
+    {
+        SoldierFixture f;
+        f.Ground(floor, -1.5f, 1.5f, -1.0f);
+        f.Ground("LandBottom", -6.0f, -1.5f, 1.0f, false, 3.0f); // the pit's walls
+        f.Ground("LandBottom", 1.5f, 6.0f, 1.0f, false, 3.0f);
+        auto* e = f.Spawn({0.0f, -0.5f}, 40);
+        f.Seconds(3.0f);
+        EXPECT_EQ(f.Alive(e), std::string(floor) != "boxdie") << "on " << floor;
+    }
+}
+
 TEST(Soldier, FromThePoolItRunsLeftWhateverItsLastLife)
 {
     SoldierFixture f;

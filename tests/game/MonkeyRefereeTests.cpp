@@ -1,8 +1,13 @@
 // The referee of random play: the rules every frame of a game must keep, and the way forward.
 #include "ShippedGame.h"
 
+#include "enemies/IEnemyBasic.h"
 #include "game/MonkeyReferee.h"
+#include "game/Snapshot.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "player/IPlayerController.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 using game::MonkeyReferee;
 
@@ -259,4 +265,148 @@ TEST(MonkeyReferee, AGameEndsOneWayAndEveryDeathEnds)
     g.player()->checkdie = true;
     EXPECT_TRUE(referee.Check(g.world, 100, what)) << what;
     EXPECT_TRUE(referee.Check(g.world, 101 + 2 * MonkeyReferee::kDeathFrames, what)) << what;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Falls and piles.
+
+namespace
+{
+
+// Looks at the game once a second of frames from `from`, until a look breaks a rule or `seconds` pass;
+// the number of looks that kept every rule.
+int LooksKept(MonkeyReferee& referee, pf::World& world, std::uint64_t& frame, int seconds, std::string& what)
+{
+    for (int look = 0; look < seconds; ++look, frame += MonkeyReferee::kPileSampleFrames)
+    {
+        if (!referee.Check(world, frame, what))
+        {
+            return look;
+        }
+    }
+    return seconds;
+}
+
+// An enemy that keeps its life from one activation to the next, the way the hive's crawlers keep their
+// hit points, and forgets to forget its death.
+struct LingeringEnemy : game::IEnemyBasic
+{
+    void OnEnable() override {}
+};
+
+} // namespace
+
+// Alive and more than 20 below the lowest ground while playing, the soldier falls for good; his dead body
+// may fall on down a pit until the respawn.
+TEST(MonkeyReferee, ASoldierFarBelowTheLowestGroundFallsForGood)
+{
+    PlayingGame g;
+    ASSERT_NE(g.gc, nullptr);
+    g.Seconds(3.0f); // past the title card
+    ASSERT_STREQ(game::FlowState(g.world), "playing");
+    MonkeyReferee referee;
+    std::string what;
+    std::uint64_t frame = 0;
+    ASSERT_EQ(LooksKept(referee, g.world, frame, 2, what), 2) << what;
+    auto* player = g.gc->Player->GetComponent<game::IPlayerController>();
+    const pf::Vec2 at = g.gc->Player->transform().position();
+    g.gc->Player->transform().SetPosition({at.x, -24.0f}); // stage 1's lowest ground, its kill zones, is at -4.5
+    EXPECT_EQ(LooksKept(referee, g.world, frame, 1, what), 1) << what;
+    g.gc->Player->transform().SetPosition({at.x, -25.0f});
+    player->checkdie = true;
+    EXPECT_EQ(LooksKept(referee, g.world, frame, 1, what), 1) << what;
+    player->checkdie = false;
+    g.gc->Player->transform().SetPosition({at.x, -25.0f});
+    EXPECT_EQ(LooksKept(referee, g.world, frame, 1, what), 0);
+    EXPECT_EQ(what.rfind("the soldier is at y -25", 0), 0u) << what;
+    EXPECT_NE(what.find("below the lowest ground of level 1"), std::string::npos) << what;
+}
+
+// A pooled kind may outgrow its pool for a moment (a burst of fire), but one that keeps more than its
+// pool's size active for half a minute is a pile.
+TEST(MonkeyReferee, AKindKeptOverItsPoolsSizeIsAPile)
+{
+    PlayingGame g;
+    ASSERT_NE(g.gc, nullptr);
+    const pf::Template* shell = g.gc->Bulet_BossSt5;
+    const int size = g.world.pool().Size(shell);
+    ASSERT_GT(size, 0);
+    std::vector<pf::GameObject*> shells;
+    for (int i = 0; i <= size; ++i)
+    {
+        shells.push_back(g.world.pool().Spawn(shell, {200.0f + static_cast<float>(i), 0.0f}));
+    }
+    MonkeyReferee referee;
+    std::string what;
+    std::uint64_t frame = 0;
+    const int half = static_cast<int>(MonkeyReferee::kOverPoolFrames / MonkeyReferee::kPileSampleFrames);
+    EXPECT_EQ(LooksKept(referee, g.world, frame, half - 1, what), half - 1) << "a burst: " << what;
+    g.world.pool().Recycle(shells.back()); // back within the pool for a moment: the clock starts again
+    EXPECT_EQ(LooksKept(referee, g.world, frame, 1, what), 1) << what;
+    shells.back() = g.world.pool().Spawn(shell, {199.0f, 0.0f});
+    EXPECT_EQ(LooksKept(referee, g.world, frame, half + 5, what), half);
+    EXPECT_EQ(what, "pooled kind \"Bulet_BossSt5\" keeps " + std::to_string(size + 1) + " active, more than its pool's " +
+                        std::to_string(size) + ", for 30 s");
+}
+
+// A death leaves the scene at once: a killed enemy still active five seconds on stays behind.
+TEST(MonkeyReferee, AKilledEnemyThatStaysActiveIsCaught)
+{
+    PlayingGame g;
+    ASSERT_NE(g.gc, nullptr);
+    pf::GameObject* o = g.world.scene().Create("lingering");
+    auto* enemy = o->AddComponent<LingeringEnemy>();
+    pf::GameObject* bullet = g.world.scene().Create("bullet");
+    bullet->SetTag("danThuong");
+    auto* hit = bullet->AddComponent<pf::BoxCollider>(pf::Vec2{0.1f, 0.1f});
+    MonkeyReferee referee;
+    std::string what;
+    std::uint64_t frame = 0;
+    enemy->OnTriggerEnter(*hit); // the last hit point: the base death switches it off
+    ASSERT_TRUE(enemy->killed());
+    EXPECT_FALSE(o->activeSelf());
+    o->SetActive(true); // and its next activation leaves it marked dead
+    g.Seconds(5.5f);
+    frame = g.world.time().frameCount;
+    EXPECT_EQ(LooksKept(referee, g.world, frame, 1, what), 0);
+    EXPECT_EQ(what.rfind("enemy \"lingering\" is still active at", 0), 0u) << what;
+}
+
+// Each stage's kind: crouch-fire in the rooms (not in their boss section), climb on the climb, turn to the
+// tank that holds stage 5's view, and press on with endless lives.
+TEST(MonkeyReferee, TheWayTeachesEachStagesKind)
+{
+    test::ShippedGame g;
+    ASSERT_NE(g.gc, nullptr);
+    struct Case
+    {
+        int level;
+        bool bossSection;
+        bool held;      // the view held, the soldier right of its centre
+        pf::Key forward;
+        bool crouchFire;
+        bool climb;
+    };
+    const Case cases[] = {
+        {1, false, false, pf::Key::Right, false, false}, {1, false, true, pf::Key::Right, false, false},
+        {2, false, false, pf::Key::Up, true, false},     {2, true, false, pf::Key::Right, false, false},
+        {3, false, false, pf::Key::Up, false, true},     {4, false, false, pf::Key::Up, true, false},
+        {5, false, false, pf::Key::Right, false, false}, {5, false, true, pf::Key::Left, false, false},
+    };
+    MonkeyReferee referee;
+    const pf::Vec2 camera = g.gc->CameraObj->transform().position();
+    for (const Case& c : cases)
+    {
+        g.gc->level = c.level;
+        g.gc->_manboss_bool = c.bossSection;
+        g.gc->CameraPause = c.held;
+        g.gc->Player->transform().SetPosition({camera.x + 3.0f, 0.0f});
+        const pf::MonkeyWay way = referee.Way();
+        EXPECT_EQ(way.forward, c.forward) << "level " << c.level;
+        EXPECT_EQ(way.crouchFire, c.crouchFire) << "level " << c.level;
+        EXPECT_EQ(way.climb, c.climb) << "level " << c.level;
+        EXPECT_FALSE(way.pressOn);
+    }
+    referee.endlessLives = true;
+    EXPECT_TRUE(referee.Way().pressOn);
 }

@@ -248,6 +248,45 @@ TEST(Dropping, ThroughALedgeOntoGroundBelowButNotWithNothingBelow)
     }
 }
 
+// Down and jump drop through a ledge only: on the lowest ground (or the frame he lands on it, still a
+// little above it) the probe must not count the floor under his own feet, nor ground further down.
+TEST(Dropping, NeverThroughTheLowestGround)
+{
+    struct Case
+    {
+        const char* name;
+        float thickness;  // of the floor he stands on
+        bool floorBelow;  // more ground two units under it
+        float above;      // his feet over the floor's top when he jumps
+    };
+    const Case cases[] = {
+        {"standing on a thick floor", 1.0f, false, 0.0f},
+        {"landing on a thick floor", 1.0f, false, 0.06f},
+        {"landing on a thin floor", 0.3f, false, 0.06f},
+        {"a thin floor with ground under it", 0.3f, true, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        GameFixture f;
+        f.Ground("LandBottom", -20.0f, 20.0f, 3.0f, false, c.thickness);
+        if (c.floorBelow)
+        {
+            f.Ground("LandBottom", -20.0f, 20.0f, 1.0f);
+        }
+        f.PlacePlayer({0.0f, 3.2f});
+        f.Seconds(0.6f);
+        f.playerObject->transform().SetPosition({0.0f, 3.0f + c.above});
+        f.player->_rigid->SetVelocity({0.0f, 0.0f});
+        f.Frames(1);
+        ASSERT_NE(f.player->Ground(), nullptr) << c.name;
+        f.player->JoytickMove(-90.0f);
+        f.player->Jump();
+        EXPECT_FALSE(f.player->jump_down) << c.name;
+        f.Seconds(1.0f);
+        EXPECT_NEAR(f.playerObject->transform().position().y, 3.0f, 0.05f) << c.name << ": stays on the floor";
+    }
+}
+
 // The player's object switched off during the 0.1 s drop (home from the pause) stops the routine that
 // gives the soldier back its solid body: at the next start it must stand on the ground again.
 TEST(Dropping, ADropCutShortByTheSoldiersDeactivationLeavesItSolid)

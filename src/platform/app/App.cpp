@@ -762,7 +762,7 @@ void App::MonkeyEvents(std::vector<InputEvent>& out)
         m_monkeyView.targets.push_back({topLeft, bottomRight});
     }
     m_monkeyView.menu = world.ui().focusedPanel() != nullptr;
-    m_monkeyView.forward = m_hooks.monkeyForward ? m_hooks.monkeyForward(world) : Key::Right;
+    m_monkeyView.Lean(m_hooks.monkeyWay ? m_hooks.monkeyWay(world) : MonkeyWay{});
     m_monkey->Step(m_monkeyView, out);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/input/Input.h"
+#include "platform/input/MonkeyInput.h"
 
 #include <cstdint>
 #include <functional>
@@ -94,8 +95,8 @@ struct AppHooks
     std::function<int(const AppOptions&)> checkContent;
     // --snapshot-at: called after the step of each requested frame (frames count from 0).
     std::function<void(World&, std::uint64_t frame)> snapshot;
-    // --monkey: the way the running stage goes on, which random play leans toward (Right when empty).
-    std::function<Key(World&)> monkeyForward;
+    // --monkey: how the running stage is played, which random play leans to (Right when empty).
+    std::function<MonkeyWay(World&)> monkeyWay;
     // After every step of random play or of a replay: false, with what broke in what, stops the run
     // there with one line naming the seed (or the replay) and the frame, and exit status 3.
     std::function<bool(World&, std::uint64_t frame, std::string& what)> check;

@@ -106,6 +106,7 @@ void ObjectPool::Prewarm(const Template* source, int count)
     {
         Build(source, true);
     }
+    m_instances[source].prewarmed += std::max(0, count);
 }
 
 GameObject* ObjectPool::Spawn(const Template* source) { return Take(source, {}, 0.0f, false); }
@@ -199,6 +200,28 @@ int ObjectPool::IdleCount(const Template* source) const
         n += (o != nullptr && o->m_pooledIdle) ? 1 : 0;
     }
     return n;
+}
+
+int ObjectPool::ActiveCount(const Template* source) const
+{
+    auto it = m_instances.find(source);
+    if (it == m_instances.end())
+    {
+        return 0;
+    }
+    int n = 0;
+    for (const ObjectHandle& h : it->second.all)
+    {
+        const GameObject* o = h.Get();
+        n += (o != nullptr && !o->m_pooledIdle && o->activeInHierarchy()) ? 1 : 0;
+    }
+    return n;
+}
+
+int ObjectPool::Size(const Template* source) const
+{
+    auto it = m_instances.find(source);
+    return it != m_instances.end() ? it->second.prewarmed + it->second.spareTarget : 0;
 }
 
 int ObjectPool::InstanceCount(const Template* source) const

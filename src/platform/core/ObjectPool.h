@@ -35,6 +35,18 @@ public:
 
     int IdleCount(const Template* source) const;
     int InstanceCount(const Template* source) const;
+    // Instances out of the pool and active in the scene.
+    int ActiveCount(const Template* source) const;
+    // A template's pool size: the instances built for it at start-up and its spares, what it holds ready.
+    int Size(const Template* source) const;
+    // Calls f(template) for every template the pool has instances or spares of, in no set order.
+    template <class F> void ForEachTemplate(F&& f) const
+    {
+        for (const auto& entry : m_instances)
+        {
+            f(entry.first);
+        }
+    }
 
     // Builds idle instances until the template has count of them (for pools grown at a stage's start).
     void Reserve(const Template* source, int count);
@@ -57,6 +69,7 @@ private:
         std::vector<int> idle;
         std::vector<GameObject*> spares;
         int spareTarget = 0;
+        int prewarmed = 0;
     };
     GameObject* Take(const Template* source, Vec2 position, float eulerZ, bool placed);
     GameObject* Build(const Template* source, bool idle);

@@ -129,10 +129,47 @@ void MonkeyInput::ReleaseAll(std::vector<InputEvent>& out)
     m_fire = false;
 }
 
-void MonkeyInput::ChooseMove(Key forwardKey)
+void MonkeyInput::ChooseClimb()
 {
-    const int forward = DirectionOf(forwardKey);
+    // Mostly sideways, leaning up now and then, to land on the ledges above.
+    const int roll = m_random.Range(0, 100);
+    const int side = m_random.Range(0, 2); // Left or Right
+    if (roll < 40)
+    {
+        m_move[static_cast<std::size_t>(side)] = true;
+    }
+    else if (roll < 75)
+    {
+        m_move[static_cast<std::size_t>(side)] = true;
+        m_move[kUp] = true;
+    }
+    else if (roll < 90)
+    {
+        m_move[kUp] = true;
+    }
+    else if (roll < 94)
+    {
+        m_move[kDown] = true;
+    }
+    m_moveLeft = Frames(15, 90);
+}
+
+void MonkeyInput::ChooseMove(const View& view)
+{
+    const int forward = DirectionOf(view.forward);
     m_move.fill(false);
+    if (view.climb)
+    {
+        ChooseClimb();
+        return;
+    }
+    if (view.crouchFire && Chance(5))
+    {
+        // Down, for a stretch of fire at what stands low (the fire keeps its own rhythm).
+        m_move[kDown] = true;
+        m_moveLeft = Frames(60, 300);
+        return;
+    }
     const int roll = m_random.Range(0, 100);
     if (roll < 62)
     {
@@ -174,8 +211,9 @@ void MonkeyInput::ApplyMove(std::vector<InputEvent>& out)
     SetStick(stick, out);
 }
 
-void MonkeyInput::StepActions(Key forward, std::vector<InputEvent>& out)
+void MonkeyInput::StepActions(const View& view, std::vector<InputEvent>& out)
 {
+    const Key forward = view.forward;
     // Where the stage goes up, the way on is mostly by jumping.
     if (m_jump)
     {
@@ -204,7 +242,7 @@ void MonkeyInput::StepActions(Key forward, std::vector<InputEvent>& out)
     SetPad(PadButton::X, m_device == Device::Gamepad && m_fire, out);
 
     // Now and then: pause (and the menu's turn will continue), or the window loses the focus.
-    if (Chance(2400))
+    if (Chance(view.pressOn ? 4 * 2400 : 2400))
     {
         const int how = m_random.Range(0, 3);
         if (m_device == Device::Gamepad || how == 0)
@@ -219,7 +257,7 @@ void MonkeyInput::StepActions(Key forward, std::vector<InputEvent>& out)
             SetKey(key, false, out);
         }
     }
-    if (Chance(7200))
+    if (Chance(view.pressOn ? 4 * 7200 : 7200))
     {
         InputEvent lost;
         lost.kind = InputEvent::Kind::FocusLost;
@@ -352,15 +390,22 @@ void MonkeyInput::StepMenu(const View& view, std::vector<InputEvent>& out)
     }
     m_menuWait = Frames(10, 90);
     const int roll = m_random.Range(0, 100);
-    if (roll < 65)
+    if (roll < 63)
     {
         SetKey(Key::Return, true, out);
         SetKey(Key::Return, false, out);
     }
-    else if (roll < 75)
+    else if (roll < 73)
     {
         SetPad(PadButton::A, true, out);
         SetPad(PadButton::A, false, out);
+    }
+    else if (roll < 76)
+    {
+        // Back, which leaves any panel (the options' own back button is a small target).
+        const Key key = Chance(2) ? Key::Escape : Key::Back;
+        SetKey(key, true, out);
+        SetKey(key, false, out);
     }
     else if (roll < 85)
     {
@@ -403,16 +448,18 @@ void MonkeyInput::Step(const View& view, std::vector<InputEvent>& out)
     {
         ReleaseAll(out);
         const int roll = m_random.Range(0, 100);
-        m_device = roll < 60 ? Device::Keyboard : (roll < 85 ? Device::Gamepad : Device::Touch);
+        // Pressing on, fingers play less: they land on the pause button now and then.
+        const int touchFrom = view.pressOn ? 95 : 85;
+        m_device = roll < 60 ? Device::Keyboard : (roll < touchFrom ? Device::Gamepad : Device::Touch);
         m_padStick = Chance(2);
         m_deviceLeft = Frames(300, 1800);
     }
     if (--m_moveLeft <= 0)
     {
-        ChooseMove(view.forward);
+        ChooseMove(view);
     }
     ApplyMove(out);
-    StepActions(view.forward, out);
+    StepActions(view, out);
     StepFingers(view, out);
 }
 

@@ -18,6 +18,15 @@ struct MonkeyTarget
     Vec2 max;
 };
 
+// How the running stage is played, as random play leans to it.
+struct MonkeyWay
+{
+    Key forward = Key::Right; // the way on
+    bool crouchFire = false;  // what must be shot stands low now and then
+    bool climb = false;       // the way on is up, by jumps from ledge to ledge
+    bool pressOn = false;     // pause and lose the focus seldom (a menu's other buttons may end the stage)
+};
+
 // Random play: a seeded, restless player. It holds and lets go of the arrows in stretches, leaning
 // toward the way the stage goes on, fires in bursts and taps, jumps, pauses and continues, lands
 // fingers on the on-screen controls, switches to the gamepad and loses the focus now and then. With a
@@ -34,6 +43,17 @@ public:
         std::vector<MonkeyTarget> targets; // the elements that take pointers, topmost last
         bool menu = false;                 // a navigable panel is open, its main button focused
         Key forward = Key::Right;          // the way the running stage goes on
+        bool crouchFire = false;           // now and then crouch and fire low for a while
+        bool climb = false;                // the way on is up, by jumps from ledge to ledge
+        bool pressOn = false;              // pause and lose the focus seldom
+
+        void Lean(const MonkeyWay& way)
+        {
+            forward = way.forward;
+            crouchFire = way.crouchFire;
+            climb = way.climb;
+            pressOn = way.pressOn;
+        }
     };
 
     explicit MonkeyInput(std::uint64_t seed) : m_random(seed) {}
@@ -65,9 +85,10 @@ private:
     void SetStick(Vec2 stick, std::vector<InputEvent>& out);
     void ReleaseAll(std::vector<InputEvent>& out);
 
-    void ChooseMove(Key forward);
+    void ChooseMove(const View& view);
+    void ChooseClimb();
     void ApplyMove(std::vector<InputEvent>& out);
-    void StepActions(Key forward, std::vector<InputEvent>& out);
+    void StepActions(const View& view, std::vector<InputEvent>& out);
     void StepMenu(const View& view, std::vector<InputEvent>& out);
     void StepFingers(const View& view, std::vector<InputEvent>& out);
     void LandFinger(Finger& finger, const View& view, std::vector<InputEvent>& out);

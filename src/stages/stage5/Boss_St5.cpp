@@ -1,5 +1,7 @@
 #include "stages/stage5/Boss_St5.h"
 
+#include "stages/stage5/BuletBossSt5.h"
+
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
 #include "game/ScreenShake.h"
@@ -54,6 +56,10 @@ pf::Routine Boss_St5::AttackBoss()
         if (shell == nullptr)
         {
             continue;
+        }
+        if (BuletBossSt5* b = shell->GetComponent<BuletBossSt5>())
+        {
+            b->SetShooter(gameObject());
         }
         // Out to one side, down, then a long sweep back across the boss's front.
         const float out = i % 2 == 0 ? -4.0f : 4.0f;

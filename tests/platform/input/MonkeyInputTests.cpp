@@ -176,6 +176,58 @@ TEST(MonkeyInput, LeansTheWayTheStageGoesOn)
     }
 }
 
+// Taught a stage's kind, it plays it that way: crouching to fire in the rooms, sideways with jumps on the
+// climb, and pressing on with few pauses and lost focuses.
+TEST(MonkeyInput, PlaysAsTheStagesKindAsks)
+{
+    struct Tally
+    {
+        int down = 0;     // frames with Down held alone
+        int sideways = 0; // frames with Left or Right held
+        int pauses = 0;   // pause presses and lost focuses
+    };
+    auto play = [](const MonkeyInput::View& view)
+    {
+        MonkeyInput monkey(23);
+        Input input;
+        InputMapper mapper;
+        std::vector<InputEvent> events;
+        Tally t;
+        for (int i = 0; i < 36000; ++i)
+        {
+            events.clear();
+            monkey.Step(view, events);
+            for (const InputEvent& e : events)
+            {
+                mapper.Feed(e, input);
+                const bool pause = (e.kind == InputEvent::Kind::KeyDown &&
+                                    (e.code == static_cast<std::uint8_t>(Key::Escape) ||
+                                     e.code == static_cast<std::uint8_t>(Key::Back))) ||
+                                   (e.kind == InputEvent::Kind::PadDown &&
+                                    e.code == static_cast<std::uint8_t>(PadButton::Start)) ||
+                                   e.kind == InputEvent::Kind::FocusLost;
+                t.pauses += pause ? 1 : 0;
+            }
+            input.BeginStep();
+            const bool side = input.GetKey(Key::Left) || input.GetKey(Key::Right);
+            t.down += input.GetKey(Key::Down) && !side && !input.GetKey(Key::Up) ? 1 : 0;
+            t.sideways += side ? 1 : 0;
+        }
+        return t;
+    };
+    const Tally plain = play(Overlay(Key::Up));
+    MonkeyInput::View rooms = Overlay(Key::Up);
+    rooms.crouchFire = true;
+    MonkeyInput::View climb = Overlay(Key::Up);
+    climb.climb = true;
+    MonkeyInput::View pressing = Overlay(Key::Up);
+    pressing.pressOn = true;
+    EXPECT_GT(play(rooms).down, 2 * plain.down + 36000 / 20) << "crouches in the rooms";
+    EXPECT_GT(play(climb).sideways, 2 * plain.sideways) << "moves sideways on the climb";
+    EXPECT_LT(2 * play(pressing).pauses, plain.pauses) << "pauses seldom pressing on";
+    EXPECT_GT(plain.pauses, 0);
+}
+
 // The menus are passed quickly, so a long run keeps playing: what the game held is let go at once, and
 // the focused button (or another) is pressed within a few seconds.
 TEST(MonkeyInput, AMenuIsLetGoOfAndAnsweredWithinSeconds)

@@ -146,6 +146,34 @@ TEST(Stage5Boss, AShellLeavingTheViewIsRecycledAndCanBeShotDown)
     EXPECT_TRUE(Near(again->transform().position(), {99.0f, 1.0f}));
 }
 
+// Shells whose paths end in the view rest there as a hazard, but never pile up: those at rest when the
+// boss hides are swept (the volley before last), and once the boss is gone every resting one goes.
+TEST(Stage5Boss, RestingShellsAreSweptWhenTheBossHidesOrDies)
+{
+    Stage5Fixture f;
+    f.Look({100.0f, 0.0f}, 20.0f); // wide enough for every path to end in the view
+    game::Boss_St5* boss = f.SpawnBoss({100.0f, 2.0f});
+    f.Seconds(20.9f); // the first volley rests since 14 s, the second still flies
+    EXPECT_EQ(f.ActiveOf("Bulet_BossSt5").size(), 10u);
+    f.Seconds(0.3f); // hidden at 21 s
+    EXPECT_EQ(f.ActiveOf("Bulet_BossSt5").size(), 5u);
+    std::size_t most = 0;
+    for (int second = 0; second < 120; ++second)
+    {
+        f.Seconds(1.0f);
+        most = std::max(most, f.ActiveOf("Bulet_BossSt5").size());
+    }
+    EXPECT_LE(most, 10u) << "two volleys at most";
+
+    for (int hit = 0; hit <= boss->MaxHpEnemy; ++hit)
+    {
+        f.Hit(*boss);
+    }
+    ASSERT_FALSE(boss->gameObject()->activeInHierarchy());
+    f.Seconds(11.0f);
+    EXPECT_TRUE(f.ActiveOf("Bulet_BossSt5").empty()) << "nothing rests after the boss";
+}
+
 TEST(Stage5Boss, DiesOnTheFortiethHitBlowingUpTheGateWithoutScore)
 {
     Stage5Fixture f;
