@@ -169,6 +169,7 @@ TEST(Stage5Boss, RestingShellsAreSweptWhenTheBossHidesOrDies)
     {
         f.Hit(*boss);
     }
+    f.Seconds(test::kFall + 0.1f); // the boss's fall
     ASSERT_FALSE(boss->gameObject()->activeInHierarchy());
     f.Seconds(11.0f);
     EXPECT_TRUE(f.ActiveOf("Bulet_BossSt5").empty()) << "nothing rests after the boss";
