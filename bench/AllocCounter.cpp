@@ -73,9 +73,15 @@ void* Allocate(std::size_t size)
 }
 } // namespace
 
-std::size_t bench::AllocationCount() { return s_allocations.load(std::memory_order_relaxed); }
+std::size_t bench::AllocationCount()
+{
+    return s_allocations.load(std::memory_order_relaxed);
+}
 
-std::size_t bench::ThreadAllocationCount() { return t_allocations; }
+std::size_t bench::ThreadAllocationCount()
+{
+    return t_allocations;
+}
 
 void bench::TraceAllocationSites(bool on)
 {
@@ -100,11 +106,35 @@ void bench::PrintAllocationSites(std::FILE* out, int most)
     t_tracing = was;
 }
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size)
+{
+    return Allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}

@@ -5,8 +5,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBank.h"
 #include "platform/audio/Synth.h"
-#include "platform/core/InputText.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InputText.h"
 #include "platform/core/World.h"
 
 #include <SDL.h>
@@ -213,8 +213,9 @@ void BM_TuneBufferFromNotes_RawSdlMix(benchmark::State& state)
     std::vector<float> work(512, 0.0f);
     for (auto _ : state)
     {
-        SDL_MixAudioFormat(reinterpret_cast<Uint8*>(work.data()), reinterpret_cast<const Uint8*>(samples.data()),
-                           AUDIO_F32SYS, static_cast<Uint32>(samples.size() * 4), SDL_MIX_MAXVOLUME);
+        SDL_MixAudioFormat(reinterpret_cast<Uint8*>(work.data()),
+                           reinterpret_cast<const Uint8*>(samples.data()), AUDIO_F32SYS,
+                           static_cast<Uint32>(samples.size() * 4), SDL_MIX_MAXVOLUME);
         benchmark::DoNotOptimize(work.data());
     }
 }

@@ -15,7 +15,10 @@
 namespace
 {
 
-std::string SourceDir() { return std::filesystem::path(__FILE__).parent_path().parent_path().string(); }
+std::string SourceDir()
+{
+    return std::filesystem::path(__FILE__).parent_path().parent_path().string();
+}
 
 struct Stage1
 {

@@ -26,7 +26,10 @@ namespace
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string AssetsDir() { return (fs::path(__FILE__).parent_path().parent_path() / "assets").string(); }
+std::string AssetsDir()
+{
+    return (fs::path(__FILE__).parent_path().parent_path() / "assets").string();
+}
 
 // Every JSON file the content loader reads: the templates, the scene, the maps, their tilesets and
 // object templates.

@@ -44,7 +44,8 @@ int main(int argc, char** argv)
     game::GameStartup game;
     // Random play leans the way the stage goes on, and every frame of it (or of a replay) is refereed.
     game::MonkeyReferee referee;
-    hooks.buildGame = [&game, &referee](pf::World& world, pf::Assets& assets, const pf::AppOptions& o, std::string& e)
+    hooks.buildGame =
+        [&game, &referee](pf::World& world, pf::Assets& assets, const pf::AppOptions& o, std::string& e)
     {
         game::ApplyGameOptions(o, referee); // --ads, --level, --monkey-lives, --tangmang
         return game::CheckRecordedContent(o, e) && game.Build(world, assets, !o.headless, e);
@@ -72,7 +73,8 @@ int main(int argc, char** argv)
         if (const std::uint64_t at = referee.BossReachedAt(level))
         {
             std::fprintf(stderr, "eightfronts: monkey %llu reached the boss of stage %d at frame %llu\n",
-                         static_cast<unsigned long long>(options.monkeySeed), level, static_cast<unsigned long long>(at));
+                         static_cast<unsigned long long>(options.monkeySeed), level,
+                         static_cast<unsigned long long>(at));
         }
     }
     return status;

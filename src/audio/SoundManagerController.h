@@ -34,7 +34,7 @@ public:
     const pf::AudioClip* DanF = nullptr;
     const pf::AudioClip* DanS = nullptr;
     const pf::AudioClip* DanM = nullptr;
-    const pf::AudioClip* EnemyBan = nullptr; // an enemy's plain shot
+    const pf::AudioClip* EnemyBan = nullptr;    // an enemy's plain shot
     const pf::AudioClip* MenuMove = nullptr;    // the highlight moves to another button
     const pf::AudioClip* MenuConfirm = nullptr; // a button is pressed
     const pf::AudioClip* BossNo = nullptr;

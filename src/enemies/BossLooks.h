@@ -22,7 +22,7 @@ class BossLooks : public pf::Behaviour
 {
 public:
     pf::Color Hurt = {1.0f, 0.45f, 0.45f, 1.0f};
-    float HurtTime = 0.08f;  // seconds the flash lasts
+    float HurtTime = 0.08f;   // seconds the flash lasts
     float DyingShare = 0.25f; // the share of the hit points under which the body throbs
     float ThrobRate = 2.5f;   // throbs a second
 

@@ -124,7 +124,8 @@ void IEnemy2::OnTick()
     {
         // Well past either side, or below the view by more than half its width.
         pf::Vec2 p = Position();
-        if (p.x > view.right() + 3.0f || p.x < view.left() - 3.0f || p.y < view.centre.y - view.halfWidth - 1.0f)
+        if (p.x > view.right() + 3.0f || p.x < view.left() - 3.0f ||
+            p.y < view.centre.y - view.halfWidth - 1.0f)
         {
             pool().Recycle(gameObject());
             return;

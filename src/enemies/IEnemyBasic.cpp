@@ -131,8 +131,8 @@ void IEnemyBasic::StartFall(pf::Vec2 half, pf::Vec2 centre)
 pf::Routine IEnemyBasic::FallChain(pf::Vec2 half, pf::Vec2 centre)
 {
     // Spread over the box in a fixed order, so that the fall looks the same every time.
-    static constexpr pf::Vec2 kSpots[] = {{0.0f, 0.0f},  {-0.6f, 0.5f}, {0.7f, -0.4f}, {-0.3f, -0.8f},
-                                          {0.5f, 0.8f},  {-0.9f, -0.2f}, {0.9f, 0.3f}, {0.1f, -0.5f},
+    static constexpr pf::Vec2 kSpots[] = {{0.0f, 0.0f},  {-0.6f, 0.5f},  {0.7f, -0.4f}, {-0.3f, -0.8f},
+                                          {0.5f, 0.8f},  {-0.9f, -0.2f}, {0.9f, 0.3f},  {0.1f, -0.5f},
                                           {-0.5f, 0.9f}, {0.3f, 0.1f}};
     SoundManagerController::Play(&SoundManagerController::BossNo);
     for (int i = 0; i < kFallBlasts; ++i)
@@ -262,7 +262,9 @@ pf::GameObject* IEnemyBasic::SpawnThrown(const pf::Template* source, pf::Vec2 po
 void IEnemyBasic::FireBullet(pf::Vec2 position, float angle, BulletField source)
 {
     const IGameController* gc = IGameController::Instance;
-    const pf::Template* bulletTemplate = gc == nullptr ? nullptr : source != nullptr ? gc->*source : gc->Bullet;
+    const pf::Template* bulletTemplate = gc == nullptr       ? nullptr
+                                         : source != nullptr ? gc->*source
+                                                             : gc->Bullet;
     if (bulletTemplate == nullptr || !DifficultyLetsShotGo())
     {
         return;

@@ -40,7 +40,7 @@ public:
     static void Register(pf::Registry& registry);
 
 private:
-    float m_startTime = 0.0f; // CountTime as the map sets it
+    float m_startTime = 0.0f;                // CountTime as the map sets it
     static std::vector<ISpawnEnemy2*> s_all; // every spawner built, for RestartClocks
 };
 

@@ -67,8 +67,9 @@ void BaseStageCard::OnTick()
         time().timeScale = 0.0f;
     }
     const pf::Input& in = input();
-    if (!Paused() && (in.GetKeyDown(pf::Key::Z) || in.GetKeyDown(pf::Key::X) || in.GetKeyDown(pf::Key::Return) ||
-                      in.GetPadButtonDown(pf::PadButton::A) || in.GetPadButtonDown(pf::PadButton::B)))
+    if (!Paused() &&
+        (in.GetKeyDown(pf::Key::Z) || in.GetKeyDown(pf::Key::X) || in.GetKeyDown(pf::Key::Return) ||
+         in.GetPadButtonDown(pf::PadButton::A) || in.GetPadButtonDown(pf::PadButton::B)))
     {
         BtnBaseCardGotIt();
     }

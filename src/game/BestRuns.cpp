@@ -64,7 +64,8 @@ const std::string& BestRuns::ContentVersion()
     for (const char* folder : {"stages", "templates"})
     {
         std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator(std::filesystem::path(AssetsDir) / folder, ec);
+        for (auto it =
+                 std::filesystem::recursive_directory_iterator(std::filesystem::path(AssetsDir) / folder, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
         {
             if (it->is_regular_file(ec))
@@ -136,7 +137,8 @@ std::string BestRuns::Compose(const Start& start, const pf::InputTape& tape, std
         }
     }
     std::stable_sort(r.events.begin(), r.events.end(),
-                     [](const pf::RecordedEvent& a, const pf::RecordedEvent& b) { return a.frame < b.frame; });
+                     [](const pf::RecordedEvent& a, const pf::RecordedEvent& b)
+                     { return a.frame < b.frame; });
     r.hasEnd = true;
     r.endFrame = winFrame + kAfterWin;
     std::string text = pf::FormatRecording(r);

@@ -34,7 +34,7 @@ public:
         // The settings its game began with that a recording must give back ("TangMang", the on-screen
         // controls' size and side, the scaling), as option name and value.
         std::vector<std::pair<std::string, std::string>> settings;
-        std::uint64_t frame = 0;  // the frame its START (or CONTINUE, RETRY, a stage tile) was pressed
+        std::uint64_t frame = 0; // the frame its START (or CONTINUE, RETRY, a stage tile) was pressed
     };
 
     // The folder of the game's assets and the --ads answer, as the game was started with.

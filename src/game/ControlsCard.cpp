@@ -25,9 +25,10 @@ std::string ControlsCard::KeysText(const pf::KeyBindings& b)
 {
     using A = pf::Action;
     auto k = [&b](A a) { return OptionsPanel::ShortKeyName(b.key(a)); };
-    return k(A::Left) + " " + k(A::Right) + " " + k(A::Up) + " " + k(A::Down) + "  MOVE AND AIM\n" + k(A::Jump) +
-           "  JUMP      " + k(A::Fire) + "  FIRE (HOLD FOR M)      " + k(A::Pause) + "  PAUSE\n" + "HOLD " +
-           k(A::Down) + " TO LIE DOWN.  " + k(A::Down) + " + " + k(A::Jump) + " DROPS THROUGH A LEDGE.";
+    return k(A::Left) + " " + k(A::Right) + " " + k(A::Up) + " " + k(A::Down) + "  MOVE AND AIM\n" +
+           k(A::Jump) + "  JUMP      " + k(A::Fire) + "  FIRE (HOLD FOR M)      " + k(A::Pause) +
+           "  PAUSE\n" + "HOLD " + k(A::Down) + " TO LIE DOWN.  " + k(A::Down) + " + " + k(A::Jump) +
+           " DROPS THROUGH A LEDGE.";
 }
 
 std::string ControlsCard::TouchText()
@@ -65,8 +66,7 @@ void ControlsCard::OnTick()
         Fill(true);
     }
     if (input().GetKeyDown(pf::Key::Escape) || input().GetKeyDown(pf::Key::Pause) ||
-        input().GetKeyDown(pf::Key::Back) ||
-        input().GetPadButtonDown(pf::PadButton::B))
+        input().GetKeyDown(pf::Key::Back) || input().GetPadButtonDown(pf::PadButton::B))
     {
         BtnGotIt();
     }

@@ -27,8 +27,8 @@ public:
     // neither replays nor records, so headless runs, tests and replays never meet it.
     static bool ShowOnFirstStart;
 
-    pf::UiText* TxtControls = nullptr; // the keys' or the on-screen controls' lines
-    pf::UiText* TxtRules = nullptr;    // what holds for both
+    pf::UiText* TxtControls = nullptr;   // the keys' or the on-screen controls' lines
+    pf::UiText* TxtRules = nullptr;      // what holds for both
     pf::UiText* TxtDifficulty = nullptr; // the difficulty's button, chosen here on the first start
 
     ControlsCard();

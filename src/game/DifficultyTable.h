@@ -22,15 +22,15 @@ enum class Difficulty
 struct DifficultyInfo
 {
     Difficulty difficulty = Difficulty::Normal;
-    const char* name = "normal";  // on the command line, in recordings and snapshots
-    const char* label = "NORMAL"; // on the buttons
-    int lives = 3;                // lives a game begins with
-    int blinkTicks = 35;          // tenths of a second of the blink after a respawn or a stage start
+    const char* name = "normal";   // on the command line, in recordings and snapshots
+    const char* label = "NORMAL";  // on the buttons
+    int lives = 3;                 // lives a game begins with
+    int blinkTicks = 35;           // tenths of a second of the blink after a respawn or a stage start
     float enemyBulletSpeed = 1.0f; // the aimed shooters' and turrets' bullets fly this much faster
-    int enemyShotSkip = 0;        // every Nth of their shots is held back (0: none)
+    int enemyShotSkip = 0;         // every Nth of their shots is held back (0: none)
     bool runnersKnockBack = false; // a running soldier's touch throws the soldier back instead of killing
-    bool pitsThrowUp = false;     // a fall into a pit throws the soldier back up out of it instead of killing
-    int itemSkip = 0;             // every Nth weapon item a box or capsule would release stays inside (0: none)
+    bool pitsThrowUp = false; // a fall into a pit throws the soldier back up out of it instead of killing
+    int itemSkip = 0;         // every Nth weapon item a box or capsule would release stays inside (0: none)
 };
 
 // The settings key of the chosen difficulty (0 easy, 1 normal, 2 hard).

@@ -20,9 +20,9 @@ namespace game
 {
 
 const RecordedSetting kRecordedSettings[4] = {{"--tangmang", "TangMang"},
-                                               {"--touch-size", TouchLayout::kSizeKey},
-                                               {"--left-handed", TouchLayout::kLeftHandedKey},
-                                               {"--scaling", pf::kScalingKey}};
+                                              {"--touch-size", TouchLayout::kSizeKey},
+                                              {"--left-handed", TouchLayout::kLeftHandedKey},
+                                              {"--scaling", pf::kScalingKey}};
 
 void AddGameOptions(pf::AppOptions& options)
 {
@@ -33,16 +33,28 @@ void AddGameOptions(pf::AppOptions& options)
                                    "how the local ad network answers (default fail: no fill, no ads)",
                                    "fail",
                                    true});
+    options.gameOptions.push_back({"--level",
+                                   {"1", "2", "3", "4", "5", "6", "7", "8"},
+                                   "the stage the start button begins",
+                                   "1",
+                                   true});
+    options.gameOptions.push_back({"--monkey-lives",
+                                   {"normal", "endless"},
+                                   "endless tops random play's lives up, so it reaches the bosses",
+                                   "normal",
+                                   true});
     options.gameOptions.push_back(
-        {"--level", {"1", "2", "3", "4", "5", "6", "7", "8"}, "the stage the start button begins", "1", true});
-    options.gameOptions.push_back({"--monkey-lives", {"normal", "endless"},
-                                   "endless tops random play's lives up, so it reaches the bosses", "normal", true});
-    options.gameOptions.push_back({"--difficulty", {"normal", "easy", "hard"},
-                                   "how hard the game is (default normal; a player's own game takes his stored choice)",
-                                   "normal", true});
-    options.gameOptions.push_back({"--auto-fire", {"off", "on"},
-                                   "on: holding fire repeats every weapon (default: the stored choice, else off)",
-                                   "off", true});
+        {"--difficulty",
+         {"normal", "easy", "hard"},
+         "how hard the game is (default normal; a player's own game takes his stored choice)",
+         "normal",
+         true});
+    options.gameOptions.push_back(
+        {"--auto-fire",
+         {"off", "on"},
+         "on: holding fire repeats every weapon (default: the stored choice, else off)",
+         "off",
+         true});
     // A kept run's: the points toward the next extra life its game began with, and the content it was
     // made with (a run made with other content is refused).
     std::vector<std::string> points = {"keep"};
@@ -50,22 +62,30 @@ void AddGameOptions(pf::AppOptions& options)
     {
         points.push_back(std::to_string(p));
     }
-    options.gameOptions.push_back(
-        {"--tangmang", points, "the points toward the next extra life to begin with (keep: as stored)", "keep", true});
+    options.gameOptions.push_back({"--tangmang", points,
+                                   "the points toward the next extra life to begin with (keep: as stored)",
+                                   "keep", true});
     // And the settings that decide where a finger lands: the on-screen controls' size and side, the scaling.
     std::vector<std::string> sizes = {"keep"};
     for (int size = 50; size <= 150; size += 10)
     {
         sizes.push_back(std::to_string(size));
     }
-    options.gameOptions.push_back(
-        {"--touch-size", sizes, "the on-screen controls' size to begin with, percent (keep: as stored)", "keep", true});
-    options.gameOptions.push_back(
-        {"--left-handed", {"keep", "0", "1"}, "the on-screen controls' side to begin with (keep: as stored)", "keep", true});
-    options.gameOptions.push_back(
-        {"--scaling", {"keep", "0", "1"}, "the scaling to begin with, 1 pixel-perfect (keep: as stored)", "keep", true});
-    pf::AppGameOption content = {"--content", {"any"}, "the content a recording was made with (any: none named)",
-                                 "any", true};
+    options.gameOptions.push_back({"--touch-size", sizes,
+                                   "the on-screen controls' size to begin with, percent (keep: as stored)",
+                                   "keep", true});
+    options.gameOptions.push_back({"--left-handed",
+                                   {"keep", "0", "1"},
+                                   "the on-screen controls' side to begin with (keep: as stored)",
+                                   "keep",
+                                   true});
+    options.gameOptions.push_back({"--scaling",
+                                   {"keep", "0", "1"},
+                                   "the scaling to begin with, 1 pixel-perfect (keep: as stored)",
+                                   "keep",
+                                   true});
+    pf::AppGameOption content = {
+        "--content", {"any"}, "the content a recording was made with (any: none named)", "any", true};
     content.anyWord = true;
     options.gameOptions.push_back(content);
 }
@@ -147,7 +167,8 @@ void ApplyStoredChoices(const pf::Settings& settings)
 
 void RecordChoices(std::vector<std::pair<std::string, std::string>>& lines)
 {
-    std::erase_if(lines, [](const auto& line) { return line.first == "difficulty" || line.first == "auto-fire"; });
+    std::erase_if(lines,
+                  [](const auto& line) { return line.first == "difficulty" || line.first == "auto-fire"; });
     if (CurrentDifficulty() != Difficulty::Normal)
     {
         lines.emplace_back("difficulty", CurrentDifficultyInfo().name);
@@ -162,7 +183,8 @@ SavedGameOptions::SavedGameOptions()
     : m_ads(ads::MobileAds::options()), m_startLevel(IGameController::StartLevel),
       m_showControls(ControlsCard::ShowOnFirstStart), m_difficulty(CurrentDifficulty()),
       m_autoFire(IPlayerController::AutoFire), m_storedChoices(UseStoredChoices),
-      m_startSettings(IGameController::StartSettings), m_assetsDir(BestRuns::AssetsDir), m_adsName(BestRuns::Ads)
+      m_startSettings(IGameController::StartSettings), m_assetsDir(BestRuns::AssetsDir),
+      m_adsName(BestRuns::Ads)
 {
 }
 

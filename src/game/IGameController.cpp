@@ -2,9 +2,9 @@
 
 #include "ads/API.h"
 #include "audio/SoundManagerController.h"
+#include "enemies/ISpawnEnemy2.h"
 #include "game/DifficultyTable.h"
 #include "game/GameOptions.h"
-#include "enemies/ISpawnEnemy2.h"
 #include "game/MainView.h"
 #include "game/StageGrid.h"
 #include "game/StageRecords.h"
@@ -13,11 +13,11 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
-#include "platform/core/ObjectPool.h"
 #include "platform/core/Log.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/Settings.h"
-#include "platform/host/Host.h"
 #include "platform/core/World.h"
+#include "platform/host/Host.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -156,7 +156,8 @@ void IGameController::KeepRecord(int stage)
         return;
     }
     m_clockRunning = false;
-    const StageRecords::Beaten beaten = StageRecords::Offer(settings(), stage, StageFrames, Score - m_scoreAtEntry);
+    const StageRecords::Beaten beaten =
+        StageRecords::Offer(settings(), stage, StageFrames, Score - m_scoreAtEntry);
     if (TxtTimeWin != nullptr)
     {
         char text[16];
@@ -288,7 +289,8 @@ void IGameController::StartRun(int stage)
     {
         // Only values a recording can name (the sliders' steps); others are left to the replay's defaults.
         const std::string value = std::to_string(settings().GetInt(r.key, 0));
-        if ((settings().HasKey(r.key) || std::string_view(r.option) == "--tangmang") && OptionAccepts(r.option, value))
+        if ((settings().HasKey(r.key) || std::string_view(r.option) == "--tangmang") &&
+            OptionAccepts(r.option, value))
         {
             m_runStart.settings.emplace_back(r.option + 2, value);
         }

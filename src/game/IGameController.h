@@ -193,8 +193,8 @@ private:
     void ShowNote(pf::UiText* label, const char* note);
     void RestoreLabels();
     std::vector<pf::GameObject*> m_swept; // kept between resets, so that a reset allocates nothing
-    bool m_lost = false;    // the last life is lost: the stage cannot be won
-    bool m_winning = false; // the stage's exit has begun: it cannot be lost
+    bool m_lost = false;                  // the last life is lost: the stage cannot be won
+    bool m_winning = false;               // the stage's exit has begun: it cannot be lost
     pf::RoutineHandle m_respawn;
     std::function<void()> m_titleTyped; // what ShowText runs once the title is typed
     pf::Routine TitleTyped();

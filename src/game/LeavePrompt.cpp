@@ -14,7 +14,10 @@ namespace game
 
 namespace
 {
-bool Active(const pf::GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
+bool Active(const pf::GameObject* object)
+{
+    return object != nullptr && object->activeInHierarchy();
+}
 } // namespace
 
 LeavePrompt::LeavePrompt()

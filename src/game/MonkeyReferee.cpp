@@ -24,8 +24,10 @@ namespace game
 namespace
 {
 
-constexpr const char* kFlowStates[] = {"home", "title", "playing", "paused", "won", "closing", "losing", "lost"};
-constexpr const char* kCountNames[] = {"scene objects", "active objects", "running routines", "active tweens"};
+constexpr const char* kFlowStates[] = {"home", "title",   "playing", "paused",
+                                       "won",  "closing", "losing",  "lost"};
+constexpr const char* kCountNames[] = {"scene objects", "active objects", "running routines",
+                                       "active tweens"};
 
 bool Finite(pf::Vec2 v)
 {
@@ -219,7 +221,8 @@ bool MonkeyReferee::CheckDeathTimes(const char* state, std::uint64_t frame, std:
                " frames (level " + std::to_string(gc->level) + ")";
         return false;
     }
-    const bool noPause = gc->checklose && std::strcmp(state, "losing") != 0 && std::strcmp(state, "lost") != 0;
+    const bool noPause =
+        gc->checklose && std::strcmp(state, "losing") != 0 && std::strcmp(state, "lost") != 0;
     if (noPause != m_noPause)
     {
         m_noPause = noPause;
@@ -262,7 +265,8 @@ bool MonkeyReferee::Check(pf::World& world, std::uint64_t frame, std::string& wh
     }
     if (gc->Mang < 0 || gc->Mang > IEnemyBasic::kMaxMang)
     {
-        what = "lives (Mang) " + std::to_string(gc->Mang) + " outside 0 to " + std::to_string(IEnemyBasic::kMaxMang);
+        what = "lives (Mang) " + std::to_string(gc->Mang) + " outside 0 to " +
+               std::to_string(IEnemyBasic::kMaxMang);
         return false;
     }
     if (gc->level < 1 || gc->level > 9)
@@ -316,7 +320,8 @@ bool MonkeyReferee::Check(pf::World& world, std::uint64_t frame, std::string& wh
     }
     m_nextSample += kSampleFrames;
     const std::array<int, kCountKinds> counts = {world.scene().ObjectCount(), activeObjects,
-                                                 world.scheduler().RunningCount(), world.tweens().ActiveCount()};
+                                                 world.scheduler().RunningCount(),
+                                                 world.tweens().ActiveCount()};
     return CheckGrowth(counts, what);
 }
 
@@ -379,9 +384,9 @@ bool MonkeyReferee::CheckFall(pf::World& world, const char* state, std::string& 
     {
         return true;
     }
-    what = "the soldier is at y " + std::to_string(y) + ", more than " + std::to_string(static_cast<int>(kFallDepth)) +
-           " below the lowest ground of level " + std::to_string(gc->level) + " (its top at " +
-           std::to_string(m_lowestGround) + ")";
+    what = "the soldier is at y " + std::to_string(y) + ", more than " +
+           std::to_string(static_cast<int>(kFallDepth)) + " below the lowest ground of level " +
+           std::to_string(gc->level) + " (its top at " + std::to_string(m_lowestGround) + ")";
     return false;
 }
 
@@ -404,7 +409,8 @@ bool MonkeyReferee::CheckPools(pf::World& world, std::uint64_t frame, std::strin
             {
                 return;
             }
-            auto it = std::find_if(m_overPool.begin(), m_overPool.end(), [t](const auto& over) { return over.first == t; });
+            auto it = std::find_if(m_overPool.begin(), m_overPool.end(),
+                                   [t](const auto& over) { return over.first == t; });
             if (it == m_overPool.end())
             {
                 m_overPool.emplace_back(t, frame);
@@ -415,7 +421,8 @@ bool MonkeyReferee::CheckPools(pf::World& world, std::uint64_t frame, std::strin
                 return;
             }
             // The same kind is named whatever order the pool keeps its templates in.
-            if (worst == nullptr || active > worstActive || (active == worstActive && t->name() < worst->name()))
+            if (worst == nullptr || active > worstActive ||
+                (active == worstActive && t->name() < worst->name()))
             {
                 worst = t;
                 worstActive = active;
@@ -426,8 +433,9 @@ bool MonkeyReferee::CheckPools(pf::World& world, std::uint64_t frame, std::strin
     {
         return true;
     }
-    what = "pooled kind \"" + worst->name() + "\" keeps " + std::to_string(worstActive) + " active, more than its pool's " +
-           std::to_string(pool.Size(worst)) + ", for " + std::to_string((frame - worstSince) / 60) + " s";
+    what = "pooled kind \"" + worst->name() + "\" keeps " + std::to_string(worstActive) +
+           " active, more than its pool's " + std::to_string(pool.Size(worst)) + ", for " +
+           std::to_string((frame - worstSince) / 60) + " s";
     return false;
 }
 
@@ -448,7 +456,8 @@ bool MonkeyReferee::CheckDeadEnemies(pf::World& world, std::string& what)
     return true;
 }
 
-bool MonkeyReferee::CheckFallsAndPiles(pf::World& world, const char* state, std::uint64_t frame, std::string& what)
+bool MonkeyReferee::CheckFallsAndPiles(pf::World& world, const char* state, std::uint64_t frame,
+                                       std::string& what)
 {
     NoteBoss(frame);
     if (frame < m_nextPileSample)

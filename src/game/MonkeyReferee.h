@@ -112,7 +112,7 @@ private:
     std::uint64_t m_exitingSince = 0;
 
     // Falls and piles.
-    int m_groundLevel = 0;       // the stage whose lowest ground is known
+    int m_groundLevel = 0; // the stage whose lowest ground is known
     bool m_groundKnown = false;
     float m_lowestGround = 0.0f; // the top of the lowest ground seen since that stage began
     std::uint64_t m_nextPileSample = 0;

@@ -33,7 +33,8 @@ struct Range
     pf::UiText* OptionsPanel::*value; // the text showing it
 };
 constexpr Range kMusic = {SoundManagerController::kMusicVolumeKey, 100, 0, 100, &OptionsPanel::MusicValue};
-constexpr Range kEffects = {SoundManagerController::kEffectsVolumeKey, 100, 0, 100, &OptionsPanel::EffectsValue};
+constexpr Range kEffects = {SoundManagerController::kEffectsVolumeKey, 100, 0, 100,
+                            &OptionsPanel::EffectsValue};
 constexpr Range kSize = {TouchLayout::kSizeKey, 100, 50, 150, &OptionsPanel::SizeValue};
 constexpr Range kOpacity = {TouchLayout::kOpacityKey, 100, 20, 100, &OptionsPanel::OpacityValue};
 

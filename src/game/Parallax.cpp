@@ -33,7 +33,9 @@ void Parallax::Follow()
 
 void Parallax::Register(pf::Registry& registry)
 {
-    registry.Class<Parallax>("Parallax").Field("factor", &Parallax::factor).Field("followY", &Parallax::followY);
+    registry.Class<Parallax>("Parallax")
+        .Field("factor", &Parallax::factor)
+        .Field("followY", &Parallax::followY);
 }
 
 } // namespace game

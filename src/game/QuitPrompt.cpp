@@ -13,7 +13,10 @@ namespace game
 
 namespace
 {
-bool Active(const pf::GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
+bool Active(const pf::GameObject* object)
+{
+    return object != nullptr && object->activeInHierarchy();
+}
 bool IsPanel(const pf::GameObject* object, const pf::UiPanel* panel)
 {
     return object != nullptr && object->GetComponent<pf::UiPanel>() == panel;

@@ -2,9 +2,9 @@
 
 #include "game/IGameController.h"
 #include "game/StageRecords.h"
-#include "platform/core/Settings.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Settings.h"
 #include "platform/ui/UiText.h"
 
 namespace game

@@ -83,7 +83,8 @@ void ListEnemies(const pf::GameObject* o, nlohmann::ordered_json& out)
         if (const IEnemyBasic* e = dynamic_cast<const IEnemyBasic*>(c.get()))
         {
             const pf::Vec2 at = o->transform().position();
-            out.push_back({{"class", ClassName(*e)}, {"x", Round(at.x)}, {"y", Round(at.y)}, {"HpEnemy", e->HpEnemy}});
+            out.push_back(
+                {{"class", ClassName(*e)}, {"x", Round(at.x)}, {"y", Round(at.y)}, {"HpEnemy", e->HpEnemy}});
             break;
         }
     }
@@ -154,7 +155,8 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
     p["checkdie"] = player != nullptr && player->checkdie;
     p["_bulletIndex"] = player != nullptr ? player->_bulletIndex : 0;
     const pf::Collider* ground = player != nullptr ? player->Ground() : nullptr;
-    p["ground"] = ground != nullptr ? nlohmann::ordered_json(ground->gameObject()->tag()) : nlohmann::ordered_json();
+    p["ground"] =
+        ground != nullptr ? nlohmann::ordered_json(ground->gameObject()->tag()) : nlohmann::ordered_json();
     p["protected"] = player != nullptr && player->_baove;
     j["player"] = p;
 
@@ -217,7 +219,8 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
     }
     j["records"] = records;
     const ads::AdUnit* ad = ads::MobileAds::ShownAd();
-    j["ad"] = ad == nullptr ? nlohmann::ordered_json() : nlohmann::ordered_json(ad->rewarded() ? "rewarded" : "interstitial");
+    j["ad"] = ad == nullptr ? nlohmann::ordered_json()
+                            : nlohmann::ordered_json(ad->rewarded() ? "rewarded" : "interstitial");
     j["sound"] = world.settings().GetInt("sound", 0);
     const SoundManagerController* sound = SoundManagerController::Instance;
     const pf::AudioSource* music = sound != nullptr ? sound->BackgroundSound : nullptr;
@@ -229,10 +232,11 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
     j["music"] = m;
     j["difficulty"] = CurrentDifficultyInfo().name;
     const IEnemyBasic* boss = BossBar::Shown(world);
-    j["boss"] = boss == nullptr ? nlohmann::ordered_json()
-                                : nlohmann::ordered_json({{"class", ClassName(*boss)},
-                                                          {"HpEnemy", boss->HpEnemy},
-                                                          {"max", boss->MaxHpEnemy}});
+    j["boss"] =
+        boss == nullptr
+            ? nlohmann::ordered_json()
+            : nlohmann::ordered_json(
+                  {{"class", ClassName(*boss)}, {"HpEnemy", boss->HpEnemy}, {"max", boss->MaxHpEnemy}});
 
     // Every touch target on screen as a finger meets it, top-left origin.
     std::vector<pf::UiTarget> targets;
@@ -241,8 +245,11 @@ std::string Snapshot(pf::World& world, std::uint64_t frame)
     for (const pf::UiTarget& t : targets)
     {
         const float top = static_cast<float>(pf::kCanvasHeight) - t.rect.yMax();
-        ui.push_back({{"name", t.object->name()}, {"x", Round(t.rect.x)}, {"y", Round(top)},
-                      {"w", Round(t.rect.w)}, {"h", Round(t.rect.h)}});
+        ui.push_back({{"name", t.object->name()},
+                      {"x", Round(t.rect.x)},
+                      {"y", Round(top)},
+                      {"w", Round(t.rect.w)},
+                      {"h", Round(t.rect.h)}});
     }
     j["ui"] = ui;
     // What the hints and the controls card speak of: the on-screen controls, or the keys.

@@ -31,8 +31,7 @@ constexpr pf::Color kPicked = {0.94f, 0.75f, 0.25f, 1.0f};
 constexpr pf::Color kPlain = pf::Color::White();
 constexpr pf::Color kLocked = {0.45f, 0.5f, 0.6f, 0.8f};
 
-template <typename T>
-T* At(const std::vector<T*>& list, int stage)
+template <typename T> T* At(const std::vector<T*>& list, int stage)
 {
     const int i = stage - 1;
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : nullptr;
@@ -161,7 +160,8 @@ void StageGrid::TileClicked(int stage)
     // a tap on another tile picks that one first.
     if (!IsOpen(stage))
     {
-        Say("STAGE " + std::to_string(stage) + " IS LOCKED: WIN STAGE " + std::to_string(stage - 1) + " FIRST");
+        Say("STAGE " + std::to_string(stage) + " IS LOCKED: WIN STAGE " + std::to_string(stage - 1) +
+            " FIRST");
         return;
     }
     if (stage == m_selected)
@@ -263,7 +263,8 @@ void StageGrid::BtnExport()
     }
     std::string where;
     std::string error;
-    if (!pf::host::ExportFile("eightfronts-stage" + std::to_string(m_selected) + "-best.txt", text, where, error))
+    if (!pf::host::ExportFile("eightfronts-stage" + std::to_string(m_selected) + "-best.txt", text, where,
+                              error))
     {
         Say(error);
         return;

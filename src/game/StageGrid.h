@@ -18,13 +18,13 @@ namespace game
 {
 
 // The stage select: the eight stages as a grid, each with its name, best score and best time; the
-// stages reached can be played, the others show locked (they take the focus, and say so when pressed). The focus (keys, gamepad) or a first tap picks
-// a stage reached; Return, a second tap or PLAY begins it; WATCH plays its best run and EXPORT writes
-// it out.
+// stages reached can be played, the others show locked (they take the focus, and say so when pressed). The
+// focus (keys, gamepad) or a first tap picks a stage reached; Return, a second tap or PLAY begins it; WATCH
+// plays its best run and EXPORT writes it out.
 class StageGrid : public pf::Behaviour
 {
 public:
-    std::vector<pf::UiButton*> Tiles;   // stage 1 first
+    std::vector<pf::UiButton*> Tiles;    // stage 1 first
     std::vector<pf::UiText*> TileNames;  // "STAGE 3"
     std::vector<pf::UiText*> TileTitles; // "WATERFALL"
     std::vector<pf::UiText*> TileBests;  // "BEST 1200" or "LOCKED"

@@ -24,8 +24,9 @@ void StageRecords::Note(pf::Settings& settings)
     for (int stage = 1; FindStage(stage) != nullptr; ++stage)
     {
         const std::string n = std::to_string(stage);
-        settings.SetNote(TimeKey(stage), TimeKey(stage) + ": stage " + n +
-                                             "'s best time, in 60ths of a second from the soldier's entry to the win");
+        settings.SetNote(TimeKey(stage),
+                         TimeKey(stage) + ": stage " + n +
+                             "'s best time, in 60ths of a second from the soldier's entry to the win");
         settings.SetNote(ScoreKey(stage), ScoreKey(stage) + ": the most points taken in stage " + n);
     }
 }
@@ -78,7 +79,8 @@ void StageRecords::FormatTime(int frames, char* out, std::size_t size)
         return;
     }
     const long long hundredths = static_cast<long long>(frames) * 100 / 60;
-    std::snprintf(out, size, "%lld:%02lld.%02lld", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
+    std::snprintf(out, size, "%lld:%02lld.%02lld", hundredths / 6000, hundredths / 100 % 60,
+                  hundredths % 100);
 }
 
 } // namespace game

@@ -35,9 +35,9 @@ struct RespawnProbe
 // last, and whether its music loops.
 struct RoomChain
 {
-    const pf::Template* const IGameController::* const* cores = nullptr; // room k + 1 follows room k
+    const pf::Template* const IGameController::*const* cores = nullptr; // room k + 1 follows room k
     int coreCount = 0;
-    pf::GameObject* IGameController::* bossRoom = nullptr;
+    pf::GameObject* IGameController::*bossRoom = nullptr;
     bool bossMusicLoops = false;
 };
 
@@ -53,7 +53,7 @@ struct StageInfo
     RespawnProbe respawn;             // unused in the rooms: the soldier drops in from above
     const char* bossMarker = nullptr; // the tag of the marker that starts the boss area
     // The boss the marker brings in after the entry delay, and where (nullptr: the map has it).
-    const pf::Template* IGameController::* boss = nullptr;
+    const pf::Template* IGameController::*boss = nullptr;
     pf::Vec2 bossSpawn;
     const RoomChain* rooms = nullptr; // the base stages' rooms; nullptr elsewhere
     // While something holds the view (CameraPause) the way on is through it: random play turns to it

@@ -6,7 +6,7 @@ namespace game::tags
 {
 
 // Ground under the soldier's feet, as a map's rectangles are typed.
-inline constexpr const char* Land = "Land";             // a ledge: stood on from above, passed through from below
+inline constexpr const char* Land = "Land"; // a ledge: stood on from above, passed through from below
 inline constexpr const char* LandBottom = "LandBottom"; // the lowest ground
 inline constexpr const char* Beda = "beda";             // a moving platform
 inline constexpr const char* Water = "Water";
@@ -18,7 +18,8 @@ inline constexpr const char* DanM = "danM";
 inline constexpr const char* DanL = "danL"; // the laser: the one bullet that also hits the flying item box
 inline constexpr const char* DanF = "danF";
 inline constexpr const char* DanS = "danS";
-inline constexpr const char* DanB = "danB"; // carried by no bullet of the player; the stage-1 wall core takes it
+inline constexpr const char* DanB =
+    "danB"; // carried by no bullet of the player; the stage-1 wall core takes it
 
 // Pick-ups: the four weapon items, rapid fire and the blink.
 inline constexpr const char* ItemM = "m";

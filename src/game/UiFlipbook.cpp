@@ -38,7 +38,8 @@ void UiFlipbook::OnTick()
     {
         return;
     }
-    const double run = std::fmod(static_cast<double>(Offset) + m_time * static_cast<double>(Drift), static_cast<double>(Wrap));
+    const double run = std::fmod(static_cast<double>(Offset) + m_time * static_cast<double>(Drift),
+                                 static_cast<double>(Wrap));
     rect->anchoredPosition = {m_home.x + static_cast<float>(run), m_home.y};
 }
 

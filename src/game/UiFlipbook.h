@@ -24,8 +24,8 @@ class UiFlipbook : public pf::Behaviour
 public:
     std::vector<const pf::Sprite*> Frames;
     float Fps = 4.0f;
-    float Drift = 0.0f; // canvas pixels a second, to the right
-    float Wrap = 0.0f;  // canvas pixels the drift runs before it starts over
+    float Drift = 0.0f;  // canvas pixels a second, to the right
+    float Wrap = 0.0f;   // canvas pixels the drift runs before it starts over
     float Offset = 0.0f; // canvas pixels of the run already behind it at the start
 
     void OnEnable() override;

@@ -118,7 +118,8 @@ void WeaponBadge::PickedUp(const char* itemTag)
         badge->TxtPickUp->SetText(text);
     }
     Show(badge->PickUp, true);
-    badge->m_nameUntil = badge->time().frameCount + static_cast<std::uint64_t>(kNameTime / pf::Time::kFixedStep);
+    badge->m_nameUntil =
+        badge->time().frameCount + static_cast<std::uint64_t>(kNameTime / pf::Time::kFixedStep);
 }
 
 void WeaponBadge::Register(pf::Registry& registry)

@@ -22,7 +22,7 @@ public:
     static WeaponBadge* Instance;
     static constexpr float kNameTime = 2.0f; // a pick-up's name stays this long
 
-    pf::GameObject* Badge = nullptr;  // shown while a weapon other than the plain gun is carried
+    pf::GameObject* Badge = nullptr; // shown while a weapon other than the plain gun is carried
     pf::UiText* TxtLetter = nullptr;
     pf::GameObject* PickUp = nullptr; // the pick-up's name
     pf::UiText* TxtPickUp = nullptr;

@@ -11,15 +11,15 @@ namespace game
 // they come from (the player's Bullets list in the scene holds them in this order) and its sound.
 struct WeaponInfo
 {
-    int kind = 0;                     // the soldier's _bulletIndex
-    const char* pickUpTag = nullptr;  // the item that grants it; nullptr: the plain gun, no item
+    int kind = 0;                    // the soldier's _bulletIndex
+    const char* pickUpTag = nullptr; // the item that grants it; nullptr: the plain gun, no item
     const char* bulletTag = "";
     const char* bulletTemplate = "";
     SoundManagerController::Clip sound = nullptr; // played at every press of fire
-    float holdPeriod = 0.25f;         // auto fire presses again this often while fire is held
-    char letter = 'P';                // the letter the overlay shows while it is carried
-    std::uint32_t letterColour = 0;   // and its colour, as on the item (0xRRGGBB)
-    const char* pickUpText = "";      // what a pick-up of it says
+    float holdPeriod = 0.25f;                     // auto fire presses again this often while fire is held
+    char letter = 'P';                            // the letter the overlay shows while it is carried
+    std::uint32_t letterColour = 0;               // and its colour, as on the item (0xRRGGBB)
+    const char* pickUpText = "";                  // what a pick-up of it says
 };
 
 // The colour of the rapid-fire item's letter.

@@ -63,7 +63,7 @@ protected:
 private:
     bool isDown = false;    // the player's crouch when this bullet came out of the pool
     bool isJumping = false; // the player's jump then
-    bool _roomLimit = true;  // started below the room's height limit, so the limit ends it
+    bool _roomLimit = true; // started below the room's height limit, so the limit ends it
 };
 
 // The base stages' rooms (level 2 or 4 outside the boss section): how high a bullet may rise there,

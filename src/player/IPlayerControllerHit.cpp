@@ -31,13 +31,13 @@ namespace
 
 constexpr float kRespawnDelay = 3.0f;
 constexpr float kBossEntryDelay = 2.0f;
-constexpr float kDeathThrow = 8.0f; // upward speed of the dying body
-constexpr float kRespawnFooting = 0.4f;  // a respawn point needs land this far to either side
+constexpr float kDeathThrow = 8.0f;       // upward speed of the dying body
+constexpr float kRespawnFooting = 0.4f;   // a respawn point needs land this far to either side
 constexpr float kRespawnScanStep = 0.25f; // how finely the view is searched for it
-constexpr float kKnockBackSpeed = 5.0f;    // where a runner's touch only throws the soldier back
+constexpr float kKnockBackSpeed = 5.0f;   // where a runner's touch only throws the soldier back
 constexpr float kKnockBackRise = 6.0f;
 constexpr int kKnockBackBlinkTicks = 15;
-constexpr float kPitThrow = 13.0f; // up out of a pit, where the difficulty spares a fall
+constexpr float kPitThrow = 13.0f;    // up out of a pit, where the difficulty spares a fall
 constexpr int kShieldBlinkTicks = 35; // the B item's shield
 
 } // namespace
@@ -174,8 +174,7 @@ bool IPlayerController::EnterBossArea(pf::GameObject& other, const std::string& 
     other.SetActive(false);
     const CameraMove* camera = CameraMove::Ins;
     pf::GameObject* cameraObject = gc != nullptr ? gc->CameraObj : nullptr;
-    if (camera != nullptr && cameraObject != nullptr &&
-        camera->StopPoint(area->cameraStop) != nullptr)
+    if (camera != nullptr && cameraObject != nullptr && camera->StopPoint(area->cameraStop) != nullptr)
     {
         const pf::Vec2 stop = camera->StopPoint(area->cameraStop)->position();
         if (area->kind == StageKind::Vertical)

@@ -236,7 +236,8 @@ void IPlayerController::Jump()
         {
             continue;
         }
-        if (TagIs(h.collider, tags::LandBottom) || TagIs(h.collider, tags::Water) || TagIs(h.collider, tags::Land))
+        if (TagIs(h.collider, tags::LandBottom) || TagIs(h.collider, tags::Water) ||
+            TagIs(h.collider, tags::Land))
         {
             StartRoutine(JumpDown());
         }

@@ -317,7 +317,8 @@ TEST(Ads, AnInterstitialFillsAtMostOnceInNinetySecondsExceptWhenEveryLoadFills)
     ASSERT_GE(capped.size(), 2u);
     for (std::size_t i = 1; i < capped.size(); ++i)
     {
-        EXPECT_GE(capped[i] - capped[i - 1], 90) << "shown at " << capped[i - 1] << " s and " << capped[i] << " s";
+        EXPECT_GE(capped[i] - capped[i - 1], 90)
+            << "shown at " << capped[i - 1] << " s and " << capped[i] << " s";
     }
     EXPECT_EQ(shows(ads::AdFill::Fill).size(), 80u) << "tests ask for every load to fill";
 }

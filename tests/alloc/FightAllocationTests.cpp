@@ -27,12 +27,30 @@ void* Allocate(std::size_t size)
 }
 } // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size)
+{
+    return Allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
@@ -84,7 +102,8 @@ TEST(FightAllocations, NoStageAllocatesInItsFightOnceTheFirstSecondHasRun)
 {
     for (int stage = 1; stage <= 8; ++stage)
     {
-        std::string script = std::string(EF_SOURCE_DIR) + "/tests/replays/stage" + std::to_string(stage) + "-win.txt";
+        std::string script =
+            std::string(EF_SOURCE_DIR) + "/tests/replays/stage" + std::to_string(stage) + "-win.txt";
         if (!std::filesystem::exists(script))
         {
             continue;

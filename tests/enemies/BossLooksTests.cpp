@@ -16,11 +16,14 @@ namespace
 
 game::IEnemyBasic* Boss(EnemyFixture& f, int hp)
 {
-    return f.Enemy<game::IEnemyBasic>({3.0f, 0.0f}, hp,
-                                      [](game::IEnemyBasic& e) { e.gameObject()->AddComponent<game::BossLooks>(); });
+    return f.Enemy<game::IEnemyBasic>(
+        {3.0f, 0.0f}, hp, [](game::IEnemyBasic& e) { e.gameObject()->AddComponent<game::BossLooks>(); });
 }
 
-pf::Color Tint(const game::IEnemyBasic* e) { return e->gameObject()->GetComponent<pf::SpriteRenderer>()->color; }
+pf::Color Tint(const game::IEnemyBasic* e)
+{
+    return e->gameObject()->GetComponent<pf::SpriteRenderer>()->color;
+}
 
 } // namespace
 

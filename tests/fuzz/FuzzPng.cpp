@@ -25,8 +25,8 @@ std::uint32_t HeaderSide(const std::uint8_t* data, std::size_t size, std::size_t
     {
         return 0;
     }
-    return (std::uint32_t(data[at]) << 24) | (std::uint32_t(data[at + 1]) << 16) | (std::uint32_t(data[at + 2]) << 8) |
-           std::uint32_t(data[at + 3]);
+    return (std::uint32_t(data[at]) << 24) | (std::uint32_t(data[at + 1]) << 16) |
+           (std::uint32_t(data[at + 2]) << 8) | std::uint32_t(data[at + 3]);
 }
 } // namespace
 
@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::CheckErrorLine(error);
         if (error.size() > 100)
         {
-            std::fprintf(stderr, "fuzz: an image's error of %zu characters: %s\n", error.size(), error.c_str());
+            std::fprintf(stderr, "fuzz: an image's error of %zu characters: %s\n", error.size(),
+                         error.c_str());
             std::abort();
         }
         return 0;
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (w == 0 || h == 0 || w > pf::PngImage::kMaxSide || h > pf::PngImage::kMaxSide ||
         image.pixels().size() != w * h * 4)
     {
-        std::fprintf(stderr, "fuzz: a %zux%zu image came with %zu bytes of pixels\n", w, h, image.pixels().size());
+        std::fprintf(stderr, "fuzz: a %zux%zu image came with %zu bytes of pixels\n", w, h,
+                     image.pixels().size());
         std::abort();
     }
     return 0;

@@ -9,10 +9,10 @@
 #include "game/StageSelect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Settings.h"
-#include "platform/ui/UiButton.h"
-#include "platform/ui/UiText.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiText.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +182,8 @@ TEST(AroundTheStages, TheFurthestStageReachedIsKeptAndTheHomeScreenContinuesFrom
     ASSERT_EQ(Focused(g.world), "Stage4");
     g.Key(pf::Key::Return);
     EXPECT_TRUE(stages->activeInHierarchy()) << "stage 4 is locked";
-    EXPECT_EQ(Child(stages, "TxtStatus")->GetComponent<pf::UiText>()->text(), "STAGE 4 IS LOCKED: WIN STAGE 3 FIRST");
+    EXPECT_EQ(Child(stages, "TxtStatus")->GetComponent<pf::UiText>()->text(),
+              "STAGE 4 IS LOCKED: WIN STAGE 3 FIRST");
     g.Key(pf::Key::Left);
     g.Key(pf::Key::Left);
     EXPECT_EQ(Focused(g.world), "Stage2");
@@ -274,8 +275,8 @@ TEST(AroundTheStages, EscapeOnTheHomeScreenAsksToQuitAndTheArrowsGoByTheLayout)
     g.gc->btnHome();
     g.world.Step();
     std::vector<std::string> order;
-    for (pf::Key k : {pf::Key::Down, pf::Key::Down, pf::Key::Down, pf::Key::Right, pf::Key::Right, pf::Key::Up,
-                      pf::Key::Up, pf::Key::Left})
+    for (pf::Key k : {pf::Key::Down, pf::Key::Down, pf::Key::Down, pf::Key::Right, pf::Key::Right,
+                      pf::Key::Up, pf::Key::Up, pf::Key::Left})
     {
         g.Key(k);
         order.push_back(Focused(g.world));
@@ -336,7 +337,8 @@ TEST(AroundTheStages, OnTheStageSelectAFirstTapPicksAStageAndASecondBeginsIt)
     g.FingerDown(x6, yLow);
     g.FingerUp();
     EXPECT_EQ(grid->selected(), 3) << "a locked stage is not picked";
-    EXPECT_EQ(Child(stages, "TxtStatus")->GetComponent<pf::UiText>()->text(), "STAGE 6 IS LOCKED: WIN STAGE 5 FIRST");
+    EXPECT_EQ(Child(stages, "TxtStatus")->GetComponent<pf::UiText>()->text(),
+              "STAGE 6 IS LOCKED: WIN STAGE 5 FIRST");
     g.FingerDown(x1, yTop);
     g.FingerUp();
     EXPECT_EQ(grid->selected(), 1);

@@ -54,7 +54,10 @@ struct Kept : test::ShippedGame
         world.scene().Find(path)->GetComponent<pf::UiButton>()->Press();
         world.Step();
     }
-    std::string Status() { return world.scene().Find("Canvas/PanelStages/TxtStatus")->GetComponent<pf::UiText>()->text(); }
+    std::string Status()
+    {
+        return world.scene().Find("Canvas/PanelStages/TxtStatus")->GetComponent<pf::UiText>()->text();
+    }
     static std::string Read(const std::filesystem::path& p)
     {
         std::ifstream in(p, std::ios::binary);
@@ -91,7 +94,8 @@ TEST(BestRuns, WatchPlaysTheKeptRunOfThePickedStageAndRefusesOneOfOtherContent)
 
     const std::string text = g.KeepOne();
     EXPECT_NE(text.find("\ncontent " + game::BestRuns::ContentVersion() + "\n"), std::string::npos);
-    EXPECT_NE(text.find("\n10 down Return\n11 up Return\n200 down Right\n300 up Right\n550 end\n"), std::string::npos)
+    EXPECT_NE(text.find("\n10 down Return\n11 up Return\n200 down Right\n300 up Right\n550 end\n"),
+              std::string::npos)
         << text;
     g.Press("Canvas/PanelStages/BtnWatch");
     EXPECT_EQ(g.world.TakeWatchRequest(), game::BestRuns::PathOf(g.world.settings(), 1));
@@ -127,7 +131,8 @@ TEST(BestRuns, ExportWritesTheRunUnderItsNameAndADroppedFileIsWatchedOrRefusedIn
         const char* line;
     };
     for (const Case& c : {Case{"hello\n", "this file is not a run of this game"},
-                          Case{"# eightfronts input 1\nseed 1\n10 down Return\n20 end\n", "this file is not a run of this game"},
+                          Case{"# eightfronts input 1\nseed 1\n10 down Return\n20 end\n",
+                               "this file is not a run of this game"},
                           Case{std::string(600 * 1024, 'x'), "this file cannot be read"}})
     {
         std::ofstream(bad, std::ios::binary | std::ios::trunc) << c.contents;

@@ -20,7 +20,8 @@ using test::ShooterFixture;
 
 TEST(Difficulty, NamesRoundTripAndTheButtonsCycleThroughAllThree)
 {
-    for (const game::Difficulty d : {game::Difficulty::Easy, game::Difficulty::Normal, game::Difficulty::Hard})
+    for (const game::Difficulty d :
+         {game::Difficulty::Easy, game::Difficulty::Normal, game::Difficulty::Hard})
     {
         game::Difficulty back = game::Difficulty::Normal;
         ASSERT_TRUE(game::DifficultyFromName(game::DifficultyRow(d).name, back));
@@ -39,7 +40,8 @@ TEST(Difficulty, AGameFromHomeStartsWithTheDifficultysLivesAndNormalKeepsTheScen
         game::Difficulty difficulty;
         int lives;
     };
-    const Case cases[] = {{game::Difficulty::Normal, 4}, {game::Difficulty::Easy, 5}, {game::Difficulty::Hard, 3}};
+    const Case cases[] = {
+        {game::Difficulty::Normal, 4}, {game::Difficulty::Easy, 5}, {game::Difficulty::Hard, 3}};
     for (const Case& c : cases)
     {
         game::SavedGameOptions keep;
@@ -70,7 +72,8 @@ TEST(Difficulty, OnEasyARunnersTouchThrowsTheSoldierBackWithAShortBlink)
         if (easy)
         {
             EXPECT_TRUE(f.player->_baove);
-            EXPECT_LT(f.playerObject->GetComponent<pf::Rigidbody>()->velocity().x, 0.0f) << "away from the runner";
+            EXPECT_LT(f.playerObject->GetComponent<pf::Rigidbody>()->velocity().x, 0.0f)
+                << "away from the runner";
             f.Seconds(1.6f);
             EXPECT_FALSE(f.player->_baove) << "a blink of 1.5 s";
         }
@@ -87,7 +90,8 @@ TEST(Difficulty, TheBlinkAfterARespawnLastsAsTheDifficultySays)
         game::Difficulty difficulty;
         float protectedFor;
     };
-    const Case cases[] = {{game::Difficulty::Normal, 3.5f}, {game::Difficulty::Easy, 5.0f}, {game::Difficulty::Hard, 2.5f}};
+    const Case cases[] = {
+        {game::Difficulty::Normal, 3.5f}, {game::Difficulty::Easy, 5.0f}, {game::Difficulty::Hard, 2.5f}};
     for (const Case& c : cases)
     {
         game::SavedGameOptions keep;
@@ -110,7 +114,8 @@ TEST(Difficulty, OnEasyTheRiflemenFireEverySecondShotAndSlower)
         int shots;   // of the six a rifleman fires in two bursts
         float speed; // of its bullets
     };
-    const Case cases[] = {{game::Difficulty::Normal, 6, 1.0f}, {game::Difficulty::Easy, 3, 0.7f},
+    const Case cases[] = {{game::Difficulty::Normal, 6, 1.0f},
+                          {game::Difficulty::Easy, 3, 0.7f},
                           {game::Difficulty::Hard, 6, 1.3f}};
     for (const Case& c : cases)
     {
@@ -124,7 +129,8 @@ TEST(Difficulty, OnEasyTheRiflemenFireEverySecondShotAndSlower)
                                      {
                                          for (int i = 0; i < 3; ++i)
                                          {
-                                             pf::GameObject* m = f.world.scene().Create("muzzle", e.gameObject());
+                                             pf::GameObject* m =
+                                                 f.world.scene().Create("muzzle", e.gameObject());
                                              m->transform().SetLocalPosition({-0.5f, 0.3f + 0.4f * i});
                                              e.AttackPositions.push_back(&m->transform());
                                          }
@@ -134,7 +140,8 @@ TEST(Difficulty, OnEasyTheRiflemenFireEverySecondShotAndSlower)
         float templateSpeed = 0.0f;
         for (int frame = 0; frame < 60 * 8; ++frame)
         {
-            const int before = f.world.pool().InstanceCount(f.gc->Bullet) - f.world.pool().IdleCount(f.gc->Bullet);
+            const int before =
+                f.world.pool().InstanceCount(f.gc->Bullet) - f.world.pool().IdleCount(f.gc->Bullet);
             f.Frames(1);
             for (pf::GameObject* b : f.ActiveOf("Bullet"))
             {
@@ -142,7 +149,8 @@ TEST(Difficulty, OnEasyTheRiflemenFireEverySecondShotAndSlower)
                 speed = move->tocdodan;
                 templateSpeed = move->Speed;
             }
-            const int now = f.world.pool().InstanceCount(f.gc->Bullet) - f.world.pool().IdleCount(f.gc->Bullet);
+            const int now =
+                f.world.pool().InstanceCount(f.gc->Bullet) - f.world.pool().IdleCount(f.gc->Bullet);
             fired += now > before ? now - before : 0;
         }
         const char* name = game::DifficultyRow(c.difficulty).name;
@@ -215,7 +223,8 @@ TEST(AutoFire, HoldingFireRepeatsEveryWeaponAtItsRateAndLettingGoStopsIt)
 
 TEST(Difficulty, OnEasyAPitThrowsTheSoldierBackUpOutOfIt)
 {
-    for (const game::Difficulty d : {game::Difficulty::Normal, game::Difficulty::Easy, game::Difficulty::Hard})
+    for (const game::Difficulty d :
+         {game::Difficulty::Normal, game::Difficulty::Easy, game::Difficulty::Hard})
     {
         game::SavedGameOptions keep;
         game::SetCurrentDifficulty(d);

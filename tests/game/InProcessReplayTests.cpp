@@ -20,7 +20,8 @@ namespace
 std::string ProcessSnapshot(const std::string& script, std::uint64_t frame)
 {
     const std::string command = std::string(EF_EXECUTABLE) + " --headless --assets " + EF_ASSETS_DIR +
-                                " --replay " + script + " --snapshot-at " + std::to_string(frame) + " 2>/dev/null";
+                                " --replay " + script + " --snapshot-at " + std::to_string(frame) +
+                                " 2>/dev/null";
     std::FILE* out = popen(command.c_str(), "r");
     if (out == nullptr)
     {
@@ -59,7 +60,8 @@ TEST(InProcessReplay, EndsWhereTheHeadlessGameEnds)
 {
     const std::string replays = std::string(EF_SOURCE_DIR) + "/tests/replays/";
     // The stage-1 loss with its left and right keys swapped: a "key-ACTION" line.
-    const std::string swapped = (std::filesystem::temp_directory_path() / "ef-inprocess-swapped.txt").string();
+    const std::string swapped =
+        (std::filesystem::temp_directory_path() / "ef-inprocess-swapped.txt").string();
     {
         std::string text = ReadFile(replays + "stage1-lose.txt");
         const std::size_t at = text.find("ads fill\n");
@@ -74,8 +76,8 @@ TEST(InProcessReplay, EndsWhereTheHeadlessGameEnds)
     };
     const Case cases[] = {
         {replays + "stage1-lose.txt", "\"ad\":\"interstitial\""}, // "ads fill": the loss panel's ad
-        {swapped, "\"state\":\"playing\""},                        // walked away from the pits
-        {replays + "stage2-lose.txt", "\"level\":2"},              // "level 2"
+        {swapped, "\"state\":\"playing\""},                       // walked away from the pits
+        {replays + "stage2-lose.txt", "\"level\":2"},             // "level 2"
     };
     for (const Case& c : cases)
     {

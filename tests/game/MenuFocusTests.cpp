@@ -73,7 +73,8 @@ struct Walker : test::ShippedGame
             float dx;
             float dy;
         };
-        const Dir dirs[] = {{pf::Key::Up, 0, 1}, {pf::Key::Down, 0, -1}, {pf::Key::Left, -1, 0}, {pf::Key::Right, 1, 0}};
+        const Dir dirs[] = {
+            {pf::Key::Up, 0, 1}, {pf::Key::Down, 0, -1}, {pf::Key::Left, -1, 0}, {pf::Key::Right, 1, 0}};
         std::vector<pf::UiButton*> reached = {first};
         for (std::size_t i = 0; i < reached.size(); ++i)
         {
@@ -94,8 +95,8 @@ struct Walker : test::ShippedGame
                 const pf::Vec2 a = from->gameObject()->GetComponent<pf::RectTransform>()->rect().center();
                 const pf::Vec2 b = to->gameObject()->GetComponent<pf::RectTransform>()->rect().center();
                 const float along = (b.x - a.x) * d.dx + (b.y - a.y) * d.dy;
-                EXPECT_GT(along, 0.0f) << Name(from) << " " << pf::KeyName(d.key) << " went the other way, to "
-                                       << Name(to);
+                EXPECT_GT(along, 0.0f)
+                    << Name(from) << " " << pf::KeyName(d.key) << " went the other way, to " << Name(to);
                 if (std::find(reached.begin(), reached.end(), to) == reached.end())
                 {
                     reached.push_back(to);
@@ -104,7 +105,8 @@ struct Walker : test::ShippedGame
         }
         for (pf::UiButton* b : buttons)
         {
-            EXPECT_NE(std::find(reached.begin(), reached.end(), b), reached.end()) << Name(b) << " is out of reach";
+            EXPECT_NE(std::find(reached.begin(), reached.end(), b), reached.end())
+                << Name(b) << " is out of reach";
         }
         world.ui().SetFocus(first);
         world.Step();
@@ -132,7 +134,8 @@ TEST(MenuFocus, EveryPanelIsWalkedByTheArrowsTheWayTheyPoint)
     g.Press("Canvas/PanelHome/BtnPickStage");
     g.Walk("Canvas/PanelStages");
     EXPECT_EQ(g.From("Canvas/PanelStages/Stage1", pf::Key::Down), "Stage5");
-    EXPECT_EQ(g.From("Canvas/PanelStages/Stage5", pf::Key::Right), "Stage6") << "a locked stage takes the focus";
+    EXPECT_EQ(g.From("Canvas/PanelStages/Stage5", pf::Key::Right), "Stage6")
+        << "a locked stage takes the focus";
     EXPECT_EQ(g.From("Canvas/PanelStages/Stage4", pf::Key::Right), "Stage4") << "no way round the edge";
     g.Key(pf::Key::Escape);
 

@@ -73,9 +73,15 @@ TEST(MonkeyReferee, AHealthyGameKeepsEveryRuleAndEachBrokenOneIsNamed)
         {"lives below zero", [&] { g.gc->Mang = -1; }, [&] { g.gc->Mang = 3; }, "lives (Mang) -1"},
         {"no such stage", [&] { g.gc->level = 0; }, [&] { g.gc->level = 1; }, "level 0 outside 1 to 9"},
         {"score below zero", [&] { g.gc->Score = -100; }, [&] { g.gc->Score = 0; }, "score -100"},
-        {"player lost in space", [&] { g.gc->Player->transform().SetLocalPosition({kNaN, 1.0f}); },
+        {"player lost in space",
+         [&] {
+             g.gc->Player->transform().SetLocalPosition({kNaN, 1.0f});
+         },
          [&] { g.gc->Player->transform().SetLocalPosition(playerAt); }, "the player is at (nan"},
-        {"enemy lost in space", [&] { enemy->transform().SetLocalPosition({1.0f, INFINITY}); },
+        {"enemy lost in space",
+         [&] {
+             enemy->transform().SetLocalPosition({1.0f, INFINITY});
+         },
          [&] { enemy->transform().SetLocalPosition(enemyAt); }, "object \""},
         {"time scale", [&] { g.world.time().timeScale = kNaN; }, [&] { g.world.time().timeScale = 1.0f; },
          "time scale nan"},
@@ -143,7 +149,8 @@ TEST(MonkeyReferee, CountsThatKeepGrowingAreALeak)
         {
             g.world.scene().Create("pool instance");
         }
-        ASSERT_TRUE(warm.Check(g.world, minute * static_cast<std::uint64_t>(k) - 1, what)) << k << ": " << what;
+        ASSERT_TRUE(warm.Check(g.world, minute * static_cast<std::uint64_t>(k) - 1, what))
+            << k << ": " << what;
     }
 
     MonkeyReferee leaking;
@@ -212,8 +219,9 @@ TEST(MonkeyReferee, ForwardIsUpInTheRoomsAndOnTheClimbRightElsewhere)
         bool bossSection;
         pf::Key forward;
     };
-    for (const Case c : {Case{1, false, pf::Key::Right}, Case{2, false, pf::Key::Up}, Case{2, true, pf::Key::Right},
-                         Case{3, false, pf::Key::Up}, Case{4, false, pf::Key::Up}, Case{8, false, pf::Key::Right}})
+    for (const Case c :
+         {Case{1, false, pf::Key::Right}, Case{2, false, pf::Key::Up}, Case{2, true, pf::Key::Right},
+          Case{3, false, pf::Key::Up}, Case{4, false, pf::Key::Up}, Case{8, false, pf::Key::Right}})
     {
         g.gc->level = c.level;
         g.gc->_manboss_bool = c.bossSection;
@@ -232,11 +240,26 @@ TEST(MonkeyReferee, AGameEndsOneWayAndEveryDeathEnds)
         const char* expected;
     };
     const Case cases[] = {
-        {"won and lost", [](PlayingGame& g) { g.gc->PanelWin->SetActive(true); g.gc->PanelLose->SetActive(true); },
+        {"won and lost",
+         [](PlayingGame& g)
+         {
+             g.gc->PanelWin->SetActive(true);
+             g.gc->PanelLose->SetActive(true);
+         },
          0, "the win and loss panels show together"},
-        {"won at home", [](PlayingGame& g) { g.gc->PanelHome->SetActive(true); g.gc->PanelWin->SetActive(true); },
+        {"won at home",
+         [](PlayingGame& g)
+         {
+             g.gc->PanelHome->SetActive(true);
+             g.gc->PanelWin->SetActive(true);
+         },
          0, "the win panel shows over the home screen"},
-        {"lost at home", [](PlayingGame& g) { g.gc->PanelHome->SetActive(true); g.gc->PanelLose->SetActive(true); },
+        {"lost at home",
+         [](PlayingGame& g)
+         {
+             g.gc->PanelHome->SetActive(true);
+             g.gc->PanelLose->SetActive(true);
+         },
          0, "the loss panel shows over the home screen"},
         {"dead for good", [](PlayingGame& g) { g.player()->checkdie = true; }, MonkeyReferee::kDeathFrames,
          "the soldier stays dead (checkdie) while playing"},
@@ -251,7 +274,8 @@ TEST(MonkeyReferee, AGameEndsOneWayAndEveryDeathEnds)
         c.spoil(g);
         for (std::uint64_t frame = 0; c.allowed > 0 && frame <= c.allowed; ++frame)
         {
-            ASSERT_TRUE(referee.Check(g.world, 100 + frame, what)) << c.name << " at " << frame << ": " << what;
+            ASSERT_TRUE(referee.Check(g.world, 100 + frame, what))
+                << c.name << " at " << frame << ": " << what;
         }
         EXPECT_FALSE(referee.Check(g.world, 100 + (c.allowed > 0 ? c.allowed + 1 : 0), what)) << c.name;
         EXPECT_EQ(what.rfind(c.expected, 0), 0u) << c.name << ": " << what;
@@ -310,7 +334,8 @@ TEST(MonkeyReferee, ASoldierFarBelowTheLowestGroundFallsForGood)
     ASSERT_EQ(LooksKept(referee, g.world, frame, 2, what), 2) << what;
     auto* player = g.gc->Player->GetComponent<game::IPlayerController>();
     const pf::Vec2 at = g.gc->Player->transform().position();
-    g.gc->Player->transform().SetPosition({at.x, -24.0f}); // stage 1's lowest ground, its kill zones, is at -4.5
+    g.gc->Player->transform().SetPosition(
+        {at.x, -24.0f}); // stage 1's lowest ground, its kill zones, is at -4.5
     EXPECT_EQ(LooksKept(referee, g.world, frame, 1, what), 1) << what;
     g.gc->Player->transform().SetPosition({at.x, -25.0f});
     player->checkdie = true;
@@ -345,8 +370,8 @@ TEST(MonkeyReferee, AKindKeptOverItsPoolsSizeIsAPile)
     EXPECT_EQ(LooksKept(referee, g.world, frame, 1, what), 1) << what;
     shells.back() = g.world.pool().Spawn(shell, {199.0f, 0.0f});
     EXPECT_EQ(LooksKept(referee, g.world, frame, half + 5, what), half);
-    EXPECT_EQ(what, "pooled kind \"Bulet_BossSt5\" keeps " + std::to_string(size + 1) + " active, more than its pool's " +
-                        std::to_string(size) + ", for 30 s");
+    EXPECT_EQ(what, "pooled kind \"Bulet_BossSt5\" keeps " + std::to_string(size + 1) +
+                        " active, more than its pool's " + std::to_string(size) + ", for 30 s");
 }
 
 // A death leaves the scene at once: a killed enemy still active five seconds on stays behind.
@@ -382,7 +407,7 @@ TEST(MonkeyReferee, TheWayTeachesEachStagesKind)
     {
         int level;
         bool bossSection;
-        bool held;      // the view held, the soldier right of its centre
+        bool held; // the view held, the soldier right of its centre
         pf::Key forward;
         bool crouchFire;
         bool climb;

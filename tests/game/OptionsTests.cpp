@@ -167,10 +167,12 @@ TEST(Options, AKeyBoundOnThePanelDrivesItsActionAndResetBringsTheDefaultsBack)
     g.Press(pf::Key::C);
     EXPECT_EQ(g.world.bindings().key(pf::Action::Jump), pf::Key::C);
     EXPECT_EQ(g.world.settings().GetInt("key.jump", -1), static_cast<int>(pf::Key::C)) << "stored at once";
-    g.mapper.Feed({pf::InputEvent::Kind::KeyDown, static_cast<std::uint8_t>(pf::Key::C), 0, {}}, g.world.input());
+    g.mapper.Feed({pf::InputEvent::Kind::KeyDown, static_cast<std::uint8_t>(pf::Key::C), 0, {}},
+                  g.world.input());
     g.world.Step();
     EXPECT_TRUE(g.world.input().GetKeyDown(pf::Key::X)) << "C is the jump now";
-    g.mapper.Feed({pf::InputEvent::Kind::KeyUp, static_cast<std::uint8_t>(pf::Key::C), 0, {}}, g.world.input());
+    g.mapper.Feed({pf::InputEvent::Kind::KeyUp, static_cast<std::uint8_t>(pf::Key::C), 0, {}},
+                  g.world.input());
     g.world.Step();
     g.Press(pf::Key::Return);
     g.Press(pf::Key::Return); // Return gives up
@@ -225,7 +227,8 @@ TEST(Options, FullscreenScalingAndTheControlsSideAreStoredAndTheTouchFollowsThem
     pf::UiRect r = area->GetComponent<pf::RectTransform>()->rect();
     EXPECT_FLOAT_EQ(r.xMax(), 480.0f) << "lower right";
     pf::UiRect fire = g.Object("Canvas/JoyStickControl/BtnFire")->GetComponent<pf::RectTransform>()->rect();
-    pf::UiRect base = g.Object("Canvas/JoyStickControl/JoyArea/Base")->GetComponent<pf::RectTransform>()->rect();
+    pf::UiRect base =
+        g.Object("Canvas/JoyStickControl/JoyArea/Base")->GetComponent<pf::RectTransform>()->rect();
     EXPECT_FLOAT_EQ(fire.w, 96.0f) << "one and a half times as large";
     EXPECT_FLOAT_EQ(base.w, 135.0f);
     EXPECT_LT(fire.xMax(), r.x) << "fire moved to the left, clear of the joystick's area";
@@ -280,7 +283,8 @@ TEST(ControlsCard, ShowsOnAPlayersFirstStartOnlyAndStaysClosedOnceClosed)
         auto* rules = world.scene().Find("Canvas/PanelControls/TxtRules")->GetComponent<pf::UiText>();
         EXPECT_NE(rules->text().find("EVERY 3,000 POINTS"), std::string::npos);
         // Return closes the card, not the home screen's start.
-        mapper.Feed({pf::InputEvent::Kind::KeyDown, static_cast<std::uint8_t>(pf::Key::Return), 0, {}}, world.input());
+        mapper.Feed({pf::InputEvent::Kind::KeyDown, static_cast<std::uint8_t>(pf::Key::Return), 0, {}},
+                    world.input());
         world.Step();
         EXPECT_FALSE(card->activeInHierarchy());
         EXPECT_TRUE(world.scene().Find("Canvas/PanelHome")->activeInHierarchy());

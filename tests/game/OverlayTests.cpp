@@ -36,7 +36,8 @@ game::BossState7Controll* Gate(test::ShippedGame& g)
 {
     for (pf::GameObject* o : g.world.scene().objects())
     {
-        if (auto* gate = o->GetComponent<game::BossState7Controll>(); gate != nullptr && o->activeInHierarchy())
+        if (auto* gate = o->GetComponent<game::BossState7Controll>();
+            gate != nullptr && o->activeInHierarchy())
         {
             return gate;
         }
@@ -48,8 +49,10 @@ void Key(test::ShippedGame& g, pf::Key key)
 {
     for (const bool down : {true, false})
     {
-        g.world.input().Queue(
-            {down ? pf::InputEvent::Kind::KeyDown : pf::InputEvent::Kind::KeyUp, static_cast<std::uint8_t>(key), 0, {}});
+        g.world.input().Queue({down ? pf::InputEvent::Kind::KeyDown : pf::InputEvent::Kind::KeyUp,
+                               static_cast<std::uint8_t>(key),
+                               0,
+                               {}});
         g.Seconds(1.0f / 60.0f);
     }
 }
@@ -75,7 +78,8 @@ TEST(BossPresence, TheBarShowsTheBossOnScreenItsHitsFlashItAndItsFallShakesOnlyT
     // Brought into the view, it shows with its hit points.
     g.player()->transform().SetPosition(gate->transform().position() + pf::Vec2{-5.0f, 0.0f});
     pf::GameObject* camera = g.gc->CameraObj;
-    camera->transform().SetPosition({gate->transform().position().x - 4.0f, camera->transform().position().y});
+    camera->transform().SetPosition(
+        {gate->transform().position().x - 4.0f, camera->transform().position().y});
     g.Seconds(0.1f);
     ASSERT_EQ(game::BossBar::Shown(g.world), gate);
     EXPECT_TRUE(bar->activeSelf());

@@ -48,7 +48,8 @@ struct BossOnLastHit : test::ShippedGame
             // The core, not the gunners around it.
             for (pf::GameObject* child : root->children())
             {
-                if (auto* core = child->GetComponent<game::IEnemyBasic>(); core != nullptr && core->MaxHpEnemy == 150)
+                if (auto* core = child->GetComponent<game::IEnemyBasic>();
+                    core != nullptr && core->MaxHpEnemy == 150)
                 {
                     boss = core;
                 }

@@ -38,7 +38,10 @@ struct Player : test::ShippedGame
         const pf::GameObject* o = world.scene().Find(path);
         return o != nullptr && o->activeInHierarchy();
     }
-    std::string Text(const char* path) { return world.scene().Find(path)->GetComponent<pf::UiText>()->text(); }
+    std::string Text(const char* path)
+    {
+        return world.scene().Find(path)->GetComponent<pf::UiText>()->text();
+    }
     std::string Focused()
     {
         const pf::UiButton* b = world.ui().focusedButton();
@@ -130,9 +133,11 @@ TEST(StageRecords, AFileWithoutRecordsReadsAsBeforeAndOneWithThemSurvivesAReopen
         ("ef-records-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / pf::Settings::kFileName) << "# eightfronts settings 1\nMaxScore 4200\nStageReached 3\nend 2\n";
+    std::ofstream(dir / pf::Settings::kFileName)
+        << "# eightfronts settings 1\nMaxScore 4200\nStageReached 3\nend 2\n";
     std::vector<std::string> lines;
-    pf::SetLogSink([](const char* line, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+    pf::SetLogSink([](const char* line, void* user)
+                   { static_cast<std::vector<std::string>*>(user)->push_back(line); },
                    &lines);
     {
         pf::Settings s;
@@ -208,9 +213,11 @@ TEST(LeavePrompt, HomeOnThePausePanelAsksWithStayFocusedAndOnlyLeaveGoesHome)
         }
         else
         {
-            g.world.input().Queue({pf::InputEvent::Kind::PadDown, static_cast<std::uint8_t>(pf::PadButton::B), 0, {}});
+            g.world.input().Queue(
+                {pf::InputEvent::Kind::PadDown, static_cast<std::uint8_t>(pf::PadButton::B), 0, {}});
             g.world.Step();
-            g.world.input().Queue({pf::InputEvent::Kind::PadUp, static_cast<std::uint8_t>(pf::PadButton::B), 0, {}});
+            g.world.input().Queue(
+                {pf::InputEvent::Kind::PadUp, static_cast<std::uint8_t>(pf::PadButton::B), 0, {}});
             g.world.Step();
         }
         EXPECT_FALSE(g.Shown("Canvas/PanelLeave")) << how;

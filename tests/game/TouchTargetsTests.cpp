@@ -49,7 +49,8 @@ TEST(TouchTargets, EveryScreenHasFingerSizedTargetsThatDoNotOverlap)
 {
     Screens g;
     ASSERT_NE(g.gc, nullptr);
-    g.world.settings().SetInt(game::IGameController::kStageReachedKey, 4); // the home screen's continue and stage buttons show
+    g.world.settings().SetInt(game::IGameController::kStageReachedKey,
+                              4); // the home screen's continue and stage buttons show
     const std::vector<std::vector<std::string>> screens = {
         {"PanelHome"},
         {"PanelHome", "PanelOptions"},

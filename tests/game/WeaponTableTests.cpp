@@ -55,8 +55,9 @@ TEST(WeaponTable, OutsideTheTable)
     EXPECT_EQ(game::WeaponSound(7), &game::SoundManagerController::SoundDanP);
     EXPECT_EQ(game::WeaponSound(game::kWeaponM), &game::SoundManagerController::DanM);
     const game::SoundManagerController::Clip shots[] = {
-        game::WeaponSound(game::kWeaponPlain), game::WeaponSound(game::kWeaponM), game::WeaponSound(game::kWeaponL),
-        game::WeaponSound(game::kWeaponF), game::WeaponSound(game::kWeaponS)};
+        game::WeaponSound(game::kWeaponPlain), game::WeaponSound(game::kWeaponM),
+        game::WeaponSound(game::kWeaponL), game::WeaponSound(game::kWeaponF),
+        game::WeaponSound(game::kWeaponS)};
     for (std::size_t i = 0; i < std::size(shots); ++i)
     {
         for (std::size_t j = i + 1; j < std::size(shots); ++j)

@@ -384,7 +384,8 @@ TEST(TouchControls, PicturesShowOnlyWhereAFingerPlays)
         }
         EXPECT_EQ(knob->activeSelf(), c.shown) << c.what;
         EXPECT_EQ(fire->activeSelf(), c.shown) << c.what;
-        EXPECT_TRUE(controls->activeSelf()) << c.what << ": the stick keeps steering for the keys and the pad";
+        EXPECT_TRUE(controls->activeSelf())
+            << c.what << ": the stick keeps steering for the keys and the pad";
 
         controls->SetActive(false); // the flow hides and shows the controls meanwhile
         controls->SetActive(true);

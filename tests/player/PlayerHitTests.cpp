@@ -385,10 +385,10 @@ TEST(PlayerHits, ARespawnComesDownOnLandInsideTheView)
     struct Case
     {
         const char* what;
-        const char* gap;   // what lies between the banks: "boxdie" (a pit) or "Water" (a pool)
-        float cameraX;     // the Part's point is 2 left of it
-        bool leftBank;     // false: only the right bank is in the view
-        float minX, maxX;  // where he comes down
+        const char* gap;  // what lies between the banks: "boxdie" (a pit) or "Water" (a pool)
+        float cameraX;    // the Part's point is 2 left of it
+        bool leftBank;    // false: only the right bank is in the view
+        float minX, maxX; // where he comes down
     };
     // Ground 2 thick (top -3) left of x 10 and right of x 20; the gap between.
     const Case cases[] = {

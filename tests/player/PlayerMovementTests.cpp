@@ -255,9 +255,9 @@ TEST(Dropping, NeverThroughTheLowestGround)
     struct Case
     {
         const char* name;
-        float thickness;  // of the floor he stands on
-        bool floorBelow;  // more ground two units under it
-        float above;      // his feet over the floor's top when he jumps
+        float thickness; // of the floor he stands on
+        bool floorBelow; // more ground two units under it
+        float above;     // his feet over the floor's top when he jumps
     };
     const Case cases[] = {
         {"standing on a thick floor", 1.0f, false, 0.0f},
@@ -283,7 +283,8 @@ TEST(Dropping, NeverThroughTheLowestGround)
         f.player->Jump();
         EXPECT_FALSE(f.player->jump_down) << c.name;
         f.Seconds(1.0f);
-        EXPECT_NEAR(f.playerObject->transform().position().y, 3.0f, 0.05f) << c.name << ": stays on the floor";
+        EXPECT_NEAR(f.playerObject->transform().position().y, 3.0f, 0.05f)
+            << c.name << ": stays on the floor";
     }
 }
 

@@ -9,7 +9,7 @@ namespace tools
 // the absolute gate at -70 LUFS and the relative gate 10 LU under the mean.
 struct LoudnessReading
 {
-    double integrated = -120.0; // LUFS over the whole clip (gated)
+    double integrated = -120.0;   // LUFS over the whole clip (gated)
     double momentaryMax = -120.0; // LUFS, the loudest 400 ms block
     double peakDb = -120.0;       // dBFS, the loudest sample
 };

@@ -114,7 +114,8 @@ int main(int argc, char** argv)
         const char* kind = row.loop ? "loop" : (row.music ? "jingle" : "effect");
         std::printf("%-14s %-7s %8.2f %9.1f %9.1f %9.1f\n", row.name.c_str(), kind, row.seconds,
                     row.reading.integrated, row.reading.momentaryMax, row.reading.peakDb);
-        (row.music ? tunes : effects).push_back(row.music ? row.reading.integrated : row.reading.momentaryMax);
+        (row.music ? tunes : effects)
+            .push_back(row.music ? row.reading.integrated : row.reading.momentaryMax);
     }
     if (tunes.empty() || effects.empty())
     {
@@ -129,8 +130,9 @@ int main(int argc, char** argv)
     mean /= static_cast<double>(tunes.size());
     std::sort(effects.begin(), effects.end());
     const double median = effects[effects.size() / 2];
-    std::printf("tunes %.1f .. %.1f LUFS (spread %.1f LU, mean %.1f); effects' median %.1f LUFS, %.1f dB above\n",
-                *quietest, *loudest, *loudest - *quietest, mean, median, median - mean);
+    std::printf(
+        "tunes %.1f .. %.1f LUFS (spread %.1f LU, mean %.1f); effects' median %.1f LUFS, %.1f dB above\n",
+        *quietest, *loudest, *loudest - *quietest, mean, median, median - mean);
     if (!check)
     {
         return 0;
@@ -147,13 +149,14 @@ int main(int argc, char** argv)
     }
     if (*loudest - *quietest > kTuneSpread)
     {
-        std::printf("FAIL: the tunes spread over %.1f LU (at most %.1f)\n", *loudest - *quietest, kTuneSpread);
+        std::printf("FAIL: the tunes spread over %.1f LU (at most %.1f)\n", *loudest - *quietest,
+                    kTuneSpread);
         ok = false;
     }
     if (std::fabs(median - mean - kEffectsAbove) > kEffectsSlack)
     {
-        std::printf("FAIL: the effects sit %.1f dB above the tunes (%.1f +- %.1f)\n", median - mean, kEffectsAbove,
-                    kEffectsSlack);
+        std::printf("FAIL: the effects sit %.1f dB above the tunes (%.1f +- %.1f)\n", median - mean,
+                    kEffectsAbove, kEffectsSlack);
         ok = false;
     }
     return ok ? 0 : 1;

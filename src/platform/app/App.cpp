@@ -97,12 +97,10 @@ std::string* PathOption(AppOptions& o, const char* name)
         const char* name;
         std::string AppOptions::*field;
     };
-    static const Entry kPaths[] = {{"--settings", &AppOptions::settingsDir},
-                                   {"--assets", &AppOptions::assetsDir},
-                                   {"--screenshot", &AppOptions::screenshotPath},
-                                   {"--window-shot", &AppOptions::windowShotPath},
-                                   {"--record", &AppOptions::recordPath},
-                                   {"--replay", &AppOptions::replayPath}};
+    static const Entry kPaths[] = {
+        {"--settings", &AppOptions::settingsDir},      {"--assets", &AppOptions::assetsDir},
+        {"--screenshot", &AppOptions::screenshotPath}, {"--window-shot", &AppOptions::windowShotPath},
+        {"--record", &AppOptions::recordPath},         {"--replay", &AppOptions::replayPath}};
     for (const Entry& e : kPaths)
     {
         if (std::strcmp(name, e.name) == 0)
@@ -127,8 +125,8 @@ bool AppGameOption::Accepts(std::string_view v) const
     }
     for (char c : v)
     {
-        const bool word = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
-                          c == '-' || c == '_';
+        const bool word = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          c == '.' || c == '-' || c == '_';
         if (!word)
         {
             return false;
@@ -266,7 +264,8 @@ std::string AppHelpText(const char* titleLine, const AppOptions& options)
          "gamepad: d-pad or left stick move, A jumps, X fires, Start pauses, B goes back\n\n"
          "files:\n"
          "  settings.txt            the settings, the high score and the furthest stage, in the settings\n"
-         "                          folder: ~/.local/share/EightFronts/EightFronts on Linux, or --settings DIR\n"
+         "                          folder: ~/.local/share/EightFronts/EightFronts on Linux, or --settings "
+         "DIR\n"
          "  gamecontrollerdb.txt    gamepads SDL does not know, a line each in SDL's format, read from the\n"
          "                          settings folder and from the file SDL_GAMECONTROLLERCONFIG_FILE names\n";
     return s;
@@ -453,7 +452,7 @@ private:
     // The keys and taps of the player while a recording is watched: pause, faster, leave.
     bool WatchControl(const SDL_Event& ev);
 
-    AppOptions m_options; // a copy: a replay's settings lines fill in the game's options
+    AppOptions m_options;       // a copy: a replay's settings lines fill in the game's options
     AppOptions m_playerOptions; // the options of the player's own game, while a recording is watched
     bool m_watchOn = false;
     bool m_watchLeave = false;
@@ -490,8 +489,8 @@ private:
     Uint64 m_last = 0;
     double m_accumulator = 0.0;
     bool m_replayEndSaid = false;
-    bool m_fullscreenWanted = false;       // the setting as last applied
-    double m_fullscreenAskedAt = -1.0e9;   // when the page's fullscreen was last asked for
+    bool m_fullscreenWanted = false;     // the setting as last applied
+    double m_fullscreenAskedAt = -1.0e9; // when the page's fullscreen was last asked for
     int m_pageWidth = 0;
     int m_pageHeight = 0;
     bool m_pageHidden = false;
@@ -583,7 +582,8 @@ bool App::Start()
             m_world->settings().SetInt(kFullscreenKey, 1);
         }
         // A page is never fullscreen before the player's first tap: the option shows what is.
-        wo.fullscreen = m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0 && !host::PageOwnsFullscreen();
+        wo.fullscreen =
+            m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0 && !host::PageOwnsFullscreen();
         m_fullscreenWanted = m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0;
         wo.vsync = m_options.vsync;
         wo.resizable = !host::PageScalesWindow();
@@ -751,7 +751,8 @@ void App::MonkeyEvents(std::vector<InputEvent>& out)
     auto fraction = [&](float cx, float cy) -> Vec2
     {
         return {(static_cast<float>(v.x) + cx * static_cast<float>(v.w) / kCanvasWidth) / fw,
-                (static_cast<float>(v.y) + (kCanvasHeight - cy) * static_cast<float>(v.h) / kCanvasHeight) / fh};
+                (static_cast<float>(v.y) + (kCanvasHeight - cy) * static_cast<float>(v.h) / kCanvasHeight) /
+                    fh};
     };
     world.ui().PointerTargets(m_targets);
     m_monkeyView.targets.clear();
@@ -780,8 +781,8 @@ bool App::Check(std::uint64_t frame)
     if (m_monkey)
     {
         std::fprintf(stderr, "eightfronts: monkey %llu broke at frame %llu: %s\n",
-                     static_cast<unsigned long long>(m_options.monkeySeed), static_cast<unsigned long long>(frame),
-                     what.c_str());
+                     static_cast<unsigned long long>(m_options.monkeySeed),
+                     static_cast<unsigned long long>(frame), what.c_str());
     }
     else
     {
@@ -1106,7 +1107,8 @@ bool App::Frame()
     m_window.Present();
     if (!m_firstFrameSaid)
     {
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s_launch).count();
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s_launch).count();
         std::fprintf(stderr, "eightfronts: first frame after %.0f ms\n", ms);
         m_firstFrameSaid = true;
     }
@@ -1269,8 +1271,8 @@ bool App::WatchControl(const SDL_Event& ev)
     {
         int ww = 0, wh = 0;
         m_window.GetSize(ww, wh);
-        const Vec2 c = UiSystem::ScreenToCanvas({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)},
-                                                ww, wh);
+        const Vec2 c = UiSystem::ScreenToCanvas(
+            {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)}, ww, wh);
         fx = c.x / static_cast<float>(kCanvasWidth);
         fy = 1.0f - c.y / static_cast<float>(kCanvasHeight);
     }

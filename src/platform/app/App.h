@@ -42,15 +42,15 @@ struct AppOptions
     int frames = -1;            // --frames N: stop after N frames (-1: until closed; 600 headless)
     std::uint64_t seed = 12345; // --seed N (a replay's own seed wins)
     bool seedGiven = false;
-    bool monkey = false;         // --monkey SEED: random play with seeded input (the game's seed too,
+    bool monkey = false;          // --monkey SEED: random play with seeded input (the game's seed too,
     std::uint64_t monkeySeed = 0; // unless --seed gives one)
-    std::string settingsDir;                   // --settings DIR ("" = the user's folder; in memory headless or replaying)
-    std::string assetsDir;                     // --assets DIR ("" = the build's folder, else ./assets)
-    std::string screenshotPath;                // --screenshot FILE: the canvas of the last frame, as PNG
-    std::string windowShotPath;                // --window-shot FILE: the window's last picture, as PNG
-    std::string recordPath;                    // --record FILE
-    std::string replayPath;                    // --replay FILE
-    bool checkContent = false;                 // --check-content: load every asset, report every error, exit
+    std::string settingsDir;      // --settings DIR ("" = the user's folder; in memory headless or replaying)
+    std::string assetsDir;        // --assets DIR ("" = the build's folder, else ./assets)
+    std::string screenshotPath;   // --screenshot FILE: the canvas of the last frame, as PNG
+    std::string windowShotPath;   // --window-shot FILE: the window's last picture, as PNG
+    std::string recordPath;       // --record FILE
+    std::string replayPath;       // --replay FILE
+    bool checkContent = false;    // --check-content: load every asset, report every error, exit
     std::vector<std::uint64_t> snapshotFrames; // --snapshot-at F[,F...], rising
     bool fullscreen = false;                   // --fullscreen
     bool vsync = true;                         // --no-vsync turns it off
@@ -59,7 +59,7 @@ struct AppOptions
     // its recording and ends the process at once, leaving the world, the content and the rest to the
     // system instead of freeing them one by one (RunApp then does not return).
     bool quickExit = false;
-    std::vector<AppGameOption> gameOptions;    // set by the game before parsing
+    std::vector<AppGameOption> gameOptions; // set by the game before parsing
 
     // The value of one of the game's options ("" when the game has no such option).
     const std::string& GameOption(std::string_view name) const;

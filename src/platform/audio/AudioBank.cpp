@@ -39,8 +39,8 @@ bool AudioBank::LoadFile(const std::string& path, const AudioBankOptions& option
     return LoadOne(path, options, out, error, nullptr);
 }
 
-bool AudioBank::LoadOne(const std::string& path, const AudioBankOptions& options, std::unique_ptr<AudioClip>& out,
-                        std::string& error, Later* later)
+bool AudioBank::LoadOne(const std::string& path, const AudioBankOptions& options,
+                        std::unique_ptr<AudioClip>& out, std::string& error, Later* later)
 {
     std::string text;
     std::string problem;
@@ -124,7 +124,8 @@ bool AudioBank::Load(const std::string& folder, const AudioBankOptions& options,
             LoadOne(paths[i], options, clips[i], fileErrors[i], &later[i]);
         }
     };
-    unsigned threads = options.render ? std::min<unsigned>(kMaxLoadThreads, std::thread::hardware_concurrency()) : 1;
+    unsigned threads =
+        options.render ? std::min<unsigned>(kMaxLoadThreads, std::thread::hardware_concurrency()) : 1;
     threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(paths.size())));
     std::vector<std::thread> helpers;
     for (unsigned t = 1; t < threads; ++t)

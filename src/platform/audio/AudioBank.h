@@ -62,8 +62,8 @@ private:
         AudioClip* clip = nullptr;
         SoundDesc sound;
     };
-    static bool LoadOne(const std::string& path, const AudioBankOptions& options, std::unique_ptr<AudioClip>& out,
-                        std::string& error, Later* later);
+    static bool LoadOne(const std::string& path, const AudioBankOptions& options,
+                        std::unique_ptr<AudioClip>& out, std::string& error, Later* later);
 
     std::vector<std::unique_ptr<AudioClip>> m_clips; // sorted by name
     std::vector<Later> m_later;

@@ -39,7 +39,8 @@ std::string ContentError::Line() const
     }
     std::string more = uses > 0 ? "; and " + std::to_string(uses) + " more uses" : std::string();
     line += ": " + message;
-    return line.size() + more.size() <= kMaxLine ? line + more : Excerpt(line, kMaxLine - 3 - more.size()) + more;
+    return line.size() + more.size() <= kMaxLine ? line + more
+                                                 : Excerpt(line, kMaxLine - 3 - more.size()) + more;
 }
 
 // ---- reading files ----------------------------------------------------------------
@@ -763,7 +764,8 @@ bool FindSprite(ContentData& data, const std::string& ref, const Sprite*& out, s
         if (it == data.tilesets.end() || id < 0 || id >= static_cast<int>(it->second->tiles.size()))
         {
             error = "no tile " + Quote(ref);
-            if (auto broken = data.brokenFiles.find("tiles/" + set + ".tsj"); broken != data.brokenFiles.end())
+            if (auto broken = data.brokenFiles.find("tiles/" + set + ".tsj");
+                broken != data.brokenFiles.end())
             {
                 data.brokenFile = &broken->second;
             }
@@ -810,7 +812,8 @@ public:
             error = "expected an animation clip (\"sheet/clip\"), got " + Quote(ref);
             return nullptr;
         }
-        const AnimationClip* clip = m_data.assets->FindClip(ref.substr(0, slash), ref.substr(slash + 1), error);
+        const AnimationClip* clip =
+            m_data.assets->FindClip(ref.substr(0, slash), ref.substr(slash + 1), error);
         if (clip == nullptr)
         {
             m_data.brokenFile = m_data.assets->BrokenSheet(ref.substr(0, slash));
@@ -1072,7 +1075,8 @@ void CheckField(ContentData& data, const ObjectDesc& o, const ClassInfo* cls, co
         ContentError* same = nullptr;
         for (std::size_t i = 0; data.lookupFailed && same == nullptr && i < data.errors.size(); ++i)
         {
-            same = data.errors[i].message == error && !data.errors[i].file.empty() ? &data.errors[i] : nullptr;
+            same =
+                data.errors[i].message == error && !data.errors[i].file.empty() ? &data.errors[i] : nullptr;
         }
         if (data.brokenFile != nullptr)
         {
@@ -1084,7 +1088,8 @@ void CheckField(ContentData& data, const ObjectDesc& o, const ClassInfo* cls, co
         }
         else
         {
-            data.Error(o.scope->file, o.path, label != nullptr ? *label : cls->name + "." + f.field->name, error);
+            data.Error(o.scope->file, o.path, label != nullptr ? *label : cls->name + "." + f.field->name,
+                       error);
         }
     }
     data.brokenFile = nullptr;
@@ -1271,10 +1276,7 @@ public:
         }
     }
 
-    GameObject* Object(const ObjectDesc* d) const
-    {
-        return m_objects.Find(d);
-    }
+    GameObject* Object(const ObjectDesc* d) const { return m_objects.Find(d); }
 
     FieldValue Resolve(const FieldType& type, const StagedValue& staged) const
     {

@@ -14,8 +14,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiButton.h"
-#include "platform/ui/UiSlider.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 
 #include <nlohmann/json.hpp>
@@ -30,7 +30,8 @@ namespace
 // "tileHeight": 27, "pixelsPerUnit": 27, "palette": ["tiles/set/3", ...], "cells": [0, 1, -2, ...]}, a cell
 // being 0 when empty, else the palette entry from 1 up, negative when the tile is mirrored. The map reader
 // packs the cells (a binary value of 32-bit numbers); JSON text writes them as a list.
-std::shared_ptr<const TileGrid> ReadTileGrid(const nlohmann::json& j, ContentLookup& lookup, std::string& error)
+std::shared_ptr<const TileGrid> ReadTileGrid(const nlohmann::json& j, ContentLookup& lookup,
+                                             std::string& error)
 {
     if (!j.is_object() || !j.contains("palette") || !j.contains("cells") || !j["palette"].is_array() ||
         !(j["cells"].is_array() || j["cells"].is_binary()))

@@ -252,8 +252,8 @@ inline std::uint32_t PackedCell(const Json::binary_t& cells, std::size_t i)
 }
 // An object and its children from JSON (structure, classes and field names; values come later). The
 // field values are moved out of j, which is left to be thrown away.
-std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, Json& j,
-                                        ObjectDesc* parent, const std::string& defaultName, bool fromMap);
+std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, Json& j, ObjectDesc* parent,
+                                        const std::string& defaultName, bool fromMap);
 // A stage map: its top-level group layers become objects (returned in order).
 bool ParseTiledMap(ContentData& data, const std::string& relPath, FileScope& scope,
                    std::vector<std::unique_ptr<ObjectDesc>>& roots);

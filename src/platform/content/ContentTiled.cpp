@@ -263,7 +263,8 @@ struct MapReader
             Json tj;
             if (!ReadJsonFile(data, key, tj))
             {
-                if (!data.brokenFiles[key].empty() && (data.brokenMaps.empty() || data.brokenMaps.back() != data.brokenFiles[key]))
+                if (!data.brokenFiles[key].empty() &&
+                    (data.brokenMaps.empty() || data.brokenMaps.back() != data.brokenFiles[key]))
                 {
                     data.brokenMaps.push_back(data.brokenFiles[key]);
                 }
@@ -403,15 +404,15 @@ struct MapReader
         {
             if (type.empty())
             {
-                Error(path, "type",
-                      "a rectangle needs a type: its tag (a ground kind or a marker)");
+                Error(path, "type", "a rectangle needs a type: its tag (a ground kind or a marker)");
                 return {};
             }
             Vec2 at = TiledFrame::Local(x + w / 2.0f, y + h / 2.0f);
             Vec2 size = TiledFrame::Size(w, h);
             out["position"] = {at.x, at.y};
             const Registry::GroundKindInfo* ground = data.registry.FindGroundKind(type);
-            Json box = {{"class", "BoxCollider"}, {"size", {size.x, size.y}}, {"isTrigger", ground == nullptr}};
+            Json box = {
+                {"class", "BoxCollider"}, {"size", {size.x, size.y}}, {"isTrigger", ground == nullptr}};
             if (ground != nullptr && ground->oneWay)
             {
                 box["oneWay"] = true;

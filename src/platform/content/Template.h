@@ -31,7 +31,9 @@ class CodeTemplate : public Template
 {
 public:
     using Builder = std::function<void(GameObject& root)>;
-    CodeTemplate(std::string name, Builder builder) : Template(std::move(name)), m_builder(std::move(builder)) {}
+    CodeTemplate(std::string name, Builder builder) : Template(std::move(name)), m_builder(std::move(builder))
+    {
+    }
     GameObject* Build(Scene& scene) const override;
 
 private:

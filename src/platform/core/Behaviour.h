@@ -47,7 +47,10 @@ public:
         InvokeMethod(static_cast<Method>(method), delay, period < 0.0f ? 0.0f : period);
     }
     template <class T> void CancelInvoke(void (T::*method)()) { CancelMethod(static_cast<Method>(method)); }
-    template <class T> bool IsInvoking(void (T::*method)()) const { return IsInvokingMethod(static_cast<Method>(method)); }
+    template <class T> bool IsInvoking(void (T::*method)()) const
+    {
+        return IsInvokingMethod(static_cast<Method>(method));
+    }
     void CancelInvoke();
 
     // Operations that scene data can call by name: animation events, button listeners.

@@ -28,9 +28,18 @@ GameObject* ObjectHandle::Get() const
 
 // ---- Component ---------------------------------------------------------------
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
-World& Component::world() const { return m_gameObject->world(); }
-Scene& Component::scene() const { return m_gameObject->scene(); }
+Transform& Component::transform() const
+{
+    return m_gameObject->transform();
+}
+World& Component::world() const
+{
+    return m_gameObject->world();
+}
+Scene& Component::scene() const
+{
+    return m_gameObject->scene();
+}
 
 bool Component::isActiveAndEnabled() const
 {
@@ -94,7 +103,10 @@ Transform* Transform::parent() const
     return p != nullptr ? &p->m_transform : nullptr;
 }
 
-int Transform::childCount() const { return static_cast<int>(m_owner->m_children.size()); }
+int Transform::childCount() const
+{
+    return static_cast<int>(m_owner->m_children.size());
+}
 
 Transform* Transform::GetChild(int index) const
 {
@@ -145,7 +157,10 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const
     return {p.x / sx, p.y / sy};
 }
 
-Vec2 Transform::TransformDirection(Vec2 local) const { return Rotate(local, eulerZ()); }
+Vec2 Transform::TransformDirection(Vec2 local) const
+{
+    return Rotate(local, eulerZ());
+}
 
 Vec2 Transform::WorkOutPosition() const
 {
@@ -289,11 +304,17 @@ void Transform::SetParent(Transform* newParent, bool keepWorld)
     }
 }
 
-void Transform::Changed() { m_owner->NotifyTransformChanged(); }
+void Transform::Changed()
+{
+    m_owner->NotifyTransformChanged();
+}
 
 // ---- GameObject -----------------------------------------------------------------
 
-World& GameObject::world() const { return m_scene->world(); }
+World& GameObject::world() const
+{
+    return m_scene->world();
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component)
 {

@@ -196,7 +196,7 @@ private:
     std::uint32_t m_generation = 1;
     std::uint64_t m_order = 0; // creation order, for stable iteration
     const Template* m_poolTemplate = nullptr;
-    int m_poolIndex = -1; // among its template's instances in the pool
+    int m_poolIndex = -1;   // among its template's instances in the pool
     int m_activeIndex = -1; // in the scene's list of active objects
     Transform m_transform;
     GameObject* m_parent = nullptr;

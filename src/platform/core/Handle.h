@@ -31,7 +31,8 @@ template <class T> class Handle
 {
 public:
     Handle() = default;
-    Handle(T* component) : m_component(component), m_owner(component != nullptr ? component->gameObject() : nullptr)
+    Handle(T* component)
+        : m_component(component), m_owner(component != nullptr ? component->gameObject() : nullptr)
     {
     }
 

@@ -132,7 +132,8 @@ std::string ParseErrorLine(std::string_view message)
     {
         read.remove_suffix(1);
     }
-    return Excerpt(message.substr(0, token), 4 * kQuoteLength) + "; last read: " + Quote(read, kQuoteLength / 3);
+    return Excerpt(message.substr(0, token), 4 * kQuoteLength) +
+           "; last read: " + Quote(read, kQuoteLength / 3);
 }
 
 ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error)

@@ -50,9 +50,18 @@ struct Vec2
     }
 };
 
-constexpr Vec2 operator*(float s, Vec2 v) { return {v.x * s, v.y * s}; }
-constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-inline float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
+constexpr Vec2 operator*(float s, Vec2 v)
+{
+    return {v.x * s, v.y * s};
+}
+constexpr float Dot(Vec2 a, Vec2 b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+inline float Distance(Vec2 a, Vec2 b)
+{
+    return (a - b).Length();
+}
 
 // Rotates v by an angle in degrees, counter-clockwise.
 inline Vec2 Rotate(Vec2 v, float degrees)
@@ -64,13 +73,25 @@ inline Vec2 Rotate(Vec2 v, float degrees)
 }
 
 // Unit vector at an angle in degrees (0 right, 90 up).
-inline Vec2 FromAngle(float degrees) { return Rotate({1.0f, 0.0f}, degrees); }
+inline Vec2 FromAngle(float degrees)
+{
+    return Rotate({1.0f, 0.0f}, degrees);
+}
 
 // Angle of a direction in degrees, in (-180, 180].
-inline float AngleOf(Vec2 v) { return std::atan2(v.y, v.x) * kRadToDeg; }
+inline float AngleOf(Vec2 v)
+{
+    return std::atan2(v.y, v.x) * kRadToDeg;
+}
 
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp(float v, float lo, float hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
 
 // An RGBA colour with components in [0, 1].
 struct Color

@@ -109,8 +109,14 @@ void ObjectPool::Prewarm(const Template* source, int count)
     m_instances[source].prewarmed += std::max(0, count);
 }
 
-GameObject* ObjectPool::Spawn(const Template* source) { return Take(source, {}, 0.0f, false); }
-GameObject* ObjectPool::Spawn(const Template* source, Vec2 position) { return Take(source, position, 0.0f, true); }
+GameObject* ObjectPool::Spawn(const Template* source)
+{
+    return Take(source, {}, 0.0f, false);
+}
+GameObject* ObjectPool::Spawn(const Template* source, Vec2 position)
+{
+    return Take(source, position, 0.0f, true);
+}
 GameObject* ObjectPool::Spawn(const Template* source, Vec2 position, float eulerZ)
 {
     return Take(source, position, eulerZ, true);

@@ -47,7 +47,10 @@ void* CutFrame(std::size_t bytes)
     return frame;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize - 1; }
+std::size_t ClassOf(std::size_t size)
+{
+    return (size + kClassSize - 1) / kClassSize - 1;
+}
 
 } // namespace
 

@@ -10,7 +10,9 @@
 namespace pf
 {
 
-Scene::Scene(World& world) : m_world(world) {}
+Scene::Scene(World& world) : m_world(world)
+{
+}
 
 Scene::~Scene()
 {
@@ -132,7 +134,8 @@ void Scene::FlushDestroyed()
         }
     }
     m_destroyQueue.clear();
-    m_all.erase(std::remove_if(m_all.begin(), m_all.end(), [](GameObject* o) { return !o->m_alive; }), m_all.end());
+    m_all.erase(std::remove_if(m_all.begin(), m_all.end(), [](GameObject* o) { return !o->m_alive; }),
+                m_all.end());
     m_free.insert(m_free.end(), m_freedInFlush.begin(), m_freedInFlush.end());
     m_freedInFlush.clear();
     m_flushing = false;
@@ -246,7 +249,10 @@ GameObject* Scene::Find(std::string_view path) const
 
 namespace
 {
-bool EarlierBehaviour(const Behaviour* a, const Behaviour* b) { return a->order() < b->order(); }
+bool EarlierBehaviour(const Behaviour* a, const Behaviour* b)
+{
+    return a->order() < b->order();
+}
 } // namespace
 
 // Both passes walk the active list in creation order. Hooks may activate and deactivate behaviours on the
@@ -263,10 +269,10 @@ void Scene::TickBehaviours()
         if (seen != m_activeChanges)
         {
             seen = m_activeChanges;
-            i = static_cast<std::size_t>(
-                std::upper_bound(m_active.begin(), m_active.end(), lastOrder,
-                                 [](std::uint64_t order, const Behaviour* b) { return order < b->order(); }) -
-                m_active.begin());
+            i = static_cast<std::size_t>(std::upper_bound(m_active.begin(), m_active.end(), lastOrder,
+                                                          [](std::uint64_t order, const Behaviour* b)
+                                                          { return order < b->order(); }) -
+                                         m_active.begin());
         }
         if (i >= m_active.size())
         {
@@ -290,10 +296,10 @@ void Scene::TickBehaviours()
         if (seen != m_activeChanges)
         {
             seen = m_activeChanges;
-            i = static_cast<std::size_t>(
-                std::upper_bound(m_active.begin(), m_active.end(), lastOrder,
-                                 [](std::uint64_t order, const Behaviour* b) { return order < b->order(); }) -
-                m_active.begin());
+            i = static_cast<std::size_t>(std::upper_bound(m_active.begin(), m_active.end(), lastOrder,
+                                                          [](std::uint64_t order, const Behaviour* b)
+                                                          { return order < b->order(); }) -
+                                         m_active.begin());
         }
         if (i >= m_active.size() || m_active[i]->m_order >= createdBefore)
         {
@@ -316,7 +322,8 @@ void Scene::ActivateBehaviour(Behaviour* behaviour)
         m_active.push_back(behaviour);
         return;
     }
-    m_active.insert(std::upper_bound(m_active.begin(), m_active.end(), behaviour, EarlierBehaviour), behaviour);
+    m_active.insert(std::upper_bound(m_active.begin(), m_active.end(), behaviour, EarlierBehaviour),
+                    behaviour);
 }
 
 void Scene::DeactivateBehaviour(Behaviour* behaviour)
@@ -334,7 +341,10 @@ void Scene::RegisterBehaviour(Behaviour* behaviour)
     behaviour->m_order = m_nextOrder++;
 }
 
-void Scene::AddRoot(GameObject* object) { m_roots.push_back(object); }
+void Scene::AddRoot(GameObject* object)
+{
+    m_roots.push_back(object);
+}
 
 void Scene::ListActive(GameObject* object, bool active)
 {
@@ -414,18 +424,19 @@ void Scene::SetAside(GameObject* root)
     }
     // A template builds its objects one after another, so they are the newest in the list.
     std::size_t n = CountSubtree(root);
-    auto first = std::remove_if(m_all.end() - static_cast<std::ptrdiff_t>(std::min(n, m_all.size())), m_all.end(),
-                                [root](GameObject* o)
-                                {
-                                    for (GameObject* up = o; up != nullptr; up = up->m_parent)
-                                    {
-                                        if (up == root)
-                                        {
-                                            return true;
-                                        }
-                                    }
-                                    return false;
-                                });
+    auto first =
+        std::remove_if(m_all.end() - static_cast<std::ptrdiff_t>(std::min(n, m_all.size())), m_all.end(),
+                       [root](GameObject* o)
+                       {
+                           for (GameObject* up = o; up != nullptr; up = up->m_parent)
+                           {
+                               if (up == root)
+                               {
+                                   return true;
+                               }
+                           }
+                           return false;
+                       });
     m_all.erase(first, m_all.end());
     RemoveRoot(root);
     m_liveCount -= static_cast<int>(n);

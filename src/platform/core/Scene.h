@@ -125,7 +125,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_storage;
     std::vector<GameObject*> m_free;
     std::vector<GameObject*> m_freedInFlush; // reusable once the flush has dropped them from m_all
-    std::vector<GameObject*> m_all;   // live objects in creation order (compacted after destruction)
+    std::vector<GameObject*> m_all;          // live objects in creation order (compacted after destruction)
     std::vector<GameObject*> m_roots;
     // Active objects are live ones, so this list has as much room as m_all and never grows in play.
     std::vector<GameObject*> m_activeObjects;
@@ -135,7 +135,7 @@ private:
     std::uint64_t m_activeChanges = 0;
     std::vector<GameObject*> m_destroyQueue;
     std::vector<GameObject*> m_spares; // set-aside roots, destroyed with the scene
-    std::size_t m_spareObjects = 0;     // objects under them
+    std::size_t m_spareObjects = 0;    // objects under them
     ComponentCounts m_counts;
     std::uint64_t m_nextOrder = 1;
     std::uint64_t m_uiVersion = 1;

@@ -173,7 +173,10 @@ bool Scheduler::IsRunning(RoutineHandle handle) const
     return s.alive && s.generation == handle.generation;
 }
 
-int Scheduler::RunningCount() const { return m_runningCount; }
+int Scheduler::RunningCount() const
+{
+    return m_runningCount;
+}
 
 void Scheduler::SuspendFor(std::uint32_t slot, float seconds)
 {

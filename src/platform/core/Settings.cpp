@@ -23,7 +23,10 @@ namespace
 {
 constexpr const char* kHeader = "# eightfronts settings 1";
 
-bool IsKeyChar(char c) { return c > ' ' && c != '#' && c <= '~'; }
+bool IsKeyChar(char c)
+{
+    return c > ' ' && c != '#' && c <= '~';
+}
 
 constexpr std::size_t kTextCapacity = 4096;
 // The store holds a handful of keys; a file much larger than that is not one of ours.
@@ -100,16 +103,25 @@ bool SaveFile(const std::string& path, const std::string& data, std::string& err
 }
 } // namespace
 
-std::string UserDataFolder() { return host::SettingsFolder(); }
+std::string UserDataFolder()
+{
+    return host::SettingsFolder();
+}
 
 bool SaveFileAtomically(const std::string& path, const std::string& data, std::string& error)
 {
     return SaveFile(path, data, error);
 }
 
-Settings::Settings() { m_text.reserve(kTextCapacity); }
+Settings::Settings()
+{
+    m_text.reserve(kTextCapacity);
+}
 
-Settings::~Settings() { StopWriter(); }
+Settings::~Settings()
+{
+    StopWriter();
+}
 
 void Settings::Open(const std::string& dir)
 {
@@ -293,13 +305,16 @@ int Settings::GetIntInRange(const std::string& key, int defaultValue, int lo, in
     if (it == m_reported.end() || it->second != value)
     {
         m_reported[key] = value;
-        Log("settings: %s: %s is %d, not from %d to %d; using %d", m_path.empty() ? "(in memory)" : m_path.c_str(),
-            key.c_str(), value, lo, hi, defaultValue);
+        Log("settings: %s: %s is %d, not from %d to %d; using %d",
+            m_path.empty() ? "(in memory)" : m_path.c_str(), key.c_str(), value, lo, hi, defaultValue);
     }
     return defaultValue;
 }
 
-bool Settings::HasKey(const std::string& key) const { return m_values.count(key) != 0; }
+bool Settings::HasKey(const std::string& key) const
+{
+    return m_values.count(key) != 0;
+}
 
 void Settings::SetInt(const std::string& key, int value)
 {

@@ -76,11 +76,11 @@ private:
     void WriterLoop();
 
     std::string m_path;
-    std::map<std::string, int> m_values; // the game thread's own
+    std::map<std::string, int> m_values;           // the game thread's own
     mutable std::map<std::string, int> m_reported; // out-of-range values already warned about
     std::map<std::string, std::string> m_notes;
     std::vector<std::map<std::string, int>::node_type> m_ready; // entries of noted keys not yet set
-    bool m_unpublished = false;          // m_values changed since they were last handed over
+    bool m_unpublished = false; // m_values changed since they were last handed over
 
     // Handed over by the game thread, taken by the writer (guarded by m_textMutex; during play both
     // sides only try to lock it, so neither ever sleeps on it).

@@ -13,14 +13,21 @@ namespace pf
 World::World(std::uint64_t seed)
     : m_seed(seed), m_random(seed), m_scheduler(m_time), m_physics(std::make_unique<PhysicsWorld>(*this)),
       m_tweens(std::make_unique<TweenManager>(*this)), m_animations(std::make_unique<AnimationSystem>(*this)),
-      m_ui(std::make_unique<UiSystem>(*this)), m_drawList(std::make_unique<DrawList>()), m_scene(*this), m_pool(m_scene)
+      m_ui(std::make_unique<UiSystem>(*this)), m_drawList(std::make_unique<DrawList>()), m_scene(*this),
+      m_pool(m_scene)
 {
 }
 
 World::~World() = default;
 
-Camera* World::mainCamera() const { return m_mainCamera.Get(); }
-void World::SetMainCamera(Camera* camera) { m_mainCamera = Handle<Camera>(camera); }
+Camera* World::mainCamera() const
+{
+    return m_mainCamera.Get();
+}
+void World::SetMainCamera(Camera* camera)
+{
+    m_mainCamera = Handle<Camera>(camera);
+}
 
 void World::Step()
 {

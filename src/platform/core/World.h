@@ -88,9 +88,9 @@ public:
     struct Watching
     {
         static constexpr float kBarHeight = 0.15f;
-        bool on = false;      // this game is a recording being watched
+        bool on = false; // this game is a recording being watched
         bool paused = false;
-        int speed = 1;        // steps per frame: 1, 2 or 4
+        int speed = 1;         // steps per frame: 1, 2 or 4
         bool returned = false; // the game was built again after a watched recording ended
     };
     Watching& watching() { return m_watching; }

@@ -25,9 +25,15 @@ int RunFrameLoop(const std::function<bool()>& frame, const std::function<int()>&
     return finish();
 }
 
-bool LoopIsPaced() { return false; }
+bool LoopIsPaced()
+{
+    return false;
+}
 
-bool PageScalesWindow() { return false; }
+bool PageScalesWindow()
+{
+    return false;
+}
 
 bool FitCanvasToPage(int& width, int& height)
 {
@@ -36,13 +42,25 @@ bool FitCanvasToPage(int& width, int& height)
     return false;
 }
 
-bool PageOwnsFullscreen() { return false; }
+bool PageOwnsFullscreen()
+{
+    return false;
+}
 
-bool PageIsFullscreen() { return false; }
+bool PageIsFullscreen()
+{
+    return false;
+}
 
-void RequestPageFullscreen(bool on) { (void)on; }
+void RequestPageFullscreen(bool on)
+{
+    (void)on;
+}
 
-bool PageHidesGame() { return false; }
+bool PageHidesGame()
+{
+    return false;
+}
 
 bool ShareText(const std::string& text)
 {
@@ -50,9 +68,15 @@ bool ShareText(const std::string& text)
     return false;
 }
 
-bool CanQuit() { return true; }
+bool CanQuit()
+{
+    return true;
+}
 
-bool HasTouchScreen() { return SDL_GetNumTouchDevices() > 0; }
+bool HasTouchScreen()
+{
+    return SDL_GetNumTouchDevices() > 0;
+}
 
 std::string ProgramFolder()
 {
@@ -90,9 +114,15 @@ std::string SettingsFolder()
     return dir;
 }
 
-bool HasThreads() { return true; }
+bool HasThreads()
+{
+    return true;
+}
 
-std::string TakeDroppedFile() { return {}; }
+std::string TakeDroppedFile()
+{
+    return {};
+}
 
 bool ExportFile(const std::string& name, const std::string& text, std::string& where, std::string& error)
 {
@@ -106,9 +136,13 @@ bool ExportFile(const std::string& name, const std::string& text, std::string& w
     return SaveFileAtomically(where, text, error);
 }
 
-void PersistSettings() {}
+void PersistSettings()
+{
+}
 
-void StartAudio() {}
+void StartAudio()
+{
+}
 
 bool DecodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba, int& width,
                int& height, std::string& error)

@@ -129,18 +129,18 @@ ef_lazy_enter:
 // One entry per function, under the function's own name (hidden: the libraries, once open, keep
 // calling their own functions directly).
 #define EF_LAZY_LIBRARY(index, soname)
-#define EF_LAZY_SYMBOL(index, library, name)                                                                    \
-    asm(".text\n"                                                                                               \
-        ".p2align 4\n"                                                                                          \
-        ".globl " #name "\n"                                                                                    \
-        ".hidden " #name "\n"                                                                                   \
-        ".type " #name ", @function\n" #name ":\n"                                                              \
-        "    mov ef_lazy_slots+8*" #index "(%rip), %r11\n"                                                      \
-        "    test %r11, %r11\n"                                                                                 \
-        "    jz 1f\n"                                                                                           \
-        "    jmp *%r11\n"                                                                                       \
-        "1:  push $" #index "\n"                                                                                \
-        "    jmp ef_lazy_enter\n"                                                                               \
+#define EF_LAZY_SYMBOL(index, library, name)                                                                 \
+    asm(".text\n"                                                                                            \
+        ".p2align 4\n"                                                                                       \
+        ".globl " #name "\n"                                                                                 \
+        ".hidden " #name "\n"                                                                                \
+        ".type " #name ", @function\n" #name ":\n"                                                           \
+        "    mov ef_lazy_slots+8*" #index "(%rip), %r11\n"                                                   \
+        "    test %r11, %r11\n"                                                                              \
+        "    jz 1f\n"                                                                                        \
+        "    jmp *%r11\n"                                                                                    \
+        "1:  push $" #index "\n"                                                                             \
+        "    jmp ef_lazy_enter\n"                                                                            \
         ".size " #name ", .-" #name "\n");
 #include "LazyLinkSymbols.inc"
 #undef EF_LAZY_LIBRARY

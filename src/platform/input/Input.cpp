@@ -6,22 +6,25 @@ namespace pf
 namespace
 {
 constexpr const char* kKeyNames[] = {
-    "Left",   "Right",      "Up",          "Down",       "X",         "Z",         "Return", "Escape",
-    "Space",  "F3",         "F11",         "Left Alt",   "Right Alt", "AC Back",   "Pause",  "A",
-    "B",      "C",          "D",           "E",          "F",         "G",         "H",      "I",
-    "J",      "K",          "L",           "M",          "N",         "O",         "P",      "Q",
-    "R",      "S",          "T",           "U",          "V",         "W",         "Y",      "0",
-    "1",      "2",          "3",           "4",          "5",         "6",         "7",      "8",
-    "9",      "Tab",        "Left Shift",  "Right Shift", "Left Ctrl", "Right Ctrl", "Backspace", ",",
-    ".",      "/",          ";",           "'",          "[",         "]",         "-",      "="};
+    "Left",  "Right", "Up",         "Down",        "X",         "Z",          "Return",    "Escape",
+    "Space", "F3",    "F11",        "Left Alt",    "Right Alt", "AC Back",    "Pause",     "A",
+    "B",     "C",     "D",          "E",           "F",         "G",          "H",         "I",
+    "J",     "K",     "L",          "M",           "N",         "O",          "P",         "Q",
+    "R",     "S",     "T",          "U",           "V",         "W",          "Y",         "0",
+    "1",     "2",     "3",          "4",           "5",         "6",          "7",         "8",
+    "9",     "Tab",   "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl", "Backspace", ",",
+    ".",     "/",     ";",          "'",           "[",         "]",          "-",         "="};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<std::size_t>(Key::Count));
 
-constexpr const char* kPadNames[] = {"a",      "b",      "x",       "y",    "start",
-                                     "back",   "dpleft", "dpright", "dpup", "dpdown"};
+constexpr const char* kPadNames[] = {"a",    "b",      "x",       "y",    "start",
+                                     "back", "dpleft", "dpright", "dpup", "dpdown"};
 static_assert(sizeof(kPadNames) / sizeof(kPadNames[0]) == static_cast<std::size_t>(PadButton::Count));
 } // namespace
 
-const char* KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+const char* KeyName(Key key)
+{
+    return kKeyNames[static_cast<std::size_t>(key)];
+}
 
 bool KeyFromName(std::string_view name, Key& out)
 {
@@ -36,7 +39,10 @@ bool KeyFromName(std::string_view name, Key& out)
     return false;
 }
 
-const char* PadButtonName(PadButton button) { return kPadNames[static_cast<std::size_t>(button)]; }
+const char* PadButtonName(PadButton button)
+{
+    return kPadNames[static_cast<std::size_t>(button)];
+}
 
 bool PadButtonFromName(std::string_view name, PadButton& out)
 {
@@ -59,7 +65,10 @@ Input::Input()
     m_stepEvents.reserve(kEventsPerStep);
 }
 
-void Input::Queue(const InputEvent& event) { m_queue.push_back(event); }
+void Input::Queue(const InputEvent& event)
+{
+    m_queue.push_back(event);
+}
 
 void Input::SetScreenSize(int width, int height)
 {
@@ -114,7 +123,8 @@ void Input::BeginStep()
 
 void Input::Apply(const InputEvent& e)
 {
-    Vec2 pixels = {e.value.x * static_cast<float>(m_screenWidth), e.value.y * static_cast<float>(m_screenHeight)};
+    Vec2 pixels = {e.value.x * static_cast<float>(m_screenWidth),
+                   e.value.y * static_cast<float>(m_screenHeight)};
     switch (e.kind)
     {
     case InputEvent::Kind::KeyDown:

@@ -18,7 +18,10 @@ constexpr PadButton kDefaultPads[] = {PadButton::DpadLeft, PadButton::DpadRight,
                                       PadButton::Start};
 } // namespace
 
-const char* ActionName(Action action) { return kActionNames[static_cast<std::size_t>(action)]; }
+const char* ActionName(Action action)
+{
+    return kActionNames[static_cast<std::size_t>(action)];
+}
 
 bool ActionFromName(std::string_view name, Action& out)
 {
@@ -33,10 +36,19 @@ bool ActionFromName(std::string_view name, Action& out)
     return false;
 }
 
-Key ActionKey(Action action) { return kActionKeys[static_cast<std::size_t>(action)]; }
+Key ActionKey(Action action)
+{
+    return kActionKeys[static_cast<std::size_t>(action)];
+}
 
-Key KeyBindings::DefaultKey(Action a) { return kDefaultKeys[Index(a)]; }
-PadButton KeyBindings::DefaultPad(Action a) { return kDefaultPads[Index(a)]; }
+Key KeyBindings::DefaultKey(Action a)
+{
+    return kDefaultKeys[Index(a)];
+}
+PadButton KeyBindings::DefaultPad(Action a)
+{
+    return kDefaultPads[Index(a)];
+}
 
 bool KeyBindings::Bindable(Key key)
 {

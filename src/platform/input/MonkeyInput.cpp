@@ -233,7 +233,8 @@ void MonkeyInput::StepActions(const View& view, std::vector<InputEvent>& out)
             m_fireTaps = !Chance(8);
         }
         m_fire = !m_fire;
-        m_fireLeft = m_fireTaps ? (m_fire ? Frames(1, 3) : Frames(2, 8)) : (m_fire ? Frames(10, 150) : Frames(2, 30));
+        m_fireLeft =
+            m_fireTaps ? (m_fire ? Frames(1, 3) : Frames(2, 8)) : (m_fire ? Frames(10, 150) : Frames(2, 30));
     }
 
     SetKey(Key::X, m_device == Device::Keyboard && m_jump, out);
@@ -349,7 +350,8 @@ void MonkeyInput::StepFingers(const View& view, std::vector<InputEvent>& out)
         Vec2 drift;
         drift.x = forward == kRight ? 0.15f : (forward == kLeft ? -0.15f : 0.0f);
         drift.y = forward == kUp ? -0.15f : (forward == kDown ? 0.15f : 0.0f);
-        Vec2 step = {span.x * (m_random.Range(-0.3f, 0.3f) + drift.x), span.y * (m_random.Range(-0.3f, 0.3f) + drift.y)};
+        Vec2 step = {span.x * (m_random.Range(-0.3f, 0.3f) + drift.x),
+                     span.y * (m_random.Range(-0.3f, 0.3f) + drift.y)};
         Vec2 at = f.at + step;
         at.x = Clamp(at.x, t.min.x - span.x * 0.5f, t.max.x + span.x * 0.5f);
         at.y = Clamp(at.y, t.min.y - span.y * 0.5f, t.max.y + span.y * 0.5f);

@@ -5,8 +5,14 @@
 namespace pf
 {
 
-void Drawable::OnEnable() { world().drawList().Add(this); }
-void Drawable::OnDisable() { world().drawList().Remove(this); }
+void Drawable::OnEnable()
+{
+    world().drawList().Add(this);
+}
+void Drawable::OnDisable()
+{
+    world().drawList().Remove(this);
+}
 
 void DrawList::Add(Drawable* d)
 {

@@ -13,7 +13,8 @@ namespace
 
 std::uint32_t BigEndian32(const std::uint8_t* p)
 {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
 }
 
 } // namespace
@@ -67,7 +68,8 @@ bool PngImage::Decode(const std::uint8_t* data, std::size_t size, std::string& e
             {
                 named = named && ((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z'));
             }
-            const std::string chunk = named ? std::string(reinterpret_cast<const char*>(type), 4) + " chunk" : "chunk";
+            const std::string chunk =
+                named ? std::string(reinterpret_cast<const char*>(type), 4) + " chunk" : "chunk";
             error = "cut short: its " + chunk + " of " + std::to_string(length) +
                     " bytes goes past the end of the file (" + std::to_string(size) + " bytes)";
             return false;

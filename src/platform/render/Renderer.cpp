@@ -312,8 +312,8 @@ void Renderer::DrawTiles(CanvasTarget& target, const CanvasView& view, const Til
                 continue;
             }
             m_lastSeen += 1;
-            DrawSpriteAt(target, view, *c.sprite, t.TransformPoint(g.PivotOf(col, row)), scale, eulerZ, c.flipX,
-                         Color::White(), {});
+            DrawSpriteAt(target, view, *c.sprite, t.TransformPoint(g.PivotOf(col, row)), scale, eulerZ,
+                         c.flipX, Color::White(), {});
         }
     }
 }

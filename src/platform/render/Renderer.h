@@ -112,15 +112,15 @@ public:
 private:
     struct DrawItem
     {
-        std::uint64_t key;   // sorting order (biased) in the high half, the component's index on its object low
+        std::uint64_t key; // sorting order (biased) in the high half, the component's index on its object low
         std::uint64_t order; // the object's creation order
         const SpriteRenderer* renderer;
         const TileLayer* tiles;
     };
     void DrawOne(CanvasTarget& target, const CanvasView& view, const SpriteRenderer& r);
     void DrawTiles(CanvasTarget& target, const CanvasView& view, const TileLayer& layer);
-    void DrawSpriteAt(CanvasTarget& target, const CanvasView& view, const Sprite& s, Vec2 position, Vec2 scale,
-                      float eulerZ, bool flipX, Color tint, Vec2 textureOffset);
+    void DrawSpriteAt(CanvasTarget& target, const CanvasView& view, const Sprite& s, Vec2 position,
+                      Vec2 scale, float eulerZ, bool flipX, Color tint, Vec2 textureOffset);
 
     World& m_world;
     std::vector<DrawItem> m_items;

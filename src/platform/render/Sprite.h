@@ -25,7 +25,10 @@ struct Sprite
     float pixelsPerUnit = 27.0f;
 
     // Size in world units.
-    Vec2 worldSize() const { return {static_cast<float>(w) / pixelsPerUnit, static_cast<float>(h) / pixelsPerUnit}; }
+    Vec2 worldSize() const
+    {
+        return {static_cast<float>(w) / pixelsPerUnit, static_cast<float>(h) / pixelsPerUnit};
+    }
 };
 
 // An event at a time of a clip: calls the behaviour operation registered under that name.

@@ -53,9 +53,9 @@ bool LoadImage(const std::string& path, SDL_Renderer* renderer, Texture& out, st
     {
         return true;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(image.pixels().data()), image.width(), image.height(), 32, image.width() * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels().data()), image.width(),
+                                           image.height(), 32, image.width() * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_Texture* tex = surface != nullptr ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
     if (surface != nullptr)
     {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/render/DrawList.h"
 #include "platform/core/Math.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Sprite.h"
 
 #include <cstdint>

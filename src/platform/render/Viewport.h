@@ -52,7 +52,8 @@ inline ViewportRect ComputeViewport(int windowWidth, int windowHeight, ScaleMode
     else
     {
         // Fill, or smaller than the canvas: fit, keeping 16:9.
-        if (static_cast<long long>(windowWidth) * kCanvasHeight <= static_cast<long long>(windowHeight) * kCanvasWidth)
+        if (static_cast<long long>(windowWidth) * kCanvasHeight <=
+            static_cast<long long>(windowHeight) * kCanvasWidth)
         {
             r.w = windowWidth;
             r.h = static_cast<int>(static_cast<long long>(windowWidth) * kCanvasHeight / kCanvasWidth);

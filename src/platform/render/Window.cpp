@@ -26,7 +26,8 @@ bool Window::Open(const Options& options, std::string& error)
     // renderer would otherwise compile up front (its YUV and NV12 ones among them): the fixed-function
     // path draws the same pixels, and a software GL driver (Mesa's llvmpipe) keeps megabytes less.
     SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
-    Uint32 flags = (options.resizable ? SDL_WINDOW_RESIZABLE : 0) | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = (options.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+                   (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 options.width, options.height, flags);
     if (m_window == nullptr)

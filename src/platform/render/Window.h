@@ -79,7 +79,7 @@ private:
     void FillSideBars(const ViewportRect& v);
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_target = nullptr;  // the canvas texture of a window
+    SDL_Texture* m_target = nullptr;   // the canvas texture of a window
     SDL_Texture* m_upscaled = nullptr; // fill mode: the canvas at a whole-number scale, filtered down
     int m_upscale = 0;
     SDL_Surface* m_windowShot = nullptr; // what the last Present showed, when a window shot was asked for

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/UiKind.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/ui/UiKind.h"
 
 namespace pf
 {

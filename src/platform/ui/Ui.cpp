@@ -109,7 +109,8 @@ UiSystem::RectInputs UiSystem::InputsOf(const RectTransform* rt)
 
 bool UiSystem::StructureChanged() const
 {
-    if (m_layoutDirty || m_uiVersion != m_world.scene().uiVersion() || m_canvasStates.size() != m_canvases.size())
+    if (m_layoutDirty || m_uiVersion != m_world.scene().uiVersion() ||
+        m_canvasStates.size() != m_canvases.size())
     {
         return true;
     }
@@ -118,7 +119,8 @@ bool UiSystem::StructureChanged() const
     {
         const Canvas* c = m_canvases[i].Get();
         const CanvasState& was = m_canvasStates[i];
-        if (c != was.canvas || (c != nullptr && (c->isActiveAndEnabled() != was.active || c->sortingOrder != was.sortingOrder)))
+        if (c != was.canvas ||
+            (c != nullptr && (c->isActiveAndEnabled() != was.active || c->sortingOrder != was.sortingOrder)))
         {
             return true;
         }
@@ -172,7 +174,8 @@ void UiSystem::RefreshRects()
     // Parents come before their children, so one pass in order lays every frame out again.
     for (Node& n : m_nodes)
     {
-        const UiFrame parentFrame = n.parent >= 0 ? m_nodes[static_cast<std::size_t>(n.parent)].frame : UiFrame::Canvas();
+        const UiFrame parentFrame =
+            n.parent >= 0 ? m_nodes[static_cast<std::size_t>(n.parent)].frame : UiFrame::Canvas();
         n.frame = n.isCanvas ? UiFrame::Canvas() : n.rt != nullptr ? n.rt->Layout(parentFrame) : parentFrame;
     }
     for (Element& e : m_elements)
@@ -200,7 +203,8 @@ void UiSystem::BuildLayout()
     for (const Handle<Canvas>& h : m_canvases)
     {
         Canvas* c = h.Get();
-        m_canvasStates.push_back({c, c != nullptr && c->isActiveAndEnabled(), c != nullptr ? c->sortingOrder : 0});
+        m_canvasStates.push_back(
+            {c, c != nullptr && c->isActiveAndEnabled(), c != nullptr ? c->sortingOrder : 0});
         if (c == nullptr || !c->isActiveAndEnabled())
         {
             continue;
@@ -570,7 +574,8 @@ void UiSystem::ReleasePointer(Pointer& p, bool click)
     GameObject* pressed = p.pressed.Get();
     // Still the topmost element under the pointer: a screen that opened over a held button (an ad)
     // takes the release, so the button beneath is not clicked through it.
-    bool over = pressed != nullptr && p.hovered.Get() == pressed && (!click || HandlerAt(p.canvas) == pressed);
+    bool over =
+        pressed != nullptr && p.hovered.Get() == pressed && (!click || HandlerAt(p.canvas) == pressed);
     Send(pressed, EventKind::Up, p, {});
     if (click && over)
     {
@@ -690,7 +695,8 @@ int UiSystem::Neighbour(int from, int dx, int dy) const
         }
         const UiRect& r = m_panelButtons[i].rect;
         const Vec2 c = r.center();
-        const float along = dx != 0 ? (c.x - ca.x) * static_cast<float>(dx) : (c.y - ca.y) * static_cast<float>(dy);
+        const float along =
+            dx != 0 ? (c.x - ca.x) * static_cast<float>(dx) : (c.y - ca.y) * static_cast<float>(dy);
         const float across = dx != 0 ? std::fabs(c.y - ca.y) : std::fabs(c.x - ca.x);
         const float half = dx != 0 ? std::min(a.w, r.w) * 0.5f : std::min(a.h, r.h) * 0.5f;
         // In line (their spans across the direction overlap), or aslant within 45 degrees.

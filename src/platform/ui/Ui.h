@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/ui/UiKind.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -8,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Viewport.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiKind.h"
 
 #include <array>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/ui/UiKind.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiKind.h"
 
 #include <cstdint>
 #include <functional>

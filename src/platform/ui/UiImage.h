@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/UiKind.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/UiKind.h"
 
 #include <array>
 

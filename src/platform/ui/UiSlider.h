@@ -16,7 +16,7 @@ class UiSlider : public UiButton
 public:
     float value = 1.0f;
     float step = 0.1f;
-    Handle<RectTransform> fill;            // its right anchor follows the value
+    Handle<RectTransform> fill;           // its right anchor follows the value
     std::function<void(float)> onChanged; // after every change, with the new value
 
     // Clamps to 0..1 and rounds to the step; calls onChanged when the value changed and notify is set.

@@ -28,7 +28,8 @@ pf::Animator* StageBackground()
     return nullptr;
 }
 
-void RecycleAllWithTag(pf::Scene& scene, pf::ObjectPool& pool, const char* tag, std::vector<pf::GameObject*>& found)
+void RecycleAllWithTag(pf::Scene& scene, pf::ObjectPool& pool, const char* tag,
+                       std::vector<pf::GameObject*>& found)
 {
     scene.FindAllWithTag(tag, found);
     for (pf::GameObject* o : found)

@@ -18,6 +18,7 @@ namespace game
 pf::Animator* StageBackground();
 
 // Recycles every active object carrying a tag; found is scratch space kept by the caller.
-void RecycleAllWithTag(pf::Scene& scene, pf::ObjectPool& pool, const char* tag, std::vector<pf::GameObject*>& found);
+void RecycleAllWithTag(pf::Scene& scene, pf::ObjectPool& pool, const char* tag,
+                       std::vector<pf::GameObject*>& found);
 
 } // namespace game

@@ -58,13 +58,18 @@ void HoatCanhMap2::OnTick()
     }
     Look(*gameObject(), "HoatCanhMap2_2", false);
     pf::GameObject* self = gameObject();
-    world().tweens().MoveY(t, t.position().y + kRise, kRiseTime).OnComplete([self, this] {
-        pool().Recycle(self);
-        if (IGameController* gc = IGameController::Instance)
-        {
-            gc->CheckWin();
-        }
-    });
+    world()
+        .tweens()
+        .MoveY(t, t.position().y + kRise, kRiseTime)
+        .OnComplete(
+            [self, this]
+            {
+                pool().Recycle(self);
+                if (IGameController* gc = IGameController::Instance)
+                {
+                    gc->CheckWin();
+                }
+            });
 }
 
 void HoatCanhMap2::Register(pf::Registry& registry)

@@ -18,9 +18,9 @@ namespace game
 class NenCua : public IEnemyBasic
 {
 public:
-    bool cuathap = false;              // a low core: hit only while the player crouches
+    bool cuathap = false;                // a low core: hit only while the player crouches
     std::vector<pf::GameObject*> CuaMap; // the gate pieces, in the order they blow up
-    int status_map = 0;                // this room's number
+    int status_map = 0;                  // this room's number
 
     void OnEnable() override;
     void OnDisable() override;

@@ -66,9 +66,9 @@ void BanDanBossState3::Fallen()
     {
         return;
     }
-    static const pf::Vec2 kBlasts[] = {{0.2f, 0.0f},   {-0.2f, 0.0f},  {0.2f, -1.0f}, {-0.2f, -1.0f},
-                                       {1.2f, -1.0f},  {-1.2f, -1.0f}, {0.2f, -2.0f}, {-0.2f, -2.0f},
-                                       {0.2f, -3.0f},  {-0.2f, -3.0f}};
+    static const pf::Vec2 kBlasts[] = {{0.2f, 0.0f},  {-0.2f, 0.0f},  {0.2f, -1.0f}, {-0.2f, -1.0f},
+                                       {1.2f, -1.0f}, {-1.2f, -1.0f}, {0.2f, -2.0f}, {-0.2f, -2.0f},
+                                       {0.2f, -3.0f}, {-0.2f, -3.0f}};
     const pf::Vec2 at = Position();
     for (const pf::Vec2 offset : kBlasts)
     {

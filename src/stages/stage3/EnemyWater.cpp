@@ -99,8 +99,8 @@ pf::Routine EnemyWater::Attack()
     }
     co_await pf::Wait(0.5f);
     const IGameController* gc = IGameController::Instance;
-    pf::GameObject* grenade = gc != nullptr ? SpawnAt(gc->BuletEnemyWater, Position() + pf::Vec2{0.0f, 1.0f})
-                                            : nullptr;
+    pf::GameObject* grenade =
+        gc != nullptr ? SpawnAt(gc->BuletEnemyWater, Position() + pf::Vec2{0.0f, 1.0f}) : nullptr;
     if (grenade != nullptr)
     {
         SoundShot();

@@ -16,7 +16,7 @@ namespace game
 class MatTronState4 : public IEnemyBasic
 {
 public:
-    bool checkAn = false;             // also take the base hit rule: consume the bullet, can die
+    bool checkAn = false;              // also take the base hit rule: consume the bullet, can die
     pf::GameObject* MatTron = nullptr; // the display whose states show the damage
 
     void OnEnable() override;

@@ -12,7 +12,8 @@ namespace game
 void RoomTint::OnEnable()
 {
     pf::Animator* background = StageBackground();
-    if (auto* look = background != nullptr ? background->gameObject()->GetComponent<pf::SpriteRenderer>() : nullptr)
+    if (auto* look =
+            background != nullptr ? background->gameObject()->GetComponent<pf::SpriteRenderer>() : nullptr)
     {
         look->color = color;
     }

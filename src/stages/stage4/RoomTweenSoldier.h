@@ -45,7 +45,7 @@ protected:
     void SetFlip(bool flip);
 
 private:
-    pf::Vec2 post;        // the spot taken at the first frame
+    pf::Vec2 post;         // the spot taken at the first frame
     bool _hasSpot = false; // a soldier switched off before its first frame has none yet
 };
 

@@ -16,14 +16,20 @@ pf::Routine enemyBossState4Xanh::Xuly()
     const float x = Position().x;
     if (x > 0.0f)
     {
-        world().tweens().LocalMoveX(transform(), x - kRunIn, kRunInTime).SetEase(pf::Ease::Linear).OnComplete(
-            this, &enemyBossState4Xanh::DropDown);
+        world()
+            .tweens()
+            .LocalMoveX(transform(), x - kRunIn, kRunInTime)
+            .SetEase(pf::Ease::Linear)
+            .OnComplete(this, &enemyBossState4Xanh::DropDown);
         SetFlip(false);
     }
     else if (x < 0.0f)
     {
-        world().tweens().LocalMoveX(transform(), x + kRunIn, kRunInTime).SetEase(pf::Ease::Linear).OnComplete(
-            this, &enemyBossState4Xanh::DropDown);
+        world()
+            .tweens()
+            .LocalMoveX(transform(), x + kRunIn, kRunInTime)
+            .SetEase(pf::Ease::Linear)
+            .OnComplete(this, &enemyBossState4Xanh::DropDown);
         SetFlip(true);
     }
 }
@@ -31,7 +37,11 @@ pf::Routine enemyBossState4Xanh::Xuly()
 void enemyBossState4Xanh::DropDown()
 {
     PlayState(Attack);
-    world().tweens().LocalMoveY(transform(), Position().y - kDrop, kDropTime).SetEase(pf::Ease::InBack).OnComplete(static_cast<RoomTweenSoldier*>(this), &RoomTweenSoldier::Leave);
+    world()
+        .tweens()
+        .LocalMoveY(transform(), Position().y - kDrop, kDropTime)
+        .SetEase(pf::Ease::InBack)
+        .OnComplete(static_cast<RoomTweenSoldier*>(this), &RoomTweenSoldier::Leave);
 }
 
 void enemyBossState4Xanh::Register(pf::Registry& registry)

@@ -24,14 +24,20 @@ pf::Routine enemyState4::Xuly()
     const float x = Position().x;
     if (x > 0.0f)
     {
-        world().tweens().LocalMoveX(transform(), x - kStepIn, kStepInTime).SetEase(pf::Ease::Linear).OnComplete(
-            this, &enemyState4::PlayAttack);
+        world()
+            .tweens()
+            .LocalMoveX(transform(), x - kStepIn, kStepInTime)
+            .SetEase(pf::Ease::Linear)
+            .OnComplete(this, &enemyState4::PlayAttack);
         SetFlip(false);
     }
     else if (x < 0.0f)
     {
-        world().tweens().LocalMoveX(transform(), x + kStepIn, kStepInTime).SetEase(pf::Ease::Linear).OnComplete(
-            this, &enemyState4::PlayAttack);
+        world()
+            .tweens()
+            .LocalMoveX(transform(), x + kStepIn, kStepInTime)
+            .SetEase(pf::Ease::Linear)
+            .OnComplete(this, &enemyState4::PlayAttack);
         SetFlip(true);
     }
     StartRoutine(CreateBullet());
@@ -58,11 +64,19 @@ pf::Routine enemyState4::CreateBullet()
     const float x = Position().x;
     if (x > 0.0f)
     {
-        world().tweens().LocalMoveX(transform(), x - kRunOut, kRunOutTime).SetEase(pf::Ease::Linear).OnComplete(static_cast<RoomTweenSoldier*>(this), &RoomTweenSoldier::Leave);
+        world()
+            .tweens()
+            .LocalMoveX(transform(), x - kRunOut, kRunOutTime)
+            .SetEase(pf::Ease::Linear)
+            .OnComplete(static_cast<RoomTweenSoldier*>(this), &RoomTweenSoldier::Leave);
     }
     else if (x < 0.0f)
     {
-        world().tweens().LocalMoveX(transform(), x + kRunOut, kRunOutTime).SetEase(pf::Ease::Linear).OnComplete(static_cast<RoomTweenSoldier*>(this), &RoomTweenSoldier::Leave);
+        world()
+            .tweens()
+            .LocalMoveX(transform(), x + kRunOut, kRunOutTime)
+            .SetEase(pf::Ease::Linear)
+            .OnComplete(static_cast<RoomTweenSoldier*>(this), &RoomTweenSoldier::Leave);
     }
 }
 

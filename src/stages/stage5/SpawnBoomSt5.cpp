@@ -60,7 +60,9 @@ void SpawnBoomSt5::SinhBoom()
 
 void SpawnBoomSt5::Register(pf::Registry& registry)
 {
-    registry.Class<SpawnBoomSt5>("SpawnBoomSt5").Field("_time", &SpawnBoomSt5::_time).Field("TimeSpawn", &SpawnBoomSt5::TimeSpawn);
+    registry.Class<SpawnBoomSt5>("SpawnBoomSt5")
+        .Field("_time", &SpawnBoomSt5::_time)
+        .Field("TimeSpawn", &SpawnBoomSt5::TimeSpawn);
 }
 
 } // namespace game

@@ -24,7 +24,11 @@ void TankSt5::OnEnable()
     StopRoutine("BanDan");
     pf::ViewRect view;
     const float to = (FindMainView(world(), view) ? view.centre.x : Position().x) - 1.0f;
-    world().tweens().MoveX(transform(), to, kApproach).SetEase(pf::Ease::Linear).OnComplete(this, &TankSt5::Arrived);
+    world()
+        .tweens()
+        .MoveX(transform(), to, kApproach)
+        .SetEase(pf::Ease::Linear)
+        .OnComplete(this, &TankSt5::Arrived);
 }
 
 void TankSt5::OnDisable()

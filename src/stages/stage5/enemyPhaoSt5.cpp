@@ -51,7 +51,8 @@ void enemyPhaoSt5::OnTriggerEnter(pf::Collider& other)
 
 void enemyPhaoSt5::Register(pf::Registry& registry)
 {
-    RegisterEnemy<enemyPhaoSt5>(registry, "enemyPhaoSt5").Field("CountTimeAttack", &enemyPhaoSt5::CountTimeAttack);
+    RegisterEnemy<enemyPhaoSt5>(registry, "enemyPhaoSt5")
+        .Field("CountTimeAttack", &enemyPhaoSt5::CountTimeAttack);
 }
 
 } // namespace game

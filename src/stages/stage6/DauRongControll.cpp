@@ -81,7 +81,8 @@ void DauRongControll::OnTriggerEnter(pf::Collider& other)
 
 void DauRongControll::Register(pf::Registry& registry)
 {
-    RegisterEnemy<DauRongControll>(registry, "DauRongControll").Field("TuongChan", &DauRongControll::TuongChan);
+    RegisterEnemy<DauRongControll>(registry, "DauRongControll")
+        .Field("TuongChan", &DauRongControll::TuongChan);
 }
 
 } // namespace game

@@ -7,9 +7,9 @@
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 
 #include <cmath>
 

@@ -18,10 +18,10 @@ namespace game
 class BossState7Controll : public IEnemyBasic
 {
 public:
-    static constexpr float kRange = 6.0f;       // the gate works while the soldier is this near (in x)
-    static constexpr float kPeriod = 8.0f;      // seconds of nearness between two openings
-    static constexpr float kShutAfter = 3.0f;   // the gate shuts again this long after opening
-    static constexpr float kReleaseGap = 0.5f;  // seconds between two released soldiers
+    static constexpr float kRange = 6.0f;      // the gate works while the soldier is this near (in x)
+    static constexpr float kPeriod = 8.0f;     // seconds of nearness between two openings
+    static constexpr float kShutAfter = 3.0f;  // the gate shuts again this long after opening
+    static constexpr float kReleaseGap = 0.5f; // seconds between two released soldiers
     static constexpr pf::Vec2 kReleaseAt = {-0.5f, -1.0f}; // where they appear, from the body
 
     pf::GameObject* Gun1 = nullptr;

@@ -27,7 +27,10 @@ void EnemyBoss8::OnEnable()
 void EnemyBoss8::PullBack()
 {
     const float y = Position().y;
-    world().tweens().MoveY(transform(), isTop ? y + kRear : y - kRear, kBackTime).OnComplete(this, &EnemyBoss8::Crawl);
+    world()
+        .tweens()
+        .MoveY(transform(), isTop ? y + kRear : y - kRear, kBackTime)
+        .OnComplete(this, &EnemyBoss8::Crawl);
 }
 
 void EnemyBoss8::Crawl()

@@ -16,8 +16,8 @@ namespace game
 class SinhQuai8 : public IEnemyBasic
 {
 public:
-    static constexpr float kRange = 8.0f;    // works while the soldier is this near (in x)
-    static constexpr float kPeriod = 4.0f;   // seconds of nearness between two crawlers
+    static constexpr float kRange = 8.0f;     // works while the soldier is this near (in x)
+    static constexpr float kPeriod = 4.0f;    // seconds of nearness between two crawlers
     static constexpr float kRestAfter = 1.0f; // back to "Idle" this long after an attack
 
     const pf::Template* Enemyboss8 = nullptr;

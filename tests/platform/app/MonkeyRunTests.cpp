@@ -17,7 +17,8 @@ namespace
 ParseOutcome Parse(std::vector<const char*> args, AppOptions& options, std::string& error)
 {
     args.insert(args.begin(), "eightfronts");
-    return ParseAppOptions(static_cast<int>(args.size()), const_cast<char**>(args.data()), "t", options, error);
+    return ParseAppOptions(static_cast<int>(args.size()), const_cast<char**>(args.data()), "t", options,
+                           error);
 }
 
 // A check that breaks at a given frame, and remembers what the world's random numbers were there.
@@ -49,8 +50,8 @@ TEST(MonkeyRun, TheCommandLineTakesASeedAndNoReplayBeside)
     EXPECT_EQ(options.monkeySeed, 42u);
     EXPECT_FALSE(options.seedGiven);
 
-    for (std::vector<const char*> bad : {std::vector<const char*>{"--monkey"}, {"--monkey", "x1"},
-                                         {"--monkey", "1", "--replay", "run.txt"}})
+    for (std::vector<const char*> bad :
+         {std::vector<const char*>{"--monkey"}, {"--monkey", "x1"}, {"--monkey", "1", "--replay", "run.txt"}})
     {
         AppOptions o;
         EXPECT_EQ(Parse(bad, o, error), ParseOutcome::Error) << bad.back();
@@ -76,7 +77,8 @@ TEST(MonkeyRun, ABrokenRuleStopsTheRunAndItsRecordingReplaysIt)
     first.breakAt = 400;
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunApp(options, first.Hooks()), 3);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "eightfronts: monkey 77 broke at frame 400: a rule broke\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "eightfronts: monkey 77 broke at frame 400: a rule broke\n");
     EXPECT_EQ(first.draws.size(), 401u);
 
     Recording saved;

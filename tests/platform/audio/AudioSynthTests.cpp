@@ -90,13 +90,13 @@ TEST(Synth, EveryWaveReachesFullLevelInsideItsEnvelope)
         tone.duty = c.duty;
         tone.pitch = 441.0f;
         const auto s = RenderEffectTone(tone, c.wave == Wave::Noise ? 20000.0f : 441.0f);
-        const std::size_t attackEnd = kRate / 100;    // 441
-        const std::size_t gateEnd = 11 * kRate / 100; // 4851
+        const std::size_t attackEnd = kRate / 100;            // 441
+        const std::size_t gateEnd = 11 * kRate / 100;         // 4851
         EXPECT_LE(Peak(s, 0, attackEnd / 2), 0.56f * c.peak); // still rising halfway through the attack
         EXPECT_NEAR(Peak(s, attackEnd, gateEnd), c.peak, 0.1f * c.peak);
         EXPECT_LT(Peak(s), 1.12f * c.peak);
         EXPECT_LT(Peak(s, gateEnd + kRate / 40), 0.56f * c.peak); // halfway down the release
-        EXPECT_NEAR(s[16 * kRate / 100 - 1], 0.0f, 0.01f); // faded out by the end of the release
+        EXPECT_NEAR(s[16 * kRate / 100 - 1], 0.0f, 0.01f);        // faded out by the end of the release
         double sum = 0.0;
         for (std::size_t i = attackEnd; i < attackEnd + 40 * 100; ++i) // 40 whole periods
         {
@@ -340,18 +340,24 @@ TEST(SoundFiles, EverySoundOfTheGameLoadsAtItsLevelAndLength)
         float maxSeconds;
     };
     const Expected expected[] = {
-        {"Nhatdan", -6, 0.1f, 0.5f},       {"Chet", -6, 0.4f, 1.2f},           {"ThemMang", -6, 0.3f, 1.0f},
-        {"EnemyDie", -6, 0.2f, 0.6f},      {"EnemyTrungDan", -6, 0.02f, 0.2f}, {"SoundDanP", -6, 0.03f, 0.2f},
-        {"DanL", -6, 0.03f, 0.2f},         {"DanF", -6, 0.03f, 0.2f},          {"DanS", -6, 0.03f, 0.2f},
-        {"DanM", -6, 0.03f, 0.2f},         {"EnemyBan", -6, 0.03f, 0.2f},      {"EnemyBanPhao", -6, 0.1f, 0.4f},
-        {"EnemyBanNem", -6, 0.03f, 0.2f},  {"HitMetal", -6, 0.02f, 0.2f},      {"BossBan", -6, 0.1f, 0.5f},
-        {"BossBanNang", -6, 0.1f, 0.5f},   {"BossBanSong", -6, 0.1f, 0.5f},    {"MenuMove", -9, 0.02f, 0.1f},
-        {"MenuConfirm", -6, 0.05f, 0.2f},  {"BossNo", -6, 0.4f, 1.0f},         {"CuaNo", -6, 0.4f, 1.0f},
-        {"DanNo", -6, 0.4f, 1.0f},         {"SoundPause", -6, 0.05f, 0.4f},    {"SoundHome", kTune, 5, 40},
-        {"SoundState1", kTune, 45, 90},    {"SoundState24", kTune, 45, 90},    {"SoundBoss2", kTune, 15, 40},
-        {"SoundState3", kTune, 45, 90},    {"SoundState5", kTune, 45, 90},     {"SoundWin", kTune, 1, 20},
-        {"SoundCleadMap", kTune, 1, 20},   {"SoundLose", kTune, 2, 20},        {"SoundState6", kTune, 45, 90},
-        {"SoundState7", kTune, 45, 90},    {"SoundState8", kTune, 45, 90},
+        {"Nhatdan", -6, 0.1f, 0.5f},        {"Chet", -6, 0.4f, 1.2f},
+        {"ThemMang", -6, 0.3f, 1.0f},       {"EnemyDie", -6, 0.2f, 0.6f},
+        {"EnemyTrungDan", -6, 0.02f, 0.2f}, {"SoundDanP", -6, 0.03f, 0.2f},
+        {"DanL", -6, 0.03f, 0.2f},          {"DanF", -6, 0.03f, 0.2f},
+        {"DanS", -6, 0.03f, 0.2f},          {"DanM", -6, 0.03f, 0.2f},
+        {"EnemyBan", -6, 0.03f, 0.2f},      {"EnemyBanPhao", -6, 0.1f, 0.4f},
+        {"EnemyBanNem", -6, 0.03f, 0.2f},   {"HitMetal", -6, 0.02f, 0.2f},
+        {"BossBan", -6, 0.1f, 0.5f},        {"BossBanNang", -6, 0.1f, 0.5f},
+        {"BossBanSong", -6, 0.1f, 0.5f},    {"MenuMove", -9, 0.02f, 0.1f},
+        {"MenuConfirm", -6, 0.05f, 0.2f},   {"BossNo", -6, 0.4f, 1.0f},
+        {"CuaNo", -6, 0.4f, 1.0f},          {"DanNo", -6, 0.4f, 1.0f},
+        {"SoundPause", -6, 0.05f, 0.4f},    {"SoundHome", kTune, 5, 40},
+        {"SoundState1", kTune, 45, 90},     {"SoundState24", kTune, 45, 90},
+        {"SoundBoss2", kTune, 15, 40},      {"SoundState3", kTune, 45, 90},
+        {"SoundState5", kTune, 45, 90},     {"SoundWin", kTune, 1, 20},
+        {"SoundCleadMap", kTune, 1, 20},    {"SoundLose", kTune, 2, 20},
+        {"SoundState6", kTune, 45, 90},     {"SoundState7", kTune, 45, 90},
+        {"SoundState8", kTune, 45, 90},
     };
     AudioBank bank;
     std::vector<std::string> errors;

@@ -109,7 +109,11 @@ TEST(InputText, AJsonSyntaxErrorQuotesAShortExcerpt)
     ASSERT_EQ(content.ErrorLines().size(), 1u);
     const std::string line = content.ErrorLines()[0];
     EXPECT_LE(line.size(), ContentError::kMaxLine) << line;
-    EXPECT_EQ(line.rfind("templates/Long.json: malformed JSON: parse error at line 2, column 0: invalid string: ", 0), 0u) << line;
+    EXPECT_EQ(
+        line.rfind("templates/Long.json: malformed JSON: parse error at line 2, column 0: invalid string: ",
+                   0),
+        0u)
+        << line;
     fs::remove_all(dir);
 }
 

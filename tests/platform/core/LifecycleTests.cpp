@@ -152,15 +152,30 @@ TEST(Transform, AKeptWorldPositionFollowsEveryChangeAbove)
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"root moved", [&] { a->transform().SetPosition({3.0f, -1.0f}); }},
+        {"root moved",
+         [&] {
+             a->transform().SetPosition({3.0f, -1.0f});
+         }},
         {"middle turned", [&] { b->transform().SetLocalEulerZ(30.0f); }},
-        {"middle scaled", [&] { b->transform().SetLocalScale({2.0f, -0.5f}); }},
+        {"middle scaled",
+         [&] {
+             b->transform().SetLocalScale({2.0f, -0.5f});
+         }},
         {"root turned in world", [&] { a->transform().SetEulerZ(-45.0f); }},
-        {"leaf moved in world", [&] { leaf->transform().SetPosition({7.0f, 7.0f}); }},
+        {"leaf moved in world",
+         [&] {
+             leaf->transform().SetPosition({7.0f, 7.0f});
+         }},
         {"middle to another parent, kept in place", [&] { b->transform().SetParent(&other->transform()); }},
-        {"other moved", [&] { other->transform().SetLocalPosition({0.5f, 9.0f}); }},
+        {"other moved",
+         [&] {
+             other->transform().SetLocalPosition({0.5f, 9.0f});
+         }},
         {"middle to the root, not kept", [&] { b->transform().SetParent(nullptr, false); }},
-        {"not a number", [&] { b->transform().SetLocalPosition({NAN, 0.0f}); }},
+        {"not a number",
+         [&] {
+             b->transform().SetLocalPosition({NAN, 0.0f});
+         }},
     };
     for (const Case& c : cases)
     {
@@ -170,7 +185,8 @@ TEST(Transform, AKeptWorldPositionFollowsEveryChangeAbove)
         const Transform* up = leaf->transform().parent();
         const Vec2 worked = up->TransformPoint(leaf->transform().localPosition());
         EXPECT_EQ(std::memcmp(&kept, &worked, sizeof kept), 0)
-            << c.name << ": (" << kept.x << ", " << kept.y << ") against (" << worked.x << ", " << worked.y << ")";
+            << c.name << ": (" << kept.x << ", " << kept.y << ") against (" << worked.x << ", " << worked.y
+            << ")";
     }
 }
 
@@ -201,8 +217,18 @@ TEST(Scene, TheActiveListFollowsEveryWayInAndOutOfPlay)
         {"an inactive child switched on", [&] { hidden->SetActive(true); }},
         {"moved to the root", [&] { b->transform().SetParent(nullptr); }},
         {"created in play", [&] { scene.Create("new", b); }},
-        {"destroyed", [&] { scene.Destroy(a); scene.FlushDestroyed(); }},
-        {"a spare taken back and switched on", [&] { scene.TakeBack(spare); spare->SetActive(true); }},
+        {"destroyed",
+         [&]
+         {
+             scene.Destroy(a);
+             scene.FlushDestroyed();
+         }},
+        {"a spare taken back and switched on",
+         [&]
+         {
+             scene.TakeBack(spare);
+             spare->SetActive(true);
+         }},
         {"the stage switched off", [&] { stage->SetActive(false); }},
     };
     for (const Case& k : cases)
@@ -259,10 +285,20 @@ TEST(Scene, TheComponentCountsFollowEveryWayInAndOutOfTheScene)
              dressed("spare child", spare, true);
              scene.SetAside(spare);
          }},
-        {"the spare taken back", [&] { scene.TakeBack(spare); spare->SetActive(true); }},
+        {"the spare taken back",
+         [&]
+         {
+             scene.TakeBack(spare);
+             spare->SetActive(true);
+         }},
         {"destruction asked for, not yet done", [&] { scene.Destroy(a); }},
         {"destroyed with its child at the end of the frame", [&] { scene.FlushDestroyed(); }},
-        {"destroyed in play", [&] { scene.Destroy(spare); world.Step(); }},
+        {"destroyed in play",
+         [&]
+         {
+             scene.Destroy(spare);
+             world.Step();
+         }},
     };
     for (const Case& k : cases)
     {
@@ -395,8 +431,8 @@ TEST(Lifecycle, TheFrameWalksOnlyActiveBehavioursInCreationOrderWhileTicksSwitch
     s[2]->turnOff = {o[0], o[4]};
     s[2]->turnOn = {o[3]};
     world.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"a:tick", "b:tick", "c:tick", "a:disable", "e:disable", "d:enable",
-                                              "d:tick"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:tick", "b:tick", "c:tick", "a:disable", "e:disable",
+                                             "d:enable", "d:tick"}));
     log.clear();
     // A behaviour switched on behind the walk waits for the next frame; one added now starts next frame.
     s[3]->turnOn = {o[0]};
@@ -404,5 +440,5 @@ TEST(Lifecycle, TheFrameWalksOnlyActiveBehavioursInCreationOrderWhileTicksSwitch
     o.back()->AddComponent<Recorder>(&log);
     world.Step();
     EXPECT_EQ(log, (std::vector<std::string>{"f:create", "f:enable", "f:start", "b:tick", "c:tick", "d:tick",
-                                              "a:enable", "f:tick"}));
+                                             "a:enable", "f:tick"}));
 }

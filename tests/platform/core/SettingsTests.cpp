@@ -30,7 +30,8 @@ struct SettingsFixture : ::testing::Test
                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                   .string();
         std::filesystem::remove_all(dir);
-        SetLogSink([](const char* line, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+        SetLogSink([](const char* line, void* user)
+                   { static_cast<std::vector<std::string>*>(user)->push_back(line); },
                    &lines);
     }
     void TearDown() override
@@ -107,11 +108,11 @@ TEST_F(SettingsFixture, ACrashBetweenWritingAndRenamingKeepsTheOldValues)
 TEST_F(SettingsFixture, BadFilesGiveTheDefaultsAndOneLineNamingTheFile)
 {
     const char* cases[] = {
-        "",                                                    // empty
-        "# eightfronts settings 1\nMaxScore 12",               // truncated before the end line
+        "",                                                        // empty
+        "# eightfronts settings 1\nMaxScore 12",                   // truncated before the end line
         "# eightfronts settings 1\nMaxScore 12\nsound 1\nend 1\n", // count does not match
-        "# eightfronts settings 1\nMaxScore twelve\nend 1\n",  // garbled value
-        "\x89PNG\r\n\x1a\n binary junk",                       // not a settings file at all
+        "# eightfronts settings 1\nMaxScore twelve\nend 1\n",      // garbled value
+        "\x89PNG\r\n\x1a\n binary junk",                           // not a settings file at all
     };
     for (const char* text : cases)
     {

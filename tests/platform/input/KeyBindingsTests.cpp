@@ -31,8 +31,9 @@ struct Keys
     }
     void Pad(PadButton b, bool down)
     {
-        mapper.Feed({down ? InputEvent::Kind::PadDown : InputEvent::Kind::PadUp, static_cast<std::uint8_t>(b), 0, {}},
-                    world.input());
+        mapper.Feed(
+            {down ? InputEvent::Kind::PadDown : InputEvent::Kind::PadUp, static_cast<std::uint8_t>(b), 0, {}},
+            world.input());
         world.Step();
     }
     const Input& in() { return world.input(); }

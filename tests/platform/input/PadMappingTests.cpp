@@ -29,7 +29,8 @@ struct PadFixture
 
     PadFixture()
     {
-        SetLogSink([](const char* line, void* user) { static_cast<PadFixture*>(user)->log.push_back(line); }, this);
+        SetLogSink([](const char* line, void* user) { static_cast<PadFixture*>(user)->log.push_back(line); },
+                   this);
         dir = std::filesystem::path(testing::TempDir()) / ("pads-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -59,7 +60,8 @@ struct PadFixture
     }
     void Write(const std::filesystem::path& file, const std::string& name, const char* south)
     {
-        std::ofstream(file) << "# a pad of our own\n" << Guid() << "," << name << ",a:" << south
+        std::ofstream(file) << "# a pad of our own\n"
+                            << Guid() << "," << name << ",a:" << south
                             << ",b:b1,x:b2,y:b3,start:b4,back:b5,leftx:a0,lefty:a1,platform:Linux,\n";
     }
     void Pump()

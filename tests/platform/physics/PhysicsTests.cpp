@@ -419,7 +419,8 @@ TEST_F(PhysicsTest, ShotsThatJumpOrCreepMeetExactlyTheTargetsTheyNewlyOverlap)
     std::vector<GameObject*> targets;
     for (int i = 0; i < kShots; ++i)
     {
-        shots.push_back(TriggerBox(("shot" + std::to_string(i)).c_str(), {cell(24), cell(8)}, {0.3f, 0.3f}, 9));
+        shots.push_back(
+            TriggerBox(("shot" + std::to_string(i)).c_str(), {cell(24), cell(8)}, {0.3f, 0.3f}, 9));
     }
     for (int i = 0; i < kTargets; ++i)
     {
@@ -453,7 +454,8 @@ TEST_F(PhysicsTest, ShotsThatJumpOrCreepMeetExactlyTheTargetsTheyNewlyOverlap)
             Strings expected;
             for (int i = 0; i < kShots; ++i)
             {
-                const bool now = overlaps(shots[static_cast<std::size_t>(i)], targets[static_cast<std::size_t>(t)]);
+                const bool now =
+                    overlaps(shots[static_cast<std::size_t>(i)], targets[static_cast<std::size_t>(t)]);
                 char& was = before[static_cast<std::size_t>(i * kTargets + t)];
                 if (now && was == 0)
                 {
@@ -792,7 +794,8 @@ struct FallingStage
         for (int i = 0; i < 6; ++i)
         {
             GameObject* ball = world.scene().Create("ball", root);
-            ball->transform().SetPosition({1.0f + 3.7f * static_cast<float>(i), 1.0f + 0.3f * static_cast<float>(i)});
+            ball->transform().SetPosition(
+                {1.0f + 3.7f * static_cast<float>(i), 1.0f + 0.3f * static_cast<float>(i)});
             ball->AddComponent<Rigidbody>()->SetVelocity({1.5f, 0.0f});
             ball->AddComponent<CircleCollider>(0.3f);
             balls.push_back(ball);

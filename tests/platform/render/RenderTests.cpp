@@ -1,4 +1,5 @@
 // The window layer: canvas viewport, sprite drawing, sprite sheets, input mapping, recordings, screenshots.
+#include "QuadLog.h"
 #include "platform/app/App.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -12,7 +13,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Viewport.h"
 #include "platform/render/Window.h"
-#include "QuadLog.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -77,13 +77,13 @@ TEST(Viewport, PixelPerfectScalesByWholeNumbersAndFillTakesTheLargest16By9)
         ScaleMode mode = ScaleMode::PixelPerfect;
     };
     const Case cases[] = {
-        {960, 540, {0, 0, 960, 540}},      // 2x exactly
-        {1920, 1080, {0, 0, 1920, 1080}},  // 4x
-        {1280, 720, {160, 90, 960, 540}},  // 2x fits, bars all round
-        {1000, 1000, {20, 230, 960, 540}}, // tall window: bars above and below
-        {2000, 600, {520, 30, 960, 540}},  // wide window limited by its height
-        {400, 300, {0, 37, 400, 225}},     // smaller than the canvas: fit, keeping 16:9
-        {0, 0, {0, 0, 480, 270}},          // minimised
+        {960, 540, {0, 0, 960, 540}},                       // 2x exactly
+        {1920, 1080, {0, 0, 1920, 1080}},                   // 4x
+        {1280, 720, {160, 90, 960, 540}},                   // 2x fits, bars all round
+        {1000, 1000, {20, 230, 960, 540}},                  // tall window: bars above and below
+        {2000, 600, {520, 30, 960, 540}},                   // wide window limited by its height
+        {400, 300, {0, 37, 400, 225}},                      // smaller than the canvas: fit, keeping 16:9
+        {0, 0, {0, 0, 480, 270}},                           // minimised
         {1280, 720, {0, 0, 1280, 720}, ScaleMode::Fill},    // a 720p screen filled, no borders
         {1366, 768, {0, 0, 1365, 768}, ScaleMode::Fill},    // 16:9 to within a pixel
         {1000, 1000, {0, 219, 1000, 562}, ScaleMode::Fill}, // tall: bars above and below only
@@ -100,7 +100,8 @@ TEST(Viewport, PixelPerfectScalesByWholeNumbersAndFillTakesTheLargest16By9)
         EXPECT_EQ(v.h, c.expected.h) << c.w << "x" << c.h;
     }
     float cx = 0.0f, cy = 0.0f;
-    WindowToCanvas(ComputeViewport(1280, 720, ScaleMode::PixelPerfect), 160.0f + 960.0f, 90.0f + 540.0f, cx, cy);
+    WindowToCanvas(ComputeViewport(1280, 720, ScaleMode::PixelPerfect), 160.0f + 960.0f, 90.0f + 540.0f, cx,
+                   cy);
     EXPECT_FLOAT_EQ(cx, 480.0f);
     EXPECT_FLOAT_EQ(cy, 270.0f);
     WindowToCanvas(ComputeViewport(1280, 720, ScaleMode::Fill), 640.0f, 360.0f, cx, cy);
@@ -531,7 +532,8 @@ TEST(InputRecordings, NotARecordingGivesOneLineWithItsNumber)
         {"# eightfronts input 1\n1 pad-down z\n", "bad.txt:2: \"z\" is not a gamepad button"},
         {"# eightfronts input 1\n1 end\n2 down X\n", "bad.txt:3: nothing may follow"},
         {"# eightfronts input 1\n1 down X\nseed 4\n", "bad.txt:3: the seed must be given once"},
-        {"# eightfronts input 1\n1 down X\nlevel 4\n", "bad.txt:3: a setting such as \"level\" must come before"},
+        {"# eightfronts input 1\n1 down X\nlevel 4\n",
+         "bad.txt:3: a setting such as \"level\" must come before"},
     };
     for (const Case& c : cases)
     {
@@ -555,8 +557,9 @@ TEST(AppOptions, ParsesTheCommandLine)
         return ParseAppOptions(static_cast<int>(args.size()), const_cast<char**>(args.data()), "t", o, error);
     };
     // A game's own option: the engine parses it against its list of values.
-    auto withGameOption = [](AppOptions& o)
-    { o.gameOptions.push_back({"--ads", {"fill", "fail", "random"}, "ad answers", "fill"}); };
+    auto withGameOption = [](AppOptions& o) {
+        o.gameOptions.push_back({"--ads", {"fill", "fail", "random"}, "ad answers", "fill"});
+    };
     AppOptions o;
     withGameOption(o);
     std::string error;

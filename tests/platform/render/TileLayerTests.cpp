@@ -1,12 +1,12 @@
 // Tile layers: a map layer drawn from its grid looks exactly like one sprite per tile, and only the tiles
 // near the view are looked at.
+#include "QuadLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TileLayer.h"
-#include "QuadLog.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiButton.h"
-#include "platform/ui/UiSlider.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
 
 #include <gtest/gtest.h>
@@ -478,7 +478,7 @@ TEST_F(UiFixture, ArrowsMoveTheFocusToTheNearestButtonThatWayNeverRoundTheEdgeAn
         UiButton* expected;
     };
     // Down from the wide button lands under its middle; at every edge the focus stays put.
-    const Step walk[] = {{Key::Down, video},  {Key::Down, video},  {Key::Left, sound}, {Key::Left, sound},
+    const Step walk[] = {{Key::Down, video},  {Key::Down, video},  {Key::Left, sound},  {Key::Left, sound},
                          {Key::Right, video}, {Key::Right, share}, {Key::Right, share}, {Key::Up, start},
                          {Key::Up, start},    {Key::Down, video}};
     for (const Step& step : walk)
@@ -779,7 +779,8 @@ TEST_F(UiFixture, ASliderFollowsAFingerAndLeftRightStepItWhileUpDownMoveOn)
     Up(1);
     world.Step();
     EXPECT_EQ(changes.size(), 3u);
-    EXPECT_FLOAT_EQ(fillObject->GetComponent<RectTransform>()->rect().w, 200.0f) << "the fill shows the value";
+    EXPECT_FLOAT_EQ(fillObject->GetComponent<RectTransform>()->rect().w, 200.0f)
+        << "the fill shows the value";
 
     // Keys: Left steps the focused slider, Down moves to the button below it.
     world.ui().SetFocus(slider);

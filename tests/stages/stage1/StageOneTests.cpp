@@ -147,7 +147,8 @@ TEST(StageOne, ASoldierInAnyPoolWalksOutOntoEitherBank)
             g.Seconds(0.2f);
             ASSERT_FALSE(p->checkdie) << middle << " " << direction;
             const float x = g.gc->Player->transform().position().x;
-            EXPECT_TRUE(direction > 0.0f ? x > b.max.x + 0.5f : x < b.min.x - 0.5f) << middle << " " << direction;
+            EXPECT_TRUE(direction > 0.0f ? x > b.max.x + 0.5f : x < b.min.x - 0.5f)
+                << middle << " " << direction;
             ASSERT_NE(p->Ground(), nullptr) << middle << " " << direction;
             EXPECT_TRUE(p->Ground()->gameObject()->CompareTag("LandBottom")) << middle << " " << direction;
         }

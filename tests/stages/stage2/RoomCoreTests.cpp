@@ -68,7 +68,8 @@ TEST(RoomCore, ALowCoreTakesOnlyACrouchingSoldiersBulletsAndNeverConsumesThem)
         bool jumping;
         bool takes;
     };
-    for (const Stance st : {Stance{false, false, false}, Stance{false, true, false}, Stance{true, false, true}})
+    for (const Stance st :
+         {Stance{false, false, false}, Stance{false, true, false}, Stance{true, false, true}})
     {
         const int hp = room.core->HpEnemy;
         const int sparks = static_cast<int>(SpawnsOf("spark").size());
@@ -76,7 +77,8 @@ TEST(RoomCore, ALowCoreTakesOnlyACrouchingSoldiersBulletsAndNeverConsumesThem)
         f.player->_isJumping = st.jumping;
         pf::Collider& bullet = f.Bullet();
         room.core->OnTriggerEnter(bullet);
-        EXPECT_EQ(room.core->HpEnemy, st.takes ? hp - 1 : hp) << "down " << st.down << " jumping " << st.jumping;
+        EXPECT_EQ(room.core->HpEnemy, st.takes ? hp - 1 : hp)
+            << "down " << st.down << " jumping " << st.jumping;
         EXPECT_EQ(static_cast<int>(SpawnsOf("spark").size()), st.takes ? sparks + 1 : sparks);
         EXPECT_TRUE(f.Active(bullet.gameObject())) << "the core lets every bullet fly on";
     }
@@ -180,15 +182,16 @@ struct Transition
         root->SetActive(true);
         figureStates.AddState("PlayerEffectRun", nullptr);
         figureStates.AddState("PlayerEffectJump", nullptr);
-        f.templates.push_back(std::make_unique<pf::CodeTemplate>("PlayerEffecrRun",
-                                                                 [this](pf::GameObject& o)
-                                                                 {
-                                                                     o.SetTag("remove");
-                                                                     o.AddComponent<pf::Rigidbody>()->SetKinematic(true);
-                                                                     o.AddComponent<pf::Animator>()->SetController(&figureStates);
-                                                                 }));
+        f.templates.push_back(std::make_unique<pf::CodeTemplate>(
+            "PlayerEffecrRun",
+            [this](pf::GameObject& o)
+            {
+                o.SetTag("remove");
+                o.AddComponent<pf::Rigidbody>()->SetKinematic(true);
+                o.AddComponent<pf::Animator>()->SetController(&figureStates);
+            }));
         f.gc->PlayerEffecrRun = f.templates.back().get();
-        const pf::Template* game::IGameController::* fields[7] = {
+        const pf::Template* game::IGameController::*fields[7] = {
             &game::IGameController::Nencua2, &game::IGameController::Nencua3, &game::IGameController::Nencua4,
             &game::IGameController::Nencua5, &game::IGameController::Cua6,    &game::IGameController::Cua7,
             &game::IGameController::Cua8};
@@ -201,7 +204,8 @@ struct Transition
         }
         for (int i = 0; i < 7; ++i)
         {
-            cores[i] = f.Probed(("Core" + std::to_string(i + 2)).c_str(), "remove", ("core" + std::to_string(i + 2)).c_str());
+            cores[i] = f.Probed(("Core" + std::to_string(i + 2)).c_str(), "remove",
+                                ("core" + std::to_string(i + 2)).c_str());
             f.gc->*fields[i] = cores[i];
         }
         bossRoom = level == 2 ? f.gc->BossMap2 : f.gc->BossState4;
@@ -299,7 +303,8 @@ TEST(RoomTransition, TheFigureRunsFromBelowThePlayerToTheMiddleAndThePlayerIsBac
     f.Seconds(0.1f);
     EXPECT_TRUE(f.Active(f.playerObject));
     EXPECT_TRUE(f.Active(f.gc->JoyStickControl));
-    EXPECT_NEAR(f.playerObject->transform().position().x, 2.0f, 1e-4) << "the player comes back where he stood";
+    EXPECT_NEAR(f.playerObject->transform().position().x, 2.0f, 1e-4)
+        << "the player comes back where he stood";
     EXPECT_FALSE(f.Active(figure));
     EXPECT_NEAR(figure->transform().localScale().x, 1.0f, 1e-4);
     EXPECT_TRUE(figure->GetComponent<pf::Rigidbody>()->isKinematic());

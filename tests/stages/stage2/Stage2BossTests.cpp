@@ -24,24 +24,26 @@ struct BossRoomFixture : test::Stage2Fixture
 
     BossRoomFixture()
     {
-        templates.push_back(std::make_unique<pf::CodeTemplate>("BuletBossMap2",
-                                                               [](pf::GameObject& root)
-                                                               {
-                                                                   root.SetTag("enemy");
-                                                                   root.AddComponent<pf::CircleCollider>(0.2f, pf::Vec2{}, true);
-                                                                   root.AddComponent<game::BuletBoss2>()->MaxHpEnemy = 1;
-                                                                   root.AddComponent<test::SpawnProbe>()->what = "shell";
-                                                               }));
+        templates.push_back(std::make_unique<pf::CodeTemplate>(
+            "BuletBossMap2",
+            [](pf::GameObject& root)
+            {
+                root.SetTag("enemy");
+                root.AddComponent<pf::CircleCollider>(0.2f, pf::Vec2{}, true);
+                root.AddComponent<game::BuletBoss2>()->MaxHpEnemy = 1;
+                root.AddComponent<test::SpawnProbe>()->what = "shell";
+            }));
         shell = templates.back().get();
         gc->BuletBossMap2 = shell;
-        templates.push_back(std::make_unique<pf::CodeTemplate>("BossTronMap2",
-                                                               [](pf::GameObject& root)
-                                                               {
-                                                                   root.SetTag("enemy");
-                                                                   root.AddComponent<pf::CircleCollider>(1.0f, pf::Vec2{}, true);
-                                                                   root.AddComponent<game::BossMap2Control>()->MaxHpEnemy = 40;
-                                                                   root.AddComponent<test::SpawnProbe>()->what = "boss";
-                                                               }));
+        templates.push_back(std::make_unique<pf::CodeTemplate>(
+            "BossTronMap2",
+            [](pf::GameObject& root)
+            {
+                root.SetTag("enemy");
+                root.AddComponent<pf::CircleCollider>(1.0f, pf::Vec2{}, true);
+                root.AddComponent<game::BossMap2Control>()->MaxHpEnemy = 40;
+                root.AddComponent<test::SpawnProbe>()->what = "boss";
+            }));
         boss = templates.back().get();
         gc->BossTronMap2 = boss;
         gc->HoatCanhMap2 = Probed("HoatCanhMap2", "remove", "outro");
@@ -76,7 +78,8 @@ template <class Light> void ShootOutLights(BossRoomFixture& f, int firstToBring,
         ASSERT_EQ(blasts.size(), static_cast<std::size_t>(light));
         EXPECT_NEAR(blasts.back().at.y, 2.5f, 1e-4) << "half a unit under the light";
         const int bosses = light < firstToBring ? 0 : light - firstToBring + 1;
-        EXPECT_EQ(SpawnsOf(boss).size(), static_cast<std::size_t>(bosses)) << boss << " after light " << light;
+        EXPECT_EQ(SpawnsOf(boss).size(), static_cast<std::size_t>(bosses))
+            << boss << " after light " << light;
         EXPECT_EQ(f.gc->sinhboss, std::min(light, firstToBring - 1));
     }
     EXPECT_EQ(f.gc->Score, 0);
@@ -107,11 +110,11 @@ TEST(Stage2Boss, AGunDropsThreeBombsFourSecondsInAndEveryThreeSecondsOpenForOneP
     looks.AddState("closed", nullptr);
     looks.AddState("open", nullptr);
     auto* gun = f.Enemy<game::Gun_BossMap2>({4.0f, 4.0f}, 2,
-                                             [&](game::Gun_BossMap2& g)
-                                             {
-                                                 g.GunBossClose = "closed";
-                                                 g.GunBossOpen = "open";
-                                             });
+                                            [&](game::Gun_BossMap2& g)
+                                            {
+                                                g.GunBossClose = "closed";
+                                                g.GunBossOpen = "open";
+                                            });
     gun->gameObject()->GetComponent<pf::Animator>()->SetController(&looks);
     gun->gameObject()->SetActive(false);
     gun->gameObject()->SetActive(true);

@@ -27,32 +27,34 @@ struct SoldierFixture : test::Stage2Fixture
 
     SoldierFixture()
     {
-        templates.push_back(std::make_unique<pf::CodeTemplate>("Jumper",
-                                                               [](pf::GameObject& root)
-                                                               {
-                                                                   root.SetTag("enemy");
-                                                                   root.SetLayer(test::kEnemyLayer);
-                                                                   root.AddComponent<pf::SpriteRenderer>();
-                                                                   root.AddComponent<pf::Rigidbody>()->SetFixedRotation(true);
-                                                                   root.AddComponent<pf::BoxCollider>(pf::Vec2{0.5f, 0.8f}, pf::Vec2{0.0f, 0.4f}, true);
-                                                                   pf::GameObject* body = root.scene().Create("body", &root);
-                                                                   body->SetLayer(test::kEnemyBodyLayer);
-                                                                   body->AddComponent<pf::BoxCollider>(pf::Vec2{0.3f, 0.5f}, pf::Vec2{0.0f, 0.25f});
-                                                                   pf::GameObject* feet = root.scene().Create("Boxdung", &root);
-                                                                   feet->transform().SetLocalPosition({0.0f, -0.01f});
-                                                                   auto* e = root.AddComponent<game::enemyM2xanh>();
-                                                                   e->Boxdung = &feet->transform();
-                                                                   e->MaxHpEnemy = 1;
-                                                               }));
+        templates.push_back(std::make_unique<pf::CodeTemplate>(
+            "Jumper",
+            [](pf::GameObject& root)
+            {
+                root.SetTag("enemy");
+                root.SetLayer(test::kEnemyLayer);
+                root.AddComponent<pf::SpriteRenderer>();
+                root.AddComponent<pf::Rigidbody>()->SetFixedRotation(true);
+                root.AddComponent<pf::BoxCollider>(pf::Vec2{0.5f, 0.8f}, pf::Vec2{0.0f, 0.4f}, true);
+                pf::GameObject* body = root.scene().Create("body", &root);
+                body->SetLayer(test::kEnemyBodyLayer);
+                body->AddComponent<pf::BoxCollider>(pf::Vec2{0.3f, 0.5f}, pf::Vec2{0.0f, 0.25f});
+                pf::GameObject* feet = root.scene().Create("Boxdung", &root);
+                feet->transform().SetLocalPosition({0.0f, -0.01f});
+                auto* e = root.AddComponent<game::enemyM2xanh>();
+                e->Boxdung = &feet->transform();
+                e->MaxHpEnemy = 1;
+            }));
         jumper = templates.back().get();
-        templates.push_back(std::make_unique<pf::CodeTemplate>("Runner",
-                                                               [](pf::GameObject& root)
-                                                               {
-                                                                   root.SetTag("enemy");
-                                                                   root.AddComponent<pf::SpriteRenderer>();
-                                                                   root.AddComponent<pf::BoxCollider>(pf::Vec2{0.5f, 0.8f}, pf::Vec2{}, true);
-                                                                   root.AddComponent<game::enemyM2XanhRun>()->speed = 1.5f;
-                                                               }));
+        templates.push_back(std::make_unique<pf::CodeTemplate>(
+            "Runner",
+            [](pf::GameObject& root)
+            {
+                root.SetTag("enemy");
+                root.AddComponent<pf::SpriteRenderer>();
+                root.AddComponent<pf::BoxCollider>(pf::Vec2{0.5f, 0.8f}, pf::Vec2{}, true);
+                root.AddComponent<game::enemyM2XanhRun>()->speed = 1.5f;
+            }));
         runner = templates.back().get();
         // The far floor, on its own layer, and the soldier's ray mask for it.
         pf::GameObject* floor = world.scene().Create("FarFloor");
@@ -111,8 +113,8 @@ TEST(Stage2Items, NothingDropsFromAnUnmarkedSoldierANonFatalHitOrTheRoomsEdge)
         float x;
         const char* why;
     };
-    for (const Case c : {Case{0, 0, 0.5f, "unmarked"}, Case{1, 1, 0.5f, "not killed"}, Case{1, 0, 1.15f, "at the edge"},
-                         Case{1, 0, -1.15f, "at the other edge"}})
+    for (const Case c : {Case{0, 0, 0.5f, "unmarked"}, Case{1, 1, 0.5f, "not killed"},
+                         Case{1, 0, 1.15f, "at the edge"}, Case{1, 0, -1.15f, "at the other edge"}})
     {
         SoldierFixture f;
         f.gc->status_map2 = 2;
@@ -139,7 +141,8 @@ TEST(Stage2Soldiers, AJumperFacesAndHopsTowardTheMiddleFromEitherSide)
         EXPECT_FLOAT_EQ(e->jump().y, 4.0f);
         EXPECT_EQ(s->GetComponent<pf::SpriteRenderer>()->flipX, c.flip) << c.x;
         f.Frames(1);
-        EXPECT_FLOAT_EQ(s->GetComponent<pf::Rigidbody>()->velocity().x, c.vx) << "the first hop comes at once";
+        EXPECT_FLOAT_EQ(s->GetComponent<pf::Rigidbody>()->velocity().x, c.vx)
+            << "the first hop comes at once";
     }
 }
 
@@ -236,15 +239,16 @@ TEST(BaseOutro, WalksLeftShowsTheLadderRisesAndWinsEightSecondsAfterItsSpawn)
     pf::AnimatorController looks;
     looks.AddState("HoatCanhMap2", nullptr);
     looks.AddState("HoatCanhMap2_2", nullptr);
-    f.templates.push_back(std::make_unique<pf::CodeTemplate>("HoatCanhMap2",
-                                                             [&looks](pf::GameObject& root)
-                                                             {
-                                                                 root.SetTag("remove");
-                                                                 root.AddComponent<pf::SpriteRenderer>();
-                                                                 root.AddComponent<pf::Animator>()->SetController(&looks);
-                                                                 pf::GameObject* ladder = root.scene().Create("ThanhDung", &root);
-                                                                 root.AddComponent<game::HoatCanhMap2>()->ThanhDung = ladder;
-                                                             }));
+    f.templates.push_back(std::make_unique<pf::CodeTemplate>(
+        "HoatCanhMap2",
+        [&looks](pf::GameObject& root)
+        {
+            root.SetTag("remove");
+            root.AddComponent<pf::SpriteRenderer>();
+            root.AddComponent<pf::Animator>()->SetController(&looks);
+            pf::GameObject* ladder = root.scene().Create("ThanhDung", &root);
+            root.AddComponent<game::HoatCanhMap2>()->ThanhDung = ladder;
+        }));
     f.gc->checkwin = true;
     pf::GameObject* o = f.world.pool().Spawn(f.templates.back().get(), {0.43f, -3.5f});
     pf::GameObject* ladder = o->children()[0];

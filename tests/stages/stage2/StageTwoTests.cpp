@@ -33,7 +33,9 @@ struct StageTwo : ShippedGame
     void Key(pf::Key key, bool down)
     {
         world.input().Queue({down ? pf::InputEvent::Kind::KeyDown : pf::InputEvent::Kind::KeyUp,
-                             static_cast<std::uint8_t>(key), 0, {}});
+                             static_cast<std::uint8_t>(key),
+                             0,
+                             {}});
     }
     game::NenCua* Core()
     {
@@ -114,7 +116,8 @@ TEST(StageTwo, ASecondGameStartsAgainInTheFirstRoomWithItsGatesAndNoLeftoverCore
     game::NenCua* first = g.Core();
     ASSERT_NE(first, nullptr);
     pf::GameObject* gates = first->CuaMap.front()->transform().parent()->gameObject();
-    pf::Collider* shot = g.world.scene().Create("shot")->AddComponent<pf::CircleCollider>(0.1f, pf::Vec2{}, true);
+    pf::Collider* shot =
+        g.world.scene().Create("shot")->AddComponent<pf::CircleCollider>(0.1f, pf::Vec2{}, true);
     shot->gameObject()->SetTag("danThuong");
     shot->transform().SetPosition({100.0f, 100.0f}); // only the test hands it over
     for (int hit = 0; hit <= first->MaxHpEnemy; ++hit)

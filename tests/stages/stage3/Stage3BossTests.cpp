@@ -91,7 +91,10 @@ struct BossFixture : EnemyFixture
         }
     }
     int Shells() { return static_cast<int>(ActiveOf("BuletBossState3").size()); }
-    float Red(int renderer) { return root->GetComponent<game::BossState3>()->material[renderer]->material.color.r; }
+    float Red(int renderer)
+    {
+        return root->GetComponent<game::BossState3>()->material[renderer]->material.color.r;
+    }
 };
 
 } // namespace
@@ -246,8 +249,9 @@ TEST(BossState3, TheCoresSixtiethHitWinsTheStageThroughTheExit)
 
     std::vector<pf::GameObject*> blasts = f.ActiveOf("EffectNoCau");
     ASSERT_EQ(blasts.size(), 10u);
-    const pf::Vec2 offsets[10] = {{0.2f, 0.0f},  {-0.2f, 0.0f},  {0.2f, -1.0f}, {-0.2f, -1.0f}, {1.2f, -1.0f},
-                                  {-1.2f, -1.0f}, {0.2f, -2.0f}, {-0.2f, -2.0f}, {0.2f, -3.0f}, {-0.2f, -3.0f}};
+    const pf::Vec2 offsets[10] = {{0.2f, 0.0f},  {-0.2f, 0.0f},  {0.2f, -1.0f}, {-0.2f, -1.0f},
+                                  {1.2f, -1.0f}, {-1.2f, -1.0f}, {0.2f, -2.0f}, {-0.2f, -2.0f},
+                                  {0.2f, -3.0f}, {-0.2f, -3.0f}};
     for (std::size_t i = 0; i < 10; ++i)
     {
         EXPECT_NEAR(blasts[i]->transform().position().x, at.x + offsets[i].x, 1e-4f) << i;

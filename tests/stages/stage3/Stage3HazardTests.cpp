@@ -72,8 +72,14 @@ struct WaterFixture : EnemyFixture
         }
         return -1;
     }
-    bool Hittable(game::EnemyWater* e) { return e->gameObject()->GetComponent<pf::CircleCollider>()->enabled(); }
-    const pf::Sprite* Look(game::EnemyWater* e) { return e->gameObject()->GetComponent<pf::SpriteRenderer>()->sprite; }
+    bool Hittable(game::EnemyWater* e)
+    {
+        return e->gameObject()->GetComponent<pf::CircleCollider>()->enabled();
+    }
+    const pf::Sprite* Look(game::EnemyWater* e)
+    {
+        return e->gameObject()->GetComponent<pf::SpriteRenderer>()->sprite;
+    }
 };
 
 } // namespace
@@ -87,8 +93,8 @@ TEST(WaterSoldier, CountsWithinSevenUnitsAlongTheClimbAndAlongXElsewhere)
         bool counts;
     };
     const Case cases[] = {
-        {3, {0.0f, 7.0f}, true},   {3, {0.0f, -7.0f}, true}, {3, {0.0f, 7.01f}, false},
-        {3, {30.0f, 2.0f}, true},  {1, {7.0f, 30.0f}, true}, {1, {7.01f, 0.0f}, false},
+        {3, {0.0f, 7.0f}, true},  {3, {0.0f, -7.0f}, true}, {3, {0.0f, 7.01f}, false},
+        {3, {30.0f, 2.0f}, true}, {1, {7.0f, 30.0f}, true}, {1, {7.01f, 0.0f}, false},
     };
     for (const Case& c : cases)
     {

@@ -3,11 +3,11 @@
 #include "ShippedGame.h"
 
 #include "game/IGameController.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/physics/Collider.h"
-#include "player/BulletMove.h"
-#include "platform/anim/Animator.h"
 #include "platform/render/SpriteRenderer.h"
+#include "player/BulletMove.h"
 #include "stages/base/BaseStage.h"
 #include "stages/base/NenCua.h"
 #include "stages/stage4/BossState4Control.h"
@@ -69,10 +69,11 @@ TEST(Stage4Shipped, ASecondGameStartsInTheFirstRoomWithItsRiflemenOnTheirSpotsAn
     auto* look = lens->children().front()->GetComponent<pf::Animator>();
     ASSERT_NE(look, nullptr);
 
-    pf::Collider* shot = g.world.scene().Create("shot")->AddComponent<pf::CircleCollider>(0.1f, pf::Vec2{}, true);
+    pf::Collider* shot =
+        g.world.scene().Create("shot")->AddComponent<pf::CircleCollider>(0.1f, pf::Vec2{}, true);
     shot->gameObject()->SetTag("danThuong");
     shot->transform().SetPosition({100.0f, 100.0f}); // only the test hands it over
-    g.Seconds(2.5f); // the first rifleman is out and running in
+    g.Seconds(2.5f);                                 // the first rifleman is out and running in
     auto* counter = lens->GetComponent<game::MatTronState4>();
     for (int hit = 0; hit < first->MaxHpEnemy; ++hit)
     {

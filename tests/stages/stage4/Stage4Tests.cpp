@@ -35,13 +35,14 @@ struct Stage4Fixture : test::Stage2Fixture
         player->sizemap2 = {16.3f, 10.0f}; // the room's background: he may stand anywhere in it
         gc->BuletBossState4 = Probed("BuletBossState4", "enemy", "shell");
         gc->HoatCanhMap2 = Probed("HoatCanhMap2", "remove", "outro");
-        templates.push_back(std::make_unique<pf::CodeTemplate>("Bullet",
-                                                               [](pf::GameObject& root)
-                                                               {
-                                                                   root.SetTag("enemy");
-                                                                   root.AddComponent<game::BulletMove>();
-                                                                   root.AddComponent<test::SpawnProbe>()->what = "shot";
-                                                               }));
+        templates.push_back(
+            std::make_unique<pf::CodeTemplate>("Bullet",
+                                               [](pf::GameObject& root)
+                                               {
+                                                   root.SetTag("enemy");
+                                                   root.AddComponent<game::BulletMove>();
+                                                   root.AddComponent<test::SpawnProbe>()->what = "shot";
+                                               }));
         gc->Bullet = templates.back().get();
         templates.push_back(std::make_unique<pf::CodeTemplate>(
             "BossStateM4",
@@ -196,7 +197,8 @@ TEST(Stage4Targets, ALensShowsItsDamageInThreeStepsAndOneThatOnlyCountsNeverBrea
     Stage4Fixture f;
     pf::GameObject* display = f.world.scene().Create("display");
     display->AddComponent<pf::Animator>()->SetController(&f.looks);
-    auto* lens = f.Enemy<game::MatTronState4>({0.0f, 0.3f}, 20, [&](game::MatTronState4& m) { m.MatTron = display; });
+    auto* lens =
+        f.Enemy<game::MatTronState4>({0.0f, 0.3f}, 20, [&](game::MatTronState4& m) { m.MatTron = display; });
     auto look = [&] { return std::string(display->GetComponent<pf::Animator>()->currentStateName()); };
     const std::string first = look();
     for (int hit = 1; hit <= 20; ++hit)
@@ -211,11 +213,12 @@ TEST(Stage4Targets, ALensShowsItsDamageInThreeStepsAndOneThatOnlyCountsNeverBrea
     EXPECT_EQ(f.gc->Score, 0);
 
     // One that also takes the base rule loses two points a bullet and breaks on the eleventh.
-    auto* gun = f.Enemy<game::MatTronState4>({1.0f, 0.3f}, 20, [&](game::MatTronState4& m)
-                                            {
-                                                m.MatTron = display;
-                                                m.checkAn = true;
-                                            });
+    auto* gun = f.Enemy<game::MatTronState4>({1.0f, 0.3f}, 20,
+                                             [&](game::MatTronState4& m)
+                                             {
+                                                 m.MatTron = display;
+                                                 m.checkAn = true;
+                                             });
     for (int hit = 1; hit <= 10; ++hit)
     {
         gun->OnTriggerEnter(f.Bullet());
@@ -312,7 +315,8 @@ TEST(Stage4Soldiers, ASoldierAtTheMiddleStaysWhereHeIsAndARiflemanThereStillFire
     auto* rifle = f.Soldier<game::enemyState4>({0.0f, 0.0f}, 0.5f);
     auto* runner = f.Soldier<game::enemyBossState4Xanh>({0.0f, 0.5f}, 0.5f);
     f.Seconds(12.0f);
-    for (game::RoomTweenSoldier* s : {static_cast<game::RoomTweenSoldier*>(rifle), static_cast<game::RoomTweenSoldier*>(runner)})
+    for (game::RoomTweenSoldier* s :
+         {static_cast<game::RoomTweenSoldier*>(rifle), static_cast<game::RoomTweenSoldier*>(runner)})
     {
         EXPECT_TRUE(f.Active(s->gameObject()));
         EXPECT_TRUE(f.Visible(*s));

@@ -93,7 +93,7 @@ TEST(Stage5Boss, ShellsHookOutFourDownThreeAndAHalfAndAcrossFifteenAlternatingSi
 {
     struct Case
     {
-        float wait;     // from the spawn to this shell
+        float wait; // from the spawn to this shell
         pf::Vec2 corners[3];
     };
     const Case cases[] = {

@@ -6,8 +6,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ObjectPool.h"
-#include "platform/render/Camera.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "stages/stage5/Boss_St5.h"
 #include "stages/stage5/BuletBossSt5.h"
 #include "stages/stage5/TankSt5.h"
@@ -56,7 +56,8 @@ struct Stage5Fixture : test::EnemyFixture
 {
     // A pooled template: tag, trigger circle, optional body, an animator on the shared controller, a
     // probe named after it, and the behaviour B set up by setup.
-    template <class B = void> pf::CodeTemplate* Pooled(const char* name, const char* tag, bool body, int maxHp = 0)
+    template <class B = void>
+    pf::CodeTemplate* Pooled(const char* name, const char* tag, bool body, int maxHp = 0)
     {
         pf::AnimatorController* c = &controller;
         templates.push_back(std::make_unique<pf::CodeTemplate>(

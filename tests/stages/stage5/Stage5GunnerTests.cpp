@@ -20,11 +20,9 @@ TEST(Stage5Cannon, FiresLeftTwoSecondsIntoTheRangeOfItsScrollingAxis)
         bool fires;
     };
     const Case cases[] = {
-        {5, {-6.0f, 0.0f}, true},
-        {5, {6.0f, 3.0f}, true},  // either side, whatever the height
-        {5, {-8.0f, 0.0f}, false},
-        {5, {-7.0f, 0.0f}, true}, // the edge is in range
-        {3, {3.0f, 10.0f}, false}, // the climb measures upward
+        {5, {-6.0f, 0.0f}, true},  {5, {6.0f, 3.0f}, true},  // either side, whatever the height
+        {5, {-8.0f, 0.0f}, false}, {5, {-7.0f, 0.0f}, true}, // the edge is in range
+        {3, {3.0f, 10.0f}, false},                           // the climb measures upward
         {3, {12.0f, -6.0f}, true},
     };
     for (const Case& c : cases)

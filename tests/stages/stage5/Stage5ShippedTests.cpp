@@ -49,7 +49,9 @@ struct SnowField : test::ShippedGame
     void HoldRight(bool held)
     {
         world.input().Queue({held ? pf::InputEvent::Kind::KeyDown : pf::InputEvent::Kind::KeyUp,
-                             static_cast<std::uint8_t>(pf::Key::Right), 0, {}});
+                             static_cast<std::uint8_t>(pf::Key::Right),
+                             0,
+                             {}});
     }
     void Protect() { player()->_baove = true; }
     template <class B> std::vector<B*> Active()
@@ -115,7 +117,8 @@ TEST(Stage5Shipped, EveryTankMarkerLocksTheScreenAndItsTankRollsInOnTheGround)
         ASSERT_EQ(tanks.size(), 1u);
         const float halfView = g.world.mainCamera()->HalfWidth();
         const pf::Vec2 lockedAt = g.Camera();
-        EXPECT_GT(tanks[0]->transform().position().x - 1.85f, lockedAt.x + halfView) << "comes from off the view";
+        EXPECT_GT(tanks[0]->transform().position().x - 1.85f, lockedAt.x + halfView)
+            << "comes from off the view";
 
         g.Seconds(7.1f);
         EXPECT_EQ(g.Camera().x, lockedAt.x);
@@ -200,7 +203,8 @@ TEST(Stage5Shipped, EveryThrowersBombClearsTheSnowBeforeItFalls)
         }
         ASSERT_EQ(bombs.size(), 1u) << from.x;
         g.Seconds(0.4f);
-        EXPECT_TRUE(bombs[0]->activeInHierarchy()) << "the bomb from " << from.x << " burst in the thrower's hands";
+        EXPECT_TRUE(bombs[0]->activeInHierarchy())
+            << "the bomb from " << from.x << " burst in the thrower's hands";
         EXPECT_GT(bombs[0]->transform().position().y, from.y + 1.0f);
         EXPECT_GT(bombs[0]->transform().position().x, from.x);
         g.Seconds(2.5f);

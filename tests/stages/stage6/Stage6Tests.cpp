@@ -4,13 +4,13 @@
 
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
-#include "platform/audio/Audio.h"
-#include "platform/ui/UiText.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/UiText.h"
 #include "player/IPlayerController.h"
 #include "stages/base/BuletBoss2.h"
 #include "stages/stage6/BossState6Controll.h"
@@ -244,7 +244,8 @@ TEST(Stage6Boss, ItsLastHitFlattensTheGateWithoutScoreAndTheResetRaisesIt)
     for (const pf::GameObject* blast : g.Spawned(g.gc->EffectNoCau))
     {
         const pf::Vec2 p = blast->transform().position();
-        above += std::fabs(p.x - at.x) < 1e-4f && (std::fabs(p.y - at.y - 1.0f) < 1e-4f || std::fabs(p.y - at.y - 2.0f) < 1e-4f);
+        above += std::fabs(p.x - at.x) < 1e-4f &&
+                 (std::fabs(p.y - at.y - 1.0f) < 1e-4f || std::fabs(p.y - at.y - 2.0f) < 1e-4f);
     }
     EXPECT_EQ(above, 2);
     EXPECT_GE(g.Spawned(g.gc->EffectNoCau).size(), blasts + 2);

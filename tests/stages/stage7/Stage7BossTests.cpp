@@ -78,13 +78,13 @@ struct Stage7Fixture : test::EnemyFixture
             guns[i]->gameObject()->SetActive(false);
         }
         return Enemy<game::BossState7Controll>({10.0f, 0.0f}, hp,
-                                              [&](game::BossState7Controll& g)
-                                              {
-                                                  g.Gun1 = guns[0]->gameObject();
-                                                  g.Gun2 = guns[1]->gameObject();
-                                                  g.EnemyTemplate = &soldier;
-                                                  g.CuaMap7 = g.gameObject()->GetComponent<pf::Animator>();
-                                              });
+                                               [&](game::BossState7Controll& g)
+                                               {
+                                                   g.Gun1 = guns[0]->gameObject();
+                                                   g.Gun2 = guns[1]->gameObject();
+                                                   g.EnemyTemplate = &soldier;
+                                                   g.CuaMap7 = g.gameObject()->GetComponent<pf::Animator>();
+                                               });
     }
 };
 

@@ -40,16 +40,17 @@ struct Stage8Fixture : test::EnemyFixture
                           }};
     static pf::CodeTemplate Crawler(const char* name, bool top, int hp)
     {
-        return pf::CodeTemplate(name,
-                                [top, hp](pf::GameObject& root)
-                                {
-                                    root.SetTag("enemy");
-                                    root.AddComponent<pf::BoxCollider>(pf::Vec2{0.8f, 0.4f}, pf::Vec2{}, true);
-                                    auto* c = root.AddComponent<game::EnemyBoss8>();
-                                    c->isTop = top;
-                                    c->MaxHpEnemy = hp;
-                                    c->HpEnemy = hp;
-                                });
+        return pf::CodeTemplate(
+            name,
+            [top, hp](pf::GameObject& root)
+            {
+                root.SetTag("enemy");
+                root.AddComponent<pf::BoxCollider>(pf::Vec2{0.8f, 0.4f}, pf::Vec2{}, true);
+                auto* c = root.AddComponent<game::EnemyBoss8>();
+                c->isTop = top;
+                c->MaxHpEnemy = hp;
+                c->HpEnemy = hp;
+            });
     }
     pf::CodeTemplate floorCrawler = Crawler("EnemyBoss8", false, 2);
     pf::CodeTemplate ceilingCrawler = Crawler("EnemyBoss8Top", true, 2);
@@ -73,7 +74,8 @@ struct Stage8Fixture : test::EnemyFixture
 TEST(Stage8Nest, HeavesEveryFourSecondsWithinEightUnitsAndRestsInBetween)
 {
     Stage8Fixture f;
-    game::SinhQuai8* nest = f.Enemy<game::SinhQuai8>({10.0f, 0.0f}, 5, [&](game::SinhQuai8& n) { n.Enemyboss8 = &f.floorCrawler; });
+    game::SinhQuai8* nest = f.Enemy<game::SinhQuai8>(
+        {10.0f, 0.0f}, 5, [&](game::SinhQuai8& n) { n.Enemyboss8 = &f.floorCrawler; });
     f.MovePlayer({4.0f, 0.0f}); // 6 units away
     f.Seconds(0.9f);
     EXPECT_NE(f.State(*nest), "Idle");
@@ -194,8 +196,8 @@ TEST(Stage8Core, WithNoHitPointsLeftAnyContactTearsOutTheHeartInFourExplosions)
 {
     Stage8Fixture f;
     pf::GameObject* heart = f.world.scene().Create("TimObj");
-    game::BossState8Controller* core =
-        f.Enemy<game::BossState8Controller>({20.0f, 1.0f}, 1, [&](game::BossState8Controller& c) { c.TimObj = heart; });
+    game::BossState8Controller* core = f.Enemy<game::BossState8Controller>(
+        {20.0f, 1.0f}, 1, [&](game::BossState8Controller& c) { c.TimObj = heart; });
     core->OnTriggerEnter(*f.Shot("danThuong"));
     EXPECT_TRUE(f.Active(core->gameObject()));
     EXPECT_TRUE(f.Active(heart));
@@ -282,8 +284,11 @@ TEST(ClosingScreen, AfterTheLastStageShowsTheCreditsWithTheScoresAndLeadsHome)
     EXPECT_TRUE(panel->activeInHierarchy());
     EXPECT_TRUE(game.gc->State[8]->activeInHierarchy());
     EXPECT_FALSE(game.gc->Player->activeInHierarchy());
-    EXPECT_EQ(game.world.scene().Find("Canvas/PanelClosing/TxtScoreEnd")->GetComponent<pf::UiText>()->text(), "48100");
-    EXPECT_EQ(game.world.scene().Find("Canvas/PanelClosing/TxtHiScoreEnd")->GetComponent<pf::UiText>()->text(), "52000");
+    EXPECT_EQ(game.world.scene().Find("Canvas/PanelClosing/TxtScoreEnd")->GetComponent<pf::UiText>()->text(),
+              "48100");
+    EXPECT_EQ(
+        game.world.scene().Find("Canvas/PanelClosing/TxtHiScoreEnd")->GetComponent<pf::UiText>()->text(),
+        "52000");
 
     game.gc->btnHome();
     game.Seconds(0.5f);
