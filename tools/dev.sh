@@ -18,7 +18,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth x11-utils tiled python3
     dpkg-dev file desktop-file-utils lintian appstream man-db
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 # The web build and its tests: Debian's emscripten, the sources it builds the libraries from, binaryen's
 # wasm-opt for the last size pass, chromium.

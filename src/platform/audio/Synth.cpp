@@ -20,7 +20,7 @@ namespace
 using nlohmann::json;
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kMinAttack = 0.002; // seconds
+constexpr double kMinAttack = 0.002;      // seconds
 constexpr std::size_t kControlBlock = 32; // samples: pitch and filter move at this rate
 constexpr std::size_t kScratch = 256;     // samples of a tone made at once while playing a score
 
@@ -28,7 +28,7 @@ constexpr std::size_t kScratch = 256;     // samples of a tone made at once whil
 struct QuietDomParser : nlohmann::detail::json_sax_dom_parser<json>
 {
     std::string message;
-    explicit QuietDomParser(json& root) : json_sax_dom_parser(root, false) {}
+    explicit QuietDomParser(json& into) : json_sax_dom_parser(into, false) {}
     template <class Exception> bool parse_error(std::size_t, const std::string&, const Exception& ex)
     {
         message = ex.what();
@@ -681,8 +681,8 @@ void Synth::Render(const SoundDesc& sound, int sampleRate, std::vector<float>& o
 
 namespace
 {
-float AddTone(const Tone& tone, float frequency, double gateSeconds, int sampleRate, std::uint32_t seed, float gain,
-              std::vector<float>& out, std::size_t start, bool wrap);
+float AddTone(const Tone& tone, float frequency, double gateSeconds, int sampleRate, std::uint32_t seed,
+              float gain, std::vector<float>& out, std::size_t start, bool wrap);
 } // namespace
 
 void Synth::RenderTone(const Tone& tone, float frequency, double gateSeconds, int sampleRate,
@@ -695,8 +695,8 @@ namespace
 {
 
 // Synth::RenderTone, giving back the offset it took out of the wave (0 for a tone heard nowhere).
-float AddTone(const Tone& tone, float frequency, double gateSeconds, int sampleRate, std::uint32_t seed, float gain,
-              std::vector<float>& out, std::size_t start, bool wrap)
+float AddTone(const Tone& tone, float frequency, double gateSeconds, int sampleRate, std::uint32_t seed,
+              float gain, std::vector<float>& out, std::size_t start, bool wrap)
 {
     const std::size_t total = ToneSamples(tone, gateSeconds, sampleRate);
     const std::size_t size = out.size();
@@ -742,7 +742,8 @@ float AddTone(const Tone& tone, float frequency, double gateSeconds, int sampleR
 
 // ---- ToneVoice ----
 
-void ToneVoice::Start(const Tone& tone, float frequency, double gateSeconds, int sampleRate, std::uint32_t seed)
+void ToneVoice::Start(const Tone& tone, float frequency, double gateSeconds, int sampleRate,
+                      std::uint32_t seed)
 {
     m_tone = &tone;
     m_frequency = frequency;
@@ -802,8 +803,8 @@ void ToneVoice::Control()
     }
     if (tone.vibratoDepth > 0.0f && t0 >= tone.vibratoDelay)
     {
-        semitones +=
-            tone.vibratoDepth * static_cast<float>(std::sin(kTwoPi * tone.vibratoRate * (t0 - tone.vibratoDelay)));
+        semitones += tone.vibratoDepth *
+                     static_cast<float>(std::sin(kTwoPi * tone.vibratoRate * (t0 - tone.vibratoDelay)));
     }
     const float f = semitones == 0.0f ? m_frequency : m_frequency * std::exp2(semitones / 12.0f);
     m_inc = f / m_sampleRate;
@@ -1011,7 +1012,8 @@ std::size_t MusicScore::memoryBytes() const
     return bytes;
 }
 
-void MusicScore::Read(std::vector<ToneVoice>& voices, std::size_t position, float* out, std::size_t count) const
+void MusicScore::Read(std::vector<ToneVoice>& voices, std::size_t position, float* out,
+                      std::size_t count) const
 {
     Mix(voices, position, out, count);
     if (!m_scaled)
@@ -1025,7 +1027,8 @@ void MusicScore::Read(std::vector<ToneVoice>& voices, std::size_t position, floa
 }
 
 // Every note adds its samples in the order Synth::Render adds them, so each sum is the very same.
-void MusicScore::Mix(std::vector<ToneVoice>& voices, std::size_t position, float* out, std::size_t count) const
+void MusicScore::Mix(std::vector<ToneVoice>& voices, std::size_t position, float* out,
+                     std::size_t count) const
 {
     std::fill(out, out + count, 0.0f);
     const std::size_t end = position + count;
@@ -1046,10 +1049,10 @@ void MusicScore::Mix(std::vector<ToneVoice>& voices, std::size_t position, float
         }
         for (std::size_t x = from; x < to; x += kScratch)
         {
-            const std::size_t count = std::min(kScratch, to - x);
-            voice.Run(waves, envelopes, count);
+            const std::size_t run = std::min(kScratch, to - x);
+            voice.Run(waves, envelopes, run);
             float* at = out + (x - position);
-            for (std::size_t j = 0; j < count; ++j)
+            for (std::size_t j = 0; j < run; ++j)
             {
                 at[j] += (waves[j] - n.offset) * envelopes[j] * n.amplitude;
             }

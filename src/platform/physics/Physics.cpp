@@ -95,11 +95,11 @@ struct ShapeRecord
     b2Body* ownBody = nullptr; // the static body of a collider without a physics body
     int movingIndex = -1;      // solid on a physics body: its place in State::moving
     std::uint32_t poses = 0;   // trigger and static: counts the moves of its frame
-    b2Transform xf;   // trigger: the collider object's world frame; on a body: frame relative to the body
+    b2Transform xf; // trigger: the collider object's world frame; on a body: frame relative to the body
     b2Vec2 treeAt{0.0f, 0.0f}; // trigger: where it was at that update
-    Vec2 scale;       // lossy scale the shape was built with
-    Vec2 halfExtents; // box
-    b2PolygonShape polygon; // in the collider object's frame (offset and scale applied)
+    Vec2 scale;                // lossy scale the shape was built with
+    Vec2 halfExtents;          // box
+    b2PolygonShape polygon;    // in the collider object's frame (offset and scale applied)
     b2CircleShape circleShape;
 
     const b2Shape* shape() const { return circle ? static_cast<const b2Shape*>(&circleShape) : &polygon; }
@@ -194,7 +194,7 @@ struct TriggerPair
 
 struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
 {
-    explicit State(PhysicsWorld& owner) : owner(owner), world(b2Vec2(0.0f, -9.81f))
+    explicit State(PhysicsWorld& world_) : owner(world_), world(b2Vec2(0.0f, -9.81f))
     {
         world.SetContactFilter(this);
         world.SetContactListener(this);
@@ -249,10 +249,10 @@ struct PhysicsWorld::State : b2ContactFilter, b2ContactListener
     b2DynamicTree triggers;
     std::vector<ShapeRecord> records;
     std::vector<std::int32_t> freeSlots;
-    std::vector<TriggerPair> current;  // overlapping now, sorted by key
-    std::vector<TriggerPair> previous; // overlapping at the last step
-    std::vector<TriggerPair> entered;  // started at the last step, waiting for delivery
-    std::vector<SweepEntry> sweep;     // sorted by lo along sweepAxis
+    std::vector<TriggerPair> current;   // overlapping now, sorted by key
+    std::vector<TriggerPair> previous;  // overlapping at the last step
+    std::vector<TriggerPair> entered;   // started at the last step, waiting for delivery
+    std::vector<SweepEntry> sweep;      // sorted by lo along sweepAxis
     std::vector<SweepEntry> spareSweep; // the sweep being put in order
     std::vector<SweepOrder> order;
     std::vector<SweepOrder> spareOrder;
@@ -1152,7 +1152,6 @@ void PhysicsWorld::SortSweep(int axis)
         }
         std::swap(s.sweep, s.spareSweep);
     }
-
 }
 
 // Groups the sweep by layer (a counting sort, so each group keeps sweep order), and notes the groups each
@@ -1202,7 +1201,6 @@ void PhysicsWorld::GroupSweep()
         s.groupMeets[g] = (static_cast<std::uint64_t>(m_layerMasks[g]) | (std::uint64_t{1} << 32)) & filled;
     }
     s.groupMeets[32] = filled;
-
 }
 
 // Finds the overlapping pairs into current; returns how many of them the last step found too.
@@ -1231,7 +1229,8 @@ std::size_t PhysicsWorld::WalkSweep()
         const std::vector<std::uint32_t>& members = a.trigger ? s.byLayer : s.triggersByLayer;
         const auto& starts = a.trigger ? s.layerStart : s.triggerStart;
         auto& cursors = a.trigger ? cursor : triggerCursor;
-        for (std::uint64_t m = s.groupMeets[static_cast<std::size_t>(SweepGroup(a.layer))]; m != 0; m &= m - 1)
+        for (std::uint64_t m = s.groupMeets[static_cast<std::size_t>(SweepGroup(a.layer))]; m != 0;
+             m &= m - 1)
         {
             const auto g = static_cast<std::size_t>(std::countr_zero(m));
             std::uint32_t k = cursors[g];

@@ -92,7 +92,8 @@ TEST(MonkeyInput, EventsAreWellFormedAndUseEveryDevice)
         for (const InputEvent& e : events)
         {
             const std::string line = FormatRecordedEvent(static_cast<std::uint64_t>(i), e);
-            seen.insert(line.substr(line.find(' ') + 1, line.find(' ', line.find(' ') + 1) - line.find(' ') - 1));
+            seen.insert(
+                line.substr(line.find(' ') + 1, line.find(' ', line.find(' ') + 1) - line.find(' ') - 1));
             switch (e.kind)
             {
             case InputEvent::Kind::KeyDown:
@@ -134,11 +135,15 @@ TEST(MonkeyInput, EventsAreWellFormedAndUseEveryDevice)
                 std::fill(pads.begin(), pads.end(), false);
                 fingers.clear();
                 break;
+            case InputEvent::Kind::Pressed:
+                ADD_FAILURE() << "random play records a key's raw press: " << line;
+                break;
             }
         }
     }
-    for (const char* way : {"Left", "Right", "Up", "Down", "X", "Z", "Return", "Escape", "AC Back", "a", "x",
-                            "start", "dpleft", "dpright", "pad-axis", "touch-down", "touch-move", "focus-lost"})
+    for (const char* way :
+         {"Left", "Right", "Up", "Down", "X", "Z", "Return", "Escape", "AC Back", "a", "x", "start", "dpleft",
+          "dpright", "pad-axis", "touch-down", "touch-move", "focus-lost"})
     {
         EXPECT_EQ(seen.count(way), 1u) << way;
     }
