@@ -1,3 +1,5 @@
+// The browser's host: JavaScript blocks inside EM_ASM are not C++, so clang-format keeps off this file.
+// clang-format off
 #include "platform/host/Host.h"
 
 #include <SDL.h>
@@ -61,15 +63,9 @@ int RunFrameLoop(const std::function<bool()>& frame, const std::function<int()>&
     return 0;
 }
 
-bool LoopIsPaced()
-{
-    return true;
-}
+bool LoopIsPaced() { return true; }
 
-bool PageScalesWindow()
-{
-    return true;
-}
+bool PageScalesWindow() { return true; }
 
 bool FitCanvasToPage(int& width, int& height)
 {
@@ -97,69 +93,54 @@ bool FitCanvasToPage(int& width, int& height)
     return true;
 }
 
-bool PageOwnsFullscreen()
-{
-    return true;
-}
+bool PageOwnsFullscreen() { return true; }
 
 bool PageIsFullscreen()
 {
-    return EM_ASM_INT({ return document.fullscreenElement || document.webkitFullscreenElement ? 1 : 0; }) !=
-           0;
+    return EM_ASM_INT({ return document.fullscreenElement || document.webkitFullscreenElement ? 1 : 0; }) != 0;
 }
 
 void RequestPageFullscreen(bool on)
 {
-    EM_ASM(
+    EM_ASM({
+        if (typeof EF_SetFullscreen === 'function')
         {
-            if (typeof EF_SetFullscreen == = 'function')
-            {
-                EF_SetFullscreen($0 != 0);
-            }
-        },
-        on ? 1 : 0);
+            EF_SetFullscreen($0 != 0);
+        }
+    }, on ? 1 : 0);
 }
 
 bool PageHidesGame()
 {
     // The same rule as the page's style sheet shows its card by (tools/web/shell.html).
     return EM_ASM_INT({
-               if (typeof matchMedia != = 'function')
-               {
-                   return 0;
-               }
-               Module['EF_portrait'] =
-                   Module['EF_portrait'] || matchMedia('(orientation: portrait) and (pointer: coarse)');
-               return Module['EF_portrait'].matches ? 1 : 0;
-           }) != 0;
+        if (typeof matchMedia !== 'function')
+        {
+            return 0;
+        }
+        Module['EF_portrait'] = Module['EF_portrait'] || matchMedia('(orientation: portrait) and (pointer: coarse)');
+        return Module['EF_portrait'].matches ? 1 : 0;
+    }) != 0;
 }
 
 bool ShareText(const std::string& text)
 {
-    return EM_ASM_INT(
-               {
-                   var text = UTF8ToString($0);
-                   if (navigator.share)
-                   {
-                       navigator
-                           .share({title : 'Eight Fronts', text : text, url : location.href.split('?')[0]})
-                           .catch(function(){});
-                       return 1;
-                   }
-                   if (navigator.clipboard && navigator.clipboard.writeText)
-                   {
-                       navigator.clipboard.writeText(text + ' ' + location.href.split('?')[0])
-                           .catch(function(){});
-                   }
-                   return 0;
-               },
-               text.c_str()) != 0;
+    return EM_ASM_INT({
+        var text = UTF8ToString($0);
+        if (navigator.share)
+        {
+            navigator.share({ title: 'Eight Fronts', text: text, url: location.href.split('?')[0] }).catch(function () {});
+            return 1;
+        }
+        if (navigator.clipboard && navigator.clipboard.writeText)
+        {
+            navigator.clipboard.writeText(text + ' ' + location.href.split('?')[0]).catch(function () {});
+        }
+        return 0;
+    }, text.c_str()) != 0;
 }
 
-bool CanQuit()
-{
-    return false;
-}
+bool CanQuit() { return false; }
 
 bool HasTouchScreen()
 {
@@ -168,8 +149,8 @@ bool HasTouchScreen()
         return true;
     }
     return EM_ASM_INT({
-               return typeof matchMedia == = 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0;
-           }) != 0;
+        return typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0;
+    }) != 0;
 }
 
 std::string ProgramFolder()
@@ -185,15 +166,9 @@ std::string ProgramFolder()
 }
 
 // Mounted on the browser's persistent store by the page before the game starts (tools/web/pre.js).
-std::string SettingsFolder()
-{
-    return "/persist";
-}
+std::string SettingsFolder() { return "/persist"; }
 
-bool HasThreads()
-{
-    return false;
-}
+bool HasThreads() { return false; }
 
 bool ExportFile(const std::string& name, const std::string& text, std::string& where, std::string& error)
 {
@@ -201,22 +176,16 @@ bool ExportFile(const std::string& name, const std::string& text, std::string& w
     // A download of the text, under its name, through a link the page clicks for the player.
     EM_ASM(
         {
-            var blob = new Blob([UTF8ToString($1)],
-                                {
-                                    type:
-                                        'text/plain'
-                                });
+            var blob = new Blob([UTF8ToString($1)], {type : 'text/plain'});
             var a = document.createElement('a');
             a.href = URL.createObjectURL(blob);
             a.download = UTF8ToString($0);
             document.body.appendChild(a);
             a.click();
-            setTimeout(
-                function() {
-                    URL.revokeObjectURL(a.href);
-                    a.remove();
-                },
-                1000);
+            setTimeout(function() {
+                URL.revokeObjectURL(a.href);
+                a.remove();
+            }, 1000);
         },
         name.c_str(), text.c_str());
     where = "your downloads";
@@ -228,7 +197,7 @@ void PersistSettings()
     // Copies the folder to the browser's store in one transaction: a reload during it keeps the last
     // whole copy. A save that comes while one is under way is copied right after it.
     EM_ASM({
-        if (typeof EF_PersistSettings == = 'function')
+        if (typeof EF_PersistSettings === 'function')
         {
             EF_PersistSettings();
         }
@@ -238,7 +207,7 @@ void PersistSettings()
 void StartAudio()
 {
     EM_ASM({
-        if (typeof EF_StartAudioOnGesture == = 'function')
+        if (typeof EF_StartAudioOnGesture === 'function')
         {
             EF_StartAudioOnGesture();
         }
@@ -251,8 +220,7 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint
     // SDL_image's stb decoder: it says what is wrong through IMG_GetError, never on the console.
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* read = rw != nullptr ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
-    SDL_Surface* surface =
-        read != nullptr ? SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_Surface* surface = read != nullptr ? SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (read != nullptr)
     {
         SDL_FreeSurface(read);
@@ -268,10 +236,8 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint
     SDL_LockSurface(surface);
     for (int y = 0; y < height; ++y)
     {
-        const auto* row =
-            static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
-        std::copy(row, row + static_cast<std::size_t>(width) * 4,
-                  rgba.begin() + static_cast<std::ptrdiff_t>(y) * width * 4);
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
+        std::copy(row, row + static_cast<std::size_t>(width) * 4, rgba.begin() + static_cast<std::ptrdiff_t>(y) * width * 4);
     }
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
