@@ -10,7 +10,8 @@ import { writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { inflateSync } from 'node:zlib';
+
+import { readPng } from '../../tools/web/png.mjs';
 
 const [pageDir, modulesDir, shotPath] = process.argv.slice(2);
 if (!pageDir || !modulesDir) {
@@ -52,47 +53,12 @@ function startServer() {
 const server = await startServer();
 const origin = `http://127.0.0.1:${server.port}`;
 
-// The colours of a PNG as Chromium writes it (8-bit RGB or RGBA, not interlaced).
+// The colours of a PNG as Chromium writes it.
 function countColours(png) {
-    let pos = 8;
-    let width = 0, height = 0, channels = 0;
-    const idat = [];
-    while (pos < png.length) {
-        const len = png.readUInt32BE(pos);
-        const type = png.toString('ascii', pos + 4, pos + 8);
-        const data = png.subarray(pos + 8, pos + 8 + len);
-        if (type === 'IHDR') {
-            width = data.readUInt32BE(0);
-            height = data.readUInt32BE(4);
-            channels = { 2: 3, 6: 4 }[data[9]];
-        } else if (type === 'IDAT') {
-            idat.push(data);
-        }
-        pos += 12 + len;
-    }
-    const raw = inflateSync(Buffer.concat(idat));
-    const stride = width * channels;
-    const prev = Buffer.alloc(stride), line = Buffer.alloc(stride);
+    const { pixels } = readPng(png);
     const colours = new Set();
-    for (let y = 0; y < height; y++) {
-        const filter = raw[y * (stride + 1)];
-        const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-        for (let i = 0; i < stride; i++) {
-            const a = i >= channels ? line[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
-            let p = 0;
-            if (filter === 1) p = a;
-            else if (filter === 2) p = b;
-            else if (filter === 3) p = (a + b) >> 1;
-            else if (filter === 4) {
-                const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
-                p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-            }
-            line[i] = (src[i] + p) & 255;
-        }
-        for (let x = 0; x < width; x++) {
-            colours.add((line[x * channels] << 16) | (line[x * channels + 1] << 8) | line[x * channels + 2]);
-        }
-        line.copy(prev);
+    for (let i = 0; i < pixels.length; i += 4) {
+        colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
     }
     return colours.size;
 }
