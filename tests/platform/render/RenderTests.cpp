@@ -367,6 +367,15 @@ TEST(SpriteSheets, ABrokenImageIsSaidOnceInOnePrintableLine)
     EXPECT_EQ(image.width(), 8);
     EXPECT_EQ(image.height(), 4);
     EXPECT_EQ(image.pixels().size(), 8u * 4u * 4u);
+
+    // A byte of the pixel data changed on the way: its chunk's CRC says so, though the decoder stops
+    // reading at the last row, before that CRC.
+    std::string flipped = png;
+    const std::size_t idat = flipped.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    flipped[idat + 6] = static_cast<char>(flipped[idat + 6] ^ 0x10);
+    EXPECT_FALSE(image.Decode(reinterpret_cast<const std::uint8_t*>(flipped.data()), flipped.size(), error));
+    EXPECT_EQ(error, "cannot decode the image (IDAT: CRC error)");
     fs::remove_all(dir);
 }
 
