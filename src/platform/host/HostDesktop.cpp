@@ -188,8 +188,9 @@ void ReadPngBytes(png_structp png, png_bytep out, std::size_t count)
 // simplified reader would. The zlib stream's own checksum (Adler-32, over every pixel, most of the time a
 // decode took) is not computed: every chunk's CRC, over the same data as it is stored, was checked before
 // (pf::PngImage). Nothing here may own memory between the setjmp and a longjmp to it.
-bool DecodeRgba8(const std::uint8_t* data, std::size_t size, std::uint8_t* pixels, std::size_t width,
-                 std::size_t height, std::string& error)
+// rowStep: the bytes from one row of pixels to the next (0: every row into the same one).
+bool DecodeRgba8(const std::uint8_t* data, std::size_t size, std::uint8_t* pixels, std::size_t rowStep,
+                 std::size_t width, std::size_t height, std::string& error)
 {
     PngRead read;
     read.message[0] = '\0';
@@ -222,7 +223,7 @@ bool DecodeRgba8(const std::uint8_t* data, std::size_t size, std::uint8_t* pixel
     }
     for (std::size_t y = 0; y < height; ++y)
     {
-        png_read_row(png, pixels + y * width * 4, nullptr);
+        png_read_row(png, pixels + y * rowStep, nullptr);
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -237,7 +238,7 @@ std::uint32_t HeaderNumber(const std::uint8_t* p)
 } // namespace
 
 bool DecodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba, int& width,
-               int& height, std::string& error)
+               int& height, std::string& error, bool keepPixels)
 {
     // The header chunk (checked by pf::PngImage) says which reader: the game's own 8-bit RGBA sheets are
     // read row by row, anything else by libpng's simplified reader.
@@ -245,8 +246,13 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint
     {
         const std::size_t w = HeaderNumber(data + 16);
         const std::size_t h = HeaderNumber(data + 20);
-        rgba.resize(w * h * 4);
-        if (!DecodeRgba8(data, size, rgba.data(), w, h, error))
+        rgba.resize(keepPixels ? w * h * 4 : w * 4);
+        const bool decoded = DecodeRgba8(data, size, rgba.data(), keepPixels ? w * 4 : 0, w, h, error);
+        if (!keepPixels)
+        {
+            std::vector<std::uint8_t>().swap(rgba);
+        }
+        if (!decoded)
         {
             return false;
         }
@@ -276,6 +282,10 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
     png_image_free(&image);
+    if (!keepPixels)
+    {
+        std::vector<std::uint8_t>().swap(rgba);
+    }
     return true;
 }
 

@@ -45,7 +45,7 @@ std::uint32_t ChunkCrc(const std::uint8_t* bytes, std::size_t size)
 
 } // namespace
 
-bool PngImage::Decode(const std::uint8_t* data, std::size_t size, std::string& error)
+bool PngImage::Decode(const std::uint8_t* data, std::size_t size, std::string& error, bool keepPixels)
 {
     m_width = 0;
     m_height = 0;
@@ -118,7 +118,7 @@ bool PngImage::Decode(const std::uint8_t* data, std::size_t size, std::string& e
         at += 12 + std::size_t(length);
     }
     std::string problem;
-    if (!host::DecodePng(picture.data(), picture.size(), m_pixels, m_width, m_height, problem))
+    if (!host::DecodePng(picture.data(), picture.size(), m_pixels, m_width, m_height, problem, keepPixels))
     {
         m_pixels.clear();
         m_width = 0;
@@ -129,7 +129,7 @@ bool PngImage::Decode(const std::uint8_t* data, std::size_t size, std::string& e
     return true;
 }
 
-bool PngImage::Load(const std::string& path, std::string& error)
+bool PngImage::Load(const std::string& path, std::string& error, bool keepPixels)
 {
     std::string bytes;
     std::string problem;
@@ -139,7 +139,7 @@ bool PngImage::Load(const std::string& path, std::string& error)
         error = Excerpt(path, 2 * kQuoteLength) + ": " + problem;
         return false;
     }
-    if (!Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), problem))
+    if (!Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), problem, keepPixels))
     {
         error = Excerpt(path, 2 * kQuoteLength) + ": " + problem;
         return false;
