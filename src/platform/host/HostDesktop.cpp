@@ -144,6 +144,10 @@ void StartAudio()
 {
 }
 
+void StopAudio()
+{
+}
+
 bool DecodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba, int& width,
                int& height, std::string& error)
 {
