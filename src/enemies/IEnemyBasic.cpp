@@ -5,6 +5,7 @@
 #include "game/DifficultyTable.h"
 #include "game/IGameController.h"
 #include "game/MainView.h"
+#include "game/RunClocks.h"
 #include "game/ScreenShake.h"
 #include "game/StageTable.h"
 #include "game/WeaponTable.h"
@@ -32,6 +33,22 @@ namespace
 constexpr float kRadToDeg = 57.29578f;
 
 } // namespace
+
+void IEnemyBasic::OnCreate()
+{
+    if (float* clock = RunClock())
+    {
+        RunClocks::Keep(*clock);
+    }
+}
+
+void IEnemyBasic::OnDestroy()
+{
+    if (float* clock = RunClock())
+    {
+        RunClocks::Forget(*clock);
+    }
+}
 
 void IEnemyBasic::OnEnable()
 {

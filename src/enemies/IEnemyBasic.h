@@ -42,7 +42,12 @@ public:
     static constexpr int kPointsPerLife = 3000;
     static constexpr int kMaxMang = 6;
 
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnEnable() override;
+    // The clock it keeps across its activations (toward its next shot), if any: put back to its value as
+    // built when a run is begun anew (RunClocks).
+    virtual float* RunClock() { return nullptr; }
     // True when the enemy's own run passes over x on its ground, so that a soldier brought back there
     // would be run over the moment his blink ends: a respawn keeps clear of it. None does by default.
     virtual bool SweepsGround(float x) const
