@@ -15,9 +15,10 @@ namespace
 using Sound = SoundManagerController;
 using Gc = IGameController;
 
-// The side stages look for ground ahead and high; the climb at the centre, landing close above it.
-constexpr RespawnProbe kSideRespawn = {2.0f, 4.0f, 6.0f};
-constexpr RespawnProbe kClimbRespawn = {0.0f, 5.0f, 0.5f};
+// The side stages look for ground ahead and high, with land for 1.2 s of running (4.5 units a second)
+// before the soldier; the climb at the centre, landing close above it on whatever ledge is there.
+constexpr RespawnProbe kSideRespawn = {2.0f, 4.0f, 6.0f, 5.4f};
+constexpr RespawnProbe kClimbRespawn = {0.0f, 5.0f, 0.5f, 0.0f};
 
 // The base stages' rooms after the first one, and the boss room that ends them.
 const pf::Template* const Gc::*const kStage2Cores[] = {&Gc::Nencua2, &Gc::Nencua3, &Gc::Nencua4,

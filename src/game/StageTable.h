@@ -24,11 +24,14 @@ enum class StageKind
 
 // Where a respawned soldier is looked for: a box cast upward from just below the view's bottom,
 // probeLeft units left of the view's centre and probeWidth wide; he appears rise above what it hits.
+// roomAhead: the land he needs before him the way he faces, so that holding on after the respawn does
+// not take him straight back into the pit he fell in (0: any footing will do).
 struct RespawnProbe
 {
     float probeLeft = 0.0f;
     float probeWidth = 0.0f;
     float rise = 0.0f;
+    float roomAhead = 0.0f;
 };
 
 // The rooms of a base stage: the cores that follow room 1 in order, the boss room that follows the
