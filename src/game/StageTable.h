@@ -62,6 +62,9 @@ struct StageInfo
     // While something holds the view (CameraPause) the way on is through it: random play turns to it
     // (the stage-5 tank stops left of the view's centre).
     bool holdIsBehind = false;
+    // How its pits look, a look of PitLook's (0 jungle, 1 snow, 2 energy, 3 fortress, 4 hive); -1: the
+    // stage has none drawn over its kill zones.
+    int pitLook = -1;
 };
 
 // The row of a stage, or nullptr outside 1 to 8.

@@ -1,5 +1,5 @@
-// The pits of the shipped side stages: a soldier who falls into one and keeps holding the way he went
-// after his respawn walks on land for a second and more, not back into it.
+// The pits of the shipped side stages: each drawn as a drop, and a soldier who falls into one and keeps
+// holding the way he went after his respawn walks on land for a second and more, not back into it.
 #include "ShippedGame.h"
 
 #include "game/StageTable.h"
@@ -8,11 +8,13 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/SpriteRenderer.h"
 #include "player/IPlayerController.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -121,7 +123,65 @@ struct PitStage : test::ShippedGame
 
 } // namespace
 
-TEST(PitRespawn, HoldingOnAfterTheRespawnDoesNotWalkBackIntoThePit)
+// Every kill zone of a side stage is dressed in the stage's look: a shaft column over each unit of it and
+// a lip on the land beyond either end, from the floor's top down, over the ground's tiles; the climb's
+// bottom zone and the rooms are left as their maps draw them.
+TEST(Pits, EveryKillZoneOfASideStageIsDrawnAsADrop)
+{
+    test::ShippedGame g;
+    g.world.Run(1);
+    int dressed = 0;
+    for (const pf::GameObject* o : g.world.scene().objects())
+    {
+        if (!o->CompareTag(game::tags::BoxDie))
+        {
+            continue;
+        }
+        const pf::GameObject* root = o;
+        while (root->parent() != nullptr)
+        {
+            root = root->parent();
+        }
+        int level = 0;
+        for (std::size_t i = 0; i < g.gc->State.size(); ++i)
+        {
+            level = g.gc->State[i] == root ? static_cast<int>(i) + 1 : level;
+        }
+        const game::StageInfo* stage = game::FindStage(level);
+        ASSERT_NE(stage, nullptr) << o->name();
+        const std::string where = "stage " + std::to_string(level) + " " + o->name();
+        if (stage->kind != game::StageKind::Side)
+        {
+            EXPECT_TRUE(o->children().empty()) << where;
+            continue;
+        }
+        ASSERT_GE(stage->pitLook, 0) << where << ": a side stage's pits need a look";
+        const auto* box = o->GetComponent<pf::BoxCollider>();
+        const float left = o->transform().position().x + box->offset().x - box->size().x * 0.5f;
+        const int columns = static_cast<int>(std::lround(box->size().x));
+        ASSERT_EQ(static_cast<int>(o->children().size()), columns + 2) << where;
+        for (int c = 0; c < columns + 2; ++c)
+        {
+            const pf::GameObject* piece = o->children()[static_cast<std::size_t>(c)];
+            const auto* r = piece->GetComponent<pf::SpriteRenderer>();
+            ASSERT_NE(r, nullptr) << where;
+            ASSERT_NE(r->sprite, nullptr) << where << " piece " << c;
+            EXPECT_GT(r->sortingOrder, -90) << where << ": over the ground's tiles";
+            pf::Vec2 min, max;
+            r->GetBounds(min, max);
+            const float x = c < columns ? left + static_cast<float>(c)
+                                        : (c == columns ? left - 1.0f : left + static_cast<float>(columns));
+            EXPECT_NEAR(min.x, x, 1e-3f) << where << " piece " << c;
+            EXPECT_NEAR(max.x - min.x, 1.0f, 1e-3f) << where << " piece " << c;
+            EXPECT_NEAR(max.y, -3.0f, 1e-3f) << where << ": from the floor's top";
+            EXPECT_NEAR(min.y, -5.0f, 1e-3f) << where << ": to the bottom of the view";
+        }
+        ++dressed;
+    }
+    EXPECT_GE(dressed, 12); // the pits of stages 1, 5, 6, 7 and 8
+}
+
+TEST(Pits, HoldingOnAfterTheRespawnDoesNotWalkBackIntoThePit)
 {
     struct Way
     {
