@@ -197,7 +197,7 @@ TEST(Pits, HoldingOnAfterTheRespawnDoesNotWalkBackIntoThePit)
         {"ran in, pressed on after landing", 0.8f, true, false},
     };
     int stages = 0;
-    for (int level = 1; level <= 8; ++level)
+    for (int level = 1; level <= game::StageCount(); ++level)
     {
         const game::StageInfo* info = game::FindStage(level);
         if (info->kind != game::StageKind::Side)
