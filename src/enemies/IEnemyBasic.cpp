@@ -37,6 +37,7 @@ void IEnemyBasic::OnEnable()
 {
     m_falling = false;
     m_fell = false;
+    m_shots = 0;
     HpEnemy = MaxHpEnemy;
     ForgetDeath();
     EnemyAni = gameObject()->GetComponent<pf::Animator>();
@@ -295,8 +296,9 @@ void IEnemyBasic::FireBullet(pf::Vec2 position, float angle, BulletField source,
     bullet->transform().SetPosition(position);
 }
 
-void IEnemyBasic::SoundShot() const
+void IEnemyBasic::SoundShot()
 {
+    ++m_shots;
     SoundManagerController::PlayOwn(ShotClip, &SoundManagerController::EnemyBan);
 }
 

@@ -65,6 +65,8 @@ public:
     void Flash();
     // Whether the boss's fall (its chain of blasts) has begun.
     bool falling() const { return m_falling; }
+    // How many shots it has sounded in this life (its looks follow them).
+    int shots() const { return m_shots; }
 
     // Whether the base rule's death ran in this life, and at which frame. A death leaves the scene at
     // once; the referee reports one that stays.
@@ -91,8 +93,8 @@ protected:
     // One of the game controller's item templates, named by its field.
     using ItemField = const pf::Template* IGameController::*;
 
-    // Sounds one of its shots: its ShotClip, or the plain enemy shot.
-    void SoundShot() const;
+    // Sounds one of its shots (its ShotClip, or the plain enemy shot) and counts it.
+    void SoundShot();
 
     // The player's position; false when there is no player.
     static bool PlayerPosition(pf::Vec2& out);
@@ -152,6 +154,7 @@ private:
     pf::Routine FallChain(pf::Vec2 half, pf::Vec2 centre);
     bool m_falling = false;
     bool m_fell = false; // the fall is over: another does not begin before the next activation
+    int m_shots = 0;
 
     bool m_killed = false;
     std::uint64_t m_killedFrame = 0;
