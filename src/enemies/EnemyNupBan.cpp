@@ -1,5 +1,6 @@
 #include "enemies/EnemyNupBan.h"
 
+#include "game/Cadence.h"
 #include "game/IGameController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -20,10 +21,8 @@ void EnemyNupBan::OnTick()
     {
         return;
     }
-    CountTimeAttack += time().deltaTime;
-    if (CountTimeAttack >= kShotPeriod)
+    if (CadenceDue(CountTimeAttack, time().deltaTime, kShotPeriod))
     {
-        CountTimeAttack = 0.0f;
         StartRoutine(Attack());
     }
 }

@@ -1,6 +1,7 @@
 #include "enemies/IEnemy1Attack.h"
 
 #include "audio/SoundManagerController.h"
+#include "game/Cadence.h"
 #include "game/IGameController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -20,10 +21,8 @@ void IEnemy1Attack::OnTick()
     {
         return;
     }
-    CountTimeAttack += time().deltaTime;
-    if (CountTimeAttack >= kBurstPeriod)
+    if (CadenceDue(CountTimeAttack, time().deltaTime, kBurstPeriod))
     {
-        CountTimeAttack = 0.0f;
         StartRoutine(Attack());
     }
 }

@@ -277,13 +277,13 @@ pf::GameObject* IEnemyBasic::SpawnThrown(const pf::Template* source, pf::Vec2 po
     return o;
 }
 
-void IEnemyBasic::FireBullet(pf::Vec2 position, float angle, BulletField source)
+void IEnemyBasic::FireBullet(pf::Vec2 position, float angle, BulletField source, ShotSpeed speed)
 {
     const IGameController* gc = IGameController::Instance;
     const pf::Template* bulletTemplate = gc == nullptr       ? nullptr
                                          : source != nullptr ? gc->*source
                                                              : gc->Bullet;
-    if (bulletTemplate == nullptr || !DifficultyLetsShotGo())
+    if (bulletTemplate == nullptr || (speed == ShotSpeed::Own && !DifficultyLetsShotGo()))
     {
         return;
     }
@@ -295,11 +295,16 @@ void IEnemyBasic::FireBullet(pf::Vec2 position, float angle, BulletField source)
     SoundShot();
     if (auto* move = bullet->GetComponent<BulletMove>())
     {
-        move->InitBullet(position, angle);
-        const float speed = CurrentDifficultyInfo().enemyBulletSpeed;
-        if (speed != 1.0f)
+        if (speed == ShotSpeed::Room)
         {
-            move->ScaleSpeed(speed);
+            move->InitBulletMap2(position, angle);
+            return;
+        }
+        move->InitBullet(position, angle);
+        const float scale = CurrentDifficultyInfo().enemyBulletSpeed;
+        if (scale != 1.0f)
+        {
+            move->ScaleSpeed(scale);
         }
         return;
     }

@@ -126,10 +126,19 @@ protected:
     }
     // The same, and throws the spawned object by its physics body.
     pf::GameObject* SpawnThrown(const pf::Template* source, pf::Vec2 position, pf::Vec2 velocity);
+    // How fast a shot flies: at its template's Speed, slowed or quickened and thinned out by the
+    // difficulty (the stage enemies' shots), or at the base rooms' fixed speed, every shot whatever the
+    // difficulty (the rooms' own soldiers and the stage-4 wall eyes).
+    enum class ShotSpeed
+    {
+        Own,
+        Room,
+    };
     // Spawns an enemy bullet of the catalogue (the plain one unless named) and starts it from position
     // at angle degrees.
     using BulletField = const pf::Template* IGameController::*;
-    void FireBullet(pf::Vec2 position, float angle, BulletField source = nullptr);
+    void FireBullet(pf::Vec2 position, float angle, BulletField source = nullptr,
+                    ShotSpeed speed = ShotSpeed::Own);
 
     pf::Vec2 Position() const;
     // A stage's boss names itself when it comes in: its health bar shows while it is on screen.

@@ -1,5 +1,6 @@
 #include "enemies/IEnemyGun.h"
 
+#include "game/Cadence.h"
 #include "platform/core/Time.h"
 
 #include <cmath>
@@ -39,10 +40,8 @@ void IEnemyGun::OnTick()
     {
         return;
     }
-    CountTimeAttack += time().deltaTime;
-    if (CountTimeAttack >= FirePeriod())
+    if (CadenceDue(CountTimeAttack, time().deltaTime, FirePeriod()))
     {
-        CountTimeAttack = 0.0f;
         Fire();
     }
 }

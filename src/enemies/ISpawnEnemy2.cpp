@@ -1,5 +1,6 @@
 #include "enemies/ISpawnEnemy2.h"
 
+#include "game/Cadence.h"
 #include "game/MainView.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
@@ -48,10 +49,8 @@ void ISpawnEnemy2::OnTick()
         gameObject()->SetActive(false);
         return;
     }
-    CountTime += time().deltaTime;
-    if (CountTime >= RepeatTime)
+    if (CadenceDue(CountTime, time().deltaTime, RepeatTime))
     {
-        CountTime = 0.0f;
         CreateEnemy();
     }
 }

@@ -1,5 +1,6 @@
 #include "enemies/ISpawnEnemyMap2.h"
 
+#include "game/Cadence.h"
 #include "game/IGameController.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
@@ -22,12 +23,10 @@ void ISpawnEnemyMap2::OnTick()
     {
         return;
     }
-    _countTime += time().deltaTime;
-    if (_countTime < kWavePeriod)
+    if (!CadenceDue(_countTime, time().deltaTime, kWavePeriod))
     {
         return;
     }
-    _countTime = 0.0f;
     if (random().Range(0, 100) > 30)
     {
         StartRoutine("CreateEnemy2", CreateEnemy2());

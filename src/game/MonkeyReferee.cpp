@@ -329,6 +329,10 @@ bool MonkeyReferee::Check(pf::World& world, std::uint64_t frame, std::string& wh
 // Falls and piles: the soldier falling for good, pooled kinds that keep more than their pools, the dead
 // that stay; and how far random play got.
 
+MonkeyReferee::MonkeyReferee() : m_bossReachedAt(static_cast<std::size_t>(StageCount()) + 1)
+{
+}
+
 std::uint64_t MonkeyReferee::BossReachedAt(int level) const
 {
     return level >= 1 && level < static_cast<int>(m_bossReachedAt.size()) ? m_bossReachedAt[level] : 0;

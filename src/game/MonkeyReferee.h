@@ -24,6 +24,8 @@ namespace game
 class MonkeyReferee
 {
 public:
+    MonkeyReferee();
+
     // Counts are looked at once a minute of game time; one that reached a new high at each of
     // kGrowingSamples looks in a row keeps growing.
     static constexpr std::uint64_t kSampleFrames = 60 * 60;
@@ -65,7 +67,7 @@ public:
     // The pools, the dead and the lowest ground are looked at once a second.
     static constexpr std::uint64_t kPileSampleFrames = 60;
 
-    // The first frame random play reached the boss of a stage (1 to 8), or 0 when it did not.
+    // The first frame random play reached the boss of a stage (1 to StageCount()), or 0 when it did not.
     std::uint64_t BossReachedAt(int level) const;
 
 private:
@@ -117,7 +119,7 @@ private:
     float m_lowestGround = 0.0f; // the top of the lowest ground seen since that stage began
     std::uint64_t m_nextPileSample = 0;
     std::vector<std::pair<const pf::Template*, std::uint64_t>> m_overPool; // kinds over their size, since
-    std::array<std::uint64_t, 9> m_bossReachedAt{};
+    std::vector<std::uint64_t> m_bossReachedAt; // by level, 1 to StageCount() (0 unused)
 };
 
 } // namespace game

@@ -1,20 +1,11 @@
 #pragma once
 
 #include "audio/SoundManagerController.h"
+#include "game/StageFwd.h"
 #include "platform/core/Math.h"
-
-namespace pf
-{
-class GameObject;
-class Registry;
-class Template;
-template <class C> class ClassBuilder;
-} // namespace pf
 
 namespace game
 {
-
-class IGameController;
 
 // How a stage is played: scrolling sideways, climbing upward, or a series of rooms seen from behind.
 enum class StageKind

@@ -1,5 +1,6 @@
 #include "game/GameContent.h"
 #include "game/IGameController.h"
+#include "game/StageTable.h"
 #include "platform/content/Template.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -56,12 +57,14 @@ TEST(ContentScene, ShippedContentLoadsAndBuildsTheWholeCatalogue)
     ASSERT_NE(gc->CameraObj, nullptr);
     EXPECT_EQ(world.mainCamera(), gc->CameraObj->GetComponent<pf::Camera>());
     EXPECT_FLOAT_EQ(gc->CameraObj->transform().localZ(), -10.0f);
-    ASSERT_EQ(gc->State.size(), 9u);
-    ASSERT_EQ(gc->DataState.size(), 8u);
+    // One scenery root per stage, then the closing screen's; one root of enemies per stage.
+    const std::size_t stages = static_cast<std::size_t>(game::StageCount());
+    ASSERT_EQ(gc->State.size(), stages + 1);
+    ASSERT_EQ(gc->DataState.size(), stages);
     for (std::size_t i = 0; i < gc->State.size(); ++i)
     {
         ASSERT_NE(gc->State[i], nullptr) << i;
-        EXPECT_EQ(gc->State[i]->name(), "State" + std::to_string(i + 1));
+        EXPECT_EQ(gc->State[i]->name(), i < stages ? "State" + std::to_string(i + 1) : "Closing");
         EXPECT_FALSE(gc->State[i]->activeInHierarchy()) << "stages wait for the game to start them";
     }
     for (pf::GameObject* o :

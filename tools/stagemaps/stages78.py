@@ -312,7 +312,7 @@ def closing():
         for y in (7, 8, 9):
             m.put("Far", x, y, 11)
     m.write("assets/stages/closing.tmj", [
-        ("State9", [m.tilelayer("Sky", {"sortingOrder": -120}), m.tilelayer("Far", {"sortingOrder": -110})],
+        ("Closing", [m.tilelayer("Sky", {"sortingOrder": -120}), m.tilelayer("Far", {"sortingOrder": -110})],
          {"behaviours": "ClosingScreen", "ClosingScreen.PanelClosing": "$Canvas/PanelClosing",
           "ClosingScreen.TxtScoreEnd": "$Canvas/PanelClosing/TxtScoreEnd",
           "ClosingScreen.TxtHiScoreEnd": "$Canvas/PanelClosing/TxtHiScoreEnd"}),

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 namespace pf
 {
@@ -258,42 +259,11 @@ bool EarlierBehaviour(const Behaviour* a, const Behaviour* b)
 }
 } // namespace
 
-// Both passes walk the active list in creation order. Hooks may activate and deactivate behaviours on the
-// way: the walk then goes on from the first behaviour created after the one it last visited, so what it
-// visits is what a walk over every behaviour checking each one's state would visit.
-void Scene::TickBehaviours()
+template <class Visit> void Scene::WalkActive(std::uint64_t createdBefore, Visit visit)
 {
-    // First-frame hooks: objects activated during this pass start in the same pass.
     std::size_t i = 0;
     std::uint64_t seen = m_activeChanges;
     std::uint64_t lastOrder = 0;
-    for (;;)
-    {
-        if (seen != m_activeChanges)
-        {
-            seen = m_activeChanges;
-            i = static_cast<std::size_t>(std::upper_bound(m_active.begin(), m_active.end(), lastOrder,
-                                                          [](std::uint64_t order, const Behaviour* b)
-                                                          { return order < b->order(); }) -
-                                         m_active.begin());
-        }
-        if (i >= m_active.size())
-        {
-            break;
-        }
-        Behaviour* b = m_active[i++];
-        lastOrder = b->m_order;
-        if (!b->m_started && b->isActiveAndEnabled())
-        {
-            b->m_started = true;
-            b->OnStart();
-        }
-    }
-    // Frame ticks, in creation order. Behaviours created during the pass start next frame.
-    const std::uint64_t createdBefore = m_nextOrder;
-    i = 0;
-    seen = m_activeChanges;
-    lastOrder = 0;
     for (;;)
     {
         if (seen != m_activeChanges)
@@ -310,11 +280,34 @@ void Scene::TickBehaviours()
         }
         Behaviour* b = m_active[i++];
         lastOrder = b->m_order;
-        if (b->m_started && b->isActiveAndEnabled())
-        {
-            b->OnTick();
-        }
+        visit(*b);
     }
+}
+
+// Both passes walk the active list in creation order. Hooks may activate and deactivate behaviours on the
+// way: the walk then goes on from the first behaviour created after the one it last visited, so what it
+// visits is what a walk over every behaviour checking each one's state would visit.
+void Scene::TickBehaviours()
+{
+    // First-frame hooks: objects activated during this pass start in the same pass.
+    WalkActive(std::numeric_limits<std::uint64_t>::max(),
+               [](Behaviour& b)
+               {
+                   if (!b.m_started && b.isActiveAndEnabled())
+                   {
+                       b.m_started = true;
+                       b.OnStart();
+                   }
+               });
+    // Frame ticks, in creation order. Behaviours created during the pass start next frame.
+    WalkActive(m_nextOrder,
+               [](Behaviour& b)
+               {
+                   if (b.m_started && b.isActiveAndEnabled())
+                   {
+                       b.OnTick();
+                   }
+               });
 }
 
 void Scene::ActivateBehaviour(Behaviour* behaviour)

@@ -133,6 +133,9 @@ private:
     // frame walks. m_activeChanges counts insertions and removals, so a walk notices them.
     std::vector<Behaviour*> m_active;
     std::uint64_t m_activeChanges = 0;
+    // Calls visit on each behaviour of m_active created before createdBefore, in creation order, going
+    // on after the hooks change the list (see TickBehaviours).
+    template <class Visit> void WalkActive(std::uint64_t createdBefore, Visit visit);
     std::vector<GameObject*> m_destroyQueue;
     std::vector<GameObject*> m_spares; // set-aside roots, destroyed with the scene
     std::size_t m_spareObjects = 0;    // objects under them

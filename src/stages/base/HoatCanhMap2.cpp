@@ -1,6 +1,7 @@
 #include "stages/base/HoatCanhMap2.h"
 
 #include "game/IGameController.h"
+#include "game/Show.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
@@ -70,6 +71,27 @@ void HoatCanhMap2::OnTick()
                     gc->CheckWin();
                 }
             });
+}
+
+void HoatCanhMap2::Begin(pf::GameObject& boss)
+{
+    IGameController* gc = IGameController::Instance;
+    if (gc == nullptr)
+    {
+        return;
+    }
+    pf::Vec2 at = boss.transform().position();
+    if (gc->Player != nullptr)
+    {
+        at = gc->Player->transform().position();
+    }
+    Show(gc->JoyStickControl, false);
+    Show(gc->Player, false);
+    if (gc->HoatCanhMap2 != nullptr)
+    {
+        gc->pool().Spawn(gc->HoatCanhMap2, at, 0.0f);
+    }
+    gc->pool().Recycle(&boss);
 }
 
 void HoatCanhMap2::Register(pf::Registry& registry)

@@ -21,6 +21,10 @@ public:
     void OnEnable() override;
     void OnTick() override;
 
+    // A base stage's boss has fallen: the soldier and the stick go, the outro comes in where he stood,
+    // and the boss goes back to its pool.
+    static void Begin(pf::GameObject& boss);
+
     static void Register(pf::Registry& registry);
 
     static constexpr float kWalkEndX = -3.57f;

@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "player/IPlayerController.h"
 #include "stages/base/BuletBoss2.h"
+#include "stages/base/HoatCanhMap2.h"
 
 namespace game
 {
@@ -76,26 +77,12 @@ void BossMap2Control::OnTriggerEnter(pf::Collider& other)
 
 void BossMap2Control::Fallen()
 {
-    IGameController* gc = IGameController::Instance;
-    if (gc == nullptr)
+    if (IGameController::Instance == nullptr)
     {
         return;
     }
     Explode(Position() + pf::Vec2{0.0f, -0.5f});
-    pf::Vec2 at = Position();
-    if (gc->Player != nullptr)
-    {
-        at = gc->Player->transform().position();
-    }
-    for (pf::GameObject* o : {gc->JoyStickControl, gc->Player})
-    {
-        if (o != nullptr)
-        {
-            o->SetActive(false);
-        }
-    }
-    SpawnAt(gc->HoatCanhMap2, at);
-    pool().Recycle(gameObject());
+    HoatCanhMap2::Begin(*gameObject());
 }
 
 void BossMap2Control::Register(pf::Registry& registry)

@@ -1,17 +1,13 @@
 #include "stages/stage2/enemyM2XanhRun.h"
 
-#include "audio/SoundManagerController.h"
-#include "game/IGameController.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/SpriteRenderer.h"
-#include "stages/stage2/RoomItemDrop.h"
 
 namespace game
 {
@@ -43,26 +39,6 @@ void enemyM2XanhRun::OnTick()
         pool().Recycle(gameObject());
     }
     transform().SetPosition(Position() + Direct * (time().deltaTime * speed));
-}
-
-void enemyM2XanhRun::OnTriggerEnter(pf::Collider& other)
-{
-    DropRoomItem(*gameObject(), ID, HpEnemy, other, pool(), world().tweens());
-    if (!IsPlayerBullet(*other.gameObject()))
-    {
-        return;
-    }
-    if (HpEnemy > 0)
-    {
-        IEnemyBasic::OnTriggerEnter(other);
-        return;
-    }
-    if (const IGameController* gc = IGameController::Instance)
-    {
-        SpawnAt(gc->EnemyDieEffect, Position());
-    }
-    SoundManagerController::Play(&SoundManagerController::EnemyDie);
-    pool().Recycle(gameObject());
 }
 
 void enemyM2XanhRun::Register(pf::Registry& registry)

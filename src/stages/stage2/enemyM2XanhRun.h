@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enemies/IEnemyBasic.h"
+#include "stages/stage2/XanhSoldier.h"
 
 namespace pf
 {
@@ -12,15 +12,15 @@ namespace game
 {
 
 // A stage-2 runner: he dashes straight across the far floor of a room and out the other side.
-class enemyM2XanhRun : public IEnemyBasic
+class enemyM2XanhRun : public XanhSoldier
 {
 public:
     float speed = 1.5f; // units per second
-    int ID = 0;         // 1: leaves the room's weapon when killed
+
+    enemyM2XanhRun() : XanhSoldier(false) {}
 
     void OnEnable() override;
     void OnTick() override;
-    void OnTriggerEnter(pf::Collider& other) override;
 
     pf::Vec2 direction() const { return Direct; }
 

@@ -1,19 +1,14 @@
 #include "stages/stage2/enemyM2xanh.h"
 
-#include "audio/SoundManagerController.h"
-#include "game/IGameController.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/SpriteRenderer.h"
-#include "player/BulletMove.h"
 #include "player/IPlayerController.h"
-#include "stages/stage2/RoomItemDrop.h"
 
 #include <cmath>
 
@@ -80,41 +75,11 @@ void enemyM2xanh::Attack()
         return;
     }
     pf::Vec2 target;
-    const IGameController* gc = IGameController::Instance;
-    if (gc == nullptr || gc->Bullet == nullptr || !PlayerPosition(target))
+    if (!PlayerPosition(target))
     {
         return;
     }
-    const float angle = AimAngle(target);
-    if (pf::GameObject* bullet = pool().Spawn(gc->Bullet))
-    {
-        SoundShot();
-        if (auto* move = bullet->GetComponent<BulletMove>())
-        {
-            move->InitBulletMap2(Position() + pf::Vec2{0.0f, 0.5f}, angle);
-        }
-    }
-}
-
-void enemyM2xanh::OnTriggerEnter(pf::Collider& other)
-{
-    DropRoomItem(*gameObject(), ID, HpEnemy, other, pool(), world().tweens());
-    if (!IsPlayerBullet(*other.gameObject()))
-    {
-        return;
-    }
-    if (HpEnemy > 0)
-    {
-        IEnemyBasic::OnTriggerEnter(other);
-        return;
-    }
-    if (const IGameController* gc = IGameController::Instance)
-    {
-        SpawnAt(gc->EnemyDieEffect, Position());
-    }
-    SoundManagerController::Play(&SoundManagerController::EnemyDie);
-    AwardKill();
-    pool().Recycle(gameObject());
+    FireBullet(Position() + pf::Vec2{0.0f, 0.5f}, AimAngle(target), nullptr, ShotSpeed::Room);
 }
 
 void enemyM2xanh::Register(pf::Registry& registry)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "enemies/IEnemyBasic.h"
 #include "platform/physics/Physics.h"
+#include "stages/stage2/XanhSoldier.h"
 
 namespace pf
 {
@@ -15,16 +15,16 @@ namespace game
 
 // A stage-2 rifleman on the far floor of a room: he hops across toward and past the middle once a
 // second, crouches when he lands and, standing, may fire at the player once a second.
-class enemyM2xanh : public IEnemyBasic
+class enemyM2xanh : public XanhSoldier
 {
 public:
     pf::Transform* Boxdung = nullptr; // the foot point the ground ray starts from
-    int ID = 0;                       // 1: leaves the room's weapon when killed
+
+    enemyM2xanh() : XanhSoldier(true) {}
 
     void OnEnable() override;
     void OnDisable() override;
     void OnTick() override;
-    void OnTriggerEnter(pf::Collider& other) override;
 
     void Jump();
     void Attack();

@@ -1,5 +1,6 @@
 #include "stages/stage3/EnemyWater.h"
 
+#include "game/Cadence.h"
 #include "game/IGameController.h"
 #include "game/StageTable.h"
 #include "platform/anim/Tween.h"
@@ -82,10 +83,8 @@ void EnemyWater::OnTick()
     {
         return;
     }
-    CountTimeAttack += time().deltaTime;
-    if (CountTimeAttack >= kPeriod)
+    if (CadenceDue(CountTimeAttack, time().deltaTime, kPeriod))
     {
-        CountTimeAttack = 0.0f;
         StartRoutine(Attack());
     }
 }

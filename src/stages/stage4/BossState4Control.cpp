@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "stages/base/BuletBoss2.h"
+#include "stages/base/HoatCanhMap2.h"
 
 namespace game
 {
@@ -115,25 +116,7 @@ void BossState4Control::OnTriggerEnter(pf::Collider& other)
 
 void BossState4Control::Fallen()
 {
-    IGameController* gc = IGameController::Instance;
-    if (gc == nullptr)
-    {
-        return;
-    }
-    pf::Vec2 at = Position();
-    if (gc->Player != nullptr)
-    {
-        at = gc->Player->transform().position();
-    }
-    for (pf::GameObject* o : {gc->JoyStickControl, gc->Player})
-    {
-        if (o != nullptr)
-        {
-            o->SetActive(false);
-        }
-    }
-    SpawnAt(gc->HoatCanhMap2, at);
-    pool().Recycle(gameObject());
+    HoatCanhMap2::Begin(*gameObject());
 }
 
 void BossState4Control::Register(pf::Registry& registry)

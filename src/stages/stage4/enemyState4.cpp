@@ -1,12 +1,8 @@
 #include "stages/stage4/enemyState4.h"
 
-#include "game/IGameController.h"
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/ObjectPool.h"
 #include "platform/core/World.h"
-#include "player/BulletMove.h"
 
 namespace game
 {
@@ -82,21 +78,12 @@ pf::Routine enemyState4::CreateBullet()
 
 void enemyState4::Fire()
 {
-    const IGameController* gc = IGameController::Instance;
     pf::Vec2 target;
-    if (gc == nullptr || gc->Bullet == nullptr || !PlayerPosition(target))
+    if (!PlayerPosition(target))
     {
         return;
     }
-    pf::GameObject* bullet = pool().Spawn(gc->Bullet);
-    if (bullet != nullptr)
-    {
-        SoundShot();
-    }
-    if (auto* move = bullet != nullptr ? bullet->GetComponent<BulletMove>() : nullptr)
-    {
-        move->InitBulletMap2(Position(), AimAngle(target) + kLean);
-    }
+    FireBullet(Position(), AimAngle(target) + kLean, nullptr, ShotSpeed::Room);
 }
 
 void enemyState4::Register(pf::Registry& registry)

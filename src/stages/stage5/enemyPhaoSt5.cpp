@@ -1,6 +1,7 @@
 #include "stages/stage5/enemyPhaoSt5.h"
 
 #include "audio/SoundManagerController.h"
+#include "game/Cadence.h"
 #include "game/IGameController.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
@@ -20,10 +21,8 @@ void enemyPhaoSt5::OnTick()
     {
         return;
     }
-    CountTimeAttack += time().deltaTime;
-    if (CountTimeAttack >= kInterval)
+    if (CadenceDue(CountTimeAttack, time().deltaTime, kInterval))
     {
-        CountTimeAttack = 0.0f;
         StartRoutine(BanDan());
     }
 }

@@ -1,17 +1,9 @@
 #pragma once
 
-namespace pf
-{
-class GameObject;
-class Registry;
-class Template;
-template <class C> class ClassBuilder;
-} // namespace pf
+#include "game/StageFwd.h"
 
 namespace game
 {
-
-class IGameController;
 
 // The game controller's catalogue entries that only stage 6 uses (its fields, named in the scene).
 struct Stage6Catalogue

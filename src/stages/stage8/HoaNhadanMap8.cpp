@@ -1,5 +1,6 @@
 #include "stages/stage8/HoaNhadanMap8.h"
 
+#include "game/Cadence.h"
 #include "game/IGameController.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
@@ -37,10 +38,8 @@ void HoaNhadanMap8::OnTick()
     {
         return; // out of range the clock stands still
     }
-    CountTimeAttack += time().deltaTime;
-    if (TimeAttack <= CountTimeAttack)
+    if (CadenceDue(CountTimeAttack, time().deltaTime, TimeAttack))
     {
-        CountTimeAttack = 0.0f;
         if (EnemyAni != nullptr)
         {
             EnemyAni->Play("Attack");

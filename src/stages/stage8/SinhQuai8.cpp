@@ -1,5 +1,6 @@
 #include "stages/stage8/SinhQuai8.h"
 
+#include "game/Cadence.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Time.h"
@@ -26,10 +27,8 @@ void SinhQuai8::OnTick()
     {
         return; // out of range the clock stands still
     }
-    CountTimeAttack += time().deltaTime;
-    if (CountTimeAttack >= kPeriod)
+    if (CadenceDue(CountTimeAttack, time().deltaTime, kPeriod))
     {
-        CountTimeAttack = 0.0f;
         if (EnemyAni != nullptr)
         {
             EnemyAni->Play("Attack");
