@@ -116,7 +116,8 @@ const FightRow kFights[] = {
     {8, 3.0f, false, 15.0f, 30.0f},
 };
 
-// Seconds of steady fire (held, auto fire on, each weapon at its own rate) until the boss's fall begins.
+// Seconds of steady fire until the boss's fall begins: the fire button tapped ten times a second, as fast
+// as a quick thumb keeps it up (faster than holding it under auto fire), or held for weapon M.
 float TimeToKill(const FightRow& row, int weapon)
 {
     Arena a(row.level);
@@ -126,9 +127,6 @@ float TimeToKill(const FightRow& row, int weapon)
     }
     a.WalkTo(row.dx);
     a.player()->_bulletIndex = weapon;
-    const bool autoFire = game::IPlayerController::AutoFire;
-    game::IPlayerController::AutoFire = true;
-    a.Key(pf::Key::Z, true);
     if (row.up)
     {
         a.Key(pf::Key::Up, true);
@@ -137,9 +135,9 @@ float TimeToKill(const FightRow& row, int weapon)
     int frames = 0;
     for (; frames < 60 * 180 && !a.boss->falling() && a.boss->gameObject()->activeInHierarchy(); ++frames)
     {
+        a.Key(pf::Key::Z, weapon == game::kWeaponM || frames % 6 < 3);
         a.Follow(row.dx);
     }
-    game::IPlayerController::AutoFire = autoFire;
     return static_cast<float>(frames) / 60.0f;
 }
 

@@ -26,7 +26,7 @@ public:
         Attk = 2,
     };
 
-    static constexpr float kWakeDistance = 14.0f;
+    static constexpr float kWakeDistance = 18.0f; // a view's width: it wakes once it is in sight
     static constexpr int kBurst = 3;         // aimed shots halfway along a run
     static constexpr float kBurstGap = 0.2f; // seconds between them
     static constexpr pf::Vec2 kMuzzle = {0.0f, 1.6f};
