@@ -13,13 +13,13 @@ namespace game
 {
 
 // The hive's core at the end of stage 8, the last boss: while the soldier is in its hall it blinks and
-// spits a fan of three spores at him every 3 s (its nests send the crawlers), and when it falls it tears
+// spits a fan of three spores at him every 4 s (its nests send the crawlers), and when it falls it tears
 // its heart out with a cluster of four explosions.
 class BossState8Controller : public IEnemyBasic
 {
 public:
     static constexpr float kRange = 20.0f;   // spits while the soldier is this near (in x)
-    static constexpr float kPeriod = 3.0f;   // seconds between two fans, the cue's included
+    static constexpr float kPeriod = 4.0f;   // seconds between two fans, the cue's included
     static constexpr float kFanStep = 14.0f; // degrees between the spores of a fan
 
     pf::GameObject* TimObj = nullptr; // the heart, removed with the core
