@@ -1,8 +1,10 @@
 #include "stages/stage6/BossState6Controll.h"
 
 #include "audio/SoundManagerController.h"
+#include "game/BossBar.h"
 #include "game/IGameController.h"
 #include "game/ScreenShake.h"
+#include "game/StageTable.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
@@ -57,7 +59,8 @@ void BossState6Controll::OnTick()
     if (Sts == Status::Idle)
     {
         pf::Vec2 player;
-        if (PlayerPosition(player) && std::fabs(Position().x - player.x) <= kWakeDistance)
+        const bool near = PlayerPosition(player) && std::fabs(Position().x - player.x) <= kWakeDistance;
+        if (near || BossReached() || BossBar::Shown(world()) == this)
         {
             StartRoutine(kBossRun, BossRun());
         }

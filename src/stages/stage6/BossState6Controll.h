@@ -13,9 +13,9 @@ class Template;
 namespace game
 {
 
-// Stage 6's boss: a walker of the energy zone that wakes when the player comes in sight, runs across its
-// arena 5 seconds each way, halfway stops to fire a burst of three aimed shots, turns at each end and
-// throws two energy balls in its new facing, each attack after a blink; its death flattens the gate.
+// Stage 6's boss: a walker of the energy zone that wakes when it comes into view, runs
+// across its arena 5 seconds each way, halfway stops to fire a burst of three aimed shots, turns at each end
+// and throws two energy balls in its new facing, each attack after a blink; its death flattens the gate.
 class BossState6Controll : public IEnemyBasic
 {
 public:
@@ -26,9 +26,9 @@ public:
         Attk = 2,
     };
 
-    static constexpr float kWakeDistance = 18.0f; // a view's width: it wakes once it is in sight
-    static constexpr int kBurst = 3;         // aimed shots halfway along a run
-    static constexpr float kBurstGap = 0.2f; // seconds between them
+    static constexpr float kWakeDistance = 7.0f; // or once it is in view, or he in its arena
+    static constexpr int kBurst = 3;             // aimed shots halfway along a run
+    static constexpr float kBurstGap = 0.2f;     // seconds between them
     static constexpr pf::Vec2 kMuzzle = {0.0f, 1.6f};
     static constexpr float kRunTime = 5.0f;
     static constexpr float kThrowGap = 0.3f;

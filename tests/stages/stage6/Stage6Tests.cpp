@@ -113,7 +113,7 @@ TEST(Stage6, TheStartButtonBeginsItWithItsTitleMusicAndRoots)
     EXPECT_TRUE(sound->BackgroundSound->loop());
 }
 
-TEST(Stage6Boss, WakesInSightRunsFiveSecondsWithABurstHalfwayTurnsAndThrowsTwiceAhead)
+TEST(Stage6Boss, WakesAtSevenUnitsRunsFiveSecondsWithABurstHalfwayTurnsAndThrowsTwiceAhead)
 {
     Stage6 g;
     BossState6Controll* boss = g.Boss();
@@ -124,12 +124,12 @@ TEST(Stage6Boss, WakesInSightRunsFiveSecondsWithABurstHalfwayTurnsAndThrowsTwice
     EXPECT_NEAR(boss->transform().position().y, kFloor, 1e-3f); // its feet on the arena floor
     const float x0 = boss->transform().position().x;
 
-    g.PutPlayer(x0 - 18.5f);
+    g.PutPlayer(x0 - 20.0f); // the view far short of it
     g.Seconds(1.0f);
     EXPECT_EQ(boss->status(), BossState6Controll::Status::Idle);
     EXPECT_FLOAT_EQ(boss->transform().position().x, x0);
 
-    g.PutPlayer(x0 - 17.99f);
+    g.PutPlayer(x0 - 6.99f);
     g.Frames(1);
     ASSERT_EQ(boss->status(), BossState6Controll::Status::Run);
     EXPECT_GT(boss->facingScale().x, 0.0f); // facing left: it runs toward the player
@@ -157,7 +157,8 @@ TEST(Stage6Boss, WakesInSightRunsFiveSecondsWithABurstHalfwayTurnsAndThrowsTwice
         std::vector<pf::GameObject*> bullets = g.Spawned(g.gc->Bullet);
         for (pf::GameObject* shot : bullets)
         {
-            const bool fromBoss = std::fabs(shot->transform().position().x - boss->transform().position().x) < 1.0f;
+            const bool fromBoss =
+                std::fabs(shot->transform().position().x - boss->transform().position().x) < 1.0f;
             if (fromBoss && std::find(shotsBefore.begin(), shotsBefore.end(), shot) == shotsBefore.end())
             {
                 shots.push_back(f);
