@@ -51,7 +51,7 @@ class Map:
     def place(self, group, name, template, x, y, **props):
         o = self.obj(group, name=name, template="templates/%s.tj" % template, x=round(x * U, 1), y=round(y * U, 1))
         if props:
-            o["properties"] = [prop(k, v) for k, v in props.items()]
+            o["properties"] = [prop(k, v) for k, v in sorted(props.items())]
         return o
 
     def tilelayer(self, name, props):
