@@ -22,6 +22,8 @@ namespace game
 namespace
 {
 
+constexpr float kHeight = 1.4f; // from his feet to the top of his head
+
 std::uint32_t GroundMask()
 {
     const IPlayerController* player = IPlayerController::Instance;
@@ -43,6 +45,36 @@ void IEnemy2::OnEnable()
     if (auto* body = gameObject()->GetComponent<pf::Rigidbody>())
     {
         body->SetVelocity({0.0f, 0.0f});
+    }
+    _inPit = false;
+    SetBodySolid(true);
+}
+
+void IEnemy2::SetBodySolid(bool solid)
+{
+    pf::Transform& root = transform();
+    for (int i = 0; i < root.childCount(); ++i)
+    {
+        pf::GameObject* child = root.GetChild(i)->gameObject();
+        const pf::Collider* c = child->GetComponent<pf::Collider>();
+        if (c != nullptr && !c->isTrigger())
+        {
+            child->SetActive(solid);
+        }
+    }
+}
+
+void IEnemy2::DropIntoPit()
+{
+    if (_inPit)
+    {
+        return;
+    }
+    _inPit = true;
+    SetBodySolid(false);
+    if (EnemyAni != nullptr)
+    {
+        EnemyAni->Play("Jump");
     }
 }
 
@@ -87,12 +119,22 @@ void IEnemy2::OnTick()
     pf::PhysicsWorld& physics = world().physics();
     const std::uint32_t ground = GroundMask();
     pf::Transform& feet = Feet();
+    if (_inPit)
+    {
+        // Falling down the pit: back to the pool once he is wholly below the view.
+        pf::ViewRect view;
+        if (!FindMainView(world(), view) || Position().y + kHeight < view.bottom())
+        {
+            pool().Recycle(gameObject());
+        }
+        return;
+    }
     _hit = physics.BoxCast(feet.position(), {0.4f, 0.1f}, 3.0f, {0.0f, 0.0f}, 0.5f, ground);
     if (_hit && _hit.collider->gameObject()->CompareTag(tags::BoxDie))
     {
-        // Standing on a pit's kill zone: his trigger box rides above it and never touches it, and the
-        // pit's walls would turn him back and forth there for good.
-        pool().Recycle(gameObject());
+        // Coming down on a pit's kill zone: his trigger box rides above it and never touches it, and
+        // the pit's walls would turn him back and forth there for good.
+        DropIntoPit();
         return;
     }
     if (_hit)
@@ -143,9 +185,14 @@ void IEnemy2::OnTriggerEnter(pf::Collider& other)
 {
     pf::GameObject* o = other.gameObject();
     const IGameController* gc = IGameController::Instance;
-    if (o->CompareTag(tags::Water) || o->CompareTag(tags::BoxDie))
+    if (o->CompareTag(tags::BoxDie))
     {
-        if (o->CompareTag(tags::Water) && gc != nullptr)
+        DropIntoPit();
+        return;
+    }
+    if (o->CompareTag(tags::Water))
+    {
+        if (gc != nullptr)
         {
             SpawnAt(gc->EnemyDieWater, Position());
         }

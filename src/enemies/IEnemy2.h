@@ -12,7 +12,8 @@ namespace game
 {
 
 // The running foot soldier: runs along the ground, jumps or turns at ledges and water, turns at walls,
-// dies from one player bullet and goes back to the pool when it leaves the view or falls into water.
+// dies from one player bullet and goes back to the pool when it leaves the view or falls into water; one
+// that lands in a pit drops on through its floor and out of the view.
 class IEnemy2 : public IEnemyBasic
 {
 public:
@@ -31,6 +32,7 @@ public:
     void SetTemperament(int value) { rd = value; }
     pf::Vec2 direction() const { return Direct; }
     bool facingRight() const;
+    bool inPit() const { return _inPit; }
 
     static void Register(pf::Registry& registry);
 
@@ -38,10 +40,14 @@ private:
     pf::Transform& Feet() const;
     void Face(bool right);
     void Jump();
+    // Down the pit: the solid body off, so he falls through the kill zone he would stand on.
+    void DropIntoPit();
+    void SetBodySolid(bool solid);
 
     pf::RaycastHit _hit;
     int rd = 0;
     pf::Vec2 Direct = {-1.0f, 0.0f};
+    bool _inPit = false;
 };
 
 } // namespace game

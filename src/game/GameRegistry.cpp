@@ -28,6 +28,7 @@
 #include "game/OptionsPanel.h"
 #include "game/Parallax.h"
 #include "game/PauseKeys.h"
+#include "game/PitLook.h"
 #include "game/QuitPrompt.h"
 #include "game/ReCycleObj.h"
 #include "game/RemoveEffect.h"
@@ -85,6 +86,7 @@ void RegisterGameBehaviours(pf::Registry& r)
     BaseStageCard::Register(r);
     BossBar::Register(r);
     ScreenShake::Register(r);
+    PitLook::Register(r);
     WeaponBadge::Register(r);
     r.Class<LoadMapControll>("LoadMapControll");
     r.Class<ReCycleObj>("ReCycleObj");

@@ -23,9 +23,10 @@ namespace
 using Sound = SoundManagerController;
 using Gc = IGameController;
 
-// The side stages look for ground ahead and high; the climb at the centre, landing close above it.
-constexpr RespawnProbe kSideRespawn = {2.0f, 4.0f, 6.0f};
-constexpr RespawnProbe kClimbRespawn = {0.0f, 5.0f, 0.5f};
+// The side stages look for ground ahead and high, with land for 1.2 s of running (4.5 units a second)
+// before the soldier; the climb at the centre, landing close above it on whatever ledge is there.
+constexpr RespawnProbe kSideRespawn = {2.0f, 4.0f, 6.0f, 5.4f};
+constexpr RespawnProbe kClimbRespawn = {0.0f, 5.0f, 0.5f, 0.0f};
 
 // The base stages' rooms after the first one, and the boss room that ends them.
 const pf::Template* const Gc::*const kStage2Cores[] = {&Gc::Nencua2, &Gc::Nencua3, &Gc::Nencua4,
@@ -45,7 +46,8 @@ const StageInfo kStages[] = {
      .music = &Sound::SoundState5,
      .respawn = kSideRespawn,
      .bossMarker = tags::InBoss1,
-     .registerStage = RegisterStage1},
+     .registerStage = RegisterStage1,
+     .pitLook = 0},
     {.level = 2,
      .title = "STAGE 2 BASE 1",
      .kind = StageKind::Rooms,
@@ -81,7 +83,8 @@ const StageInfo kStages[] = {
      .boss = &Gc::BossState5,
      .bossSpawn = {138.58f, 2.19f},
      .holdIsBehind = true,
-     .registerStage = RegisterStage5},
+     .registerStage = RegisterStage5,
+     .pitLook = 1},
     {.level = 6,
      .title = "STAGE 6 ENERGY ZONE",
      .kind = StageKind::Side,
@@ -90,7 +93,8 @@ const StageInfo kStages[] = {
      .respawn = kSideRespawn,
      .bossMarker = tags::InBoss6,
      .registerStage = RegisterStage6,
-     .reset = ResetStage6},
+     .reset = ResetStage6,
+     .pitLook = 2},
     {.level = 7,
      .title = "STAGE 7 FORTRESS",
      .kind = StageKind::Side,
@@ -98,7 +102,8 @@ const StageInfo kStages[] = {
      .music = &Sound::SoundState7,
      .respawn = kSideRespawn,
      .bossMarker = tags::InBoss7,
-     .registerStage = RegisterStage7},
+     .registerStage = RegisterStage7,
+     .pitLook = 3},
     {.level = 8,
      .title = "STAGE 8 HIVE",
      .kind = StageKind::Side,
@@ -106,7 +111,8 @@ const StageInfo kStages[] = {
      .music = &Sound::SoundState8,
      .respawn = kSideRespawn,
      .bossMarker = tags::InBoss8,
-     .registerStage = RegisterStage8},
+     .registerStage = RegisterStage8,
+     .pitLook = 4},
 };
 
 } // namespace

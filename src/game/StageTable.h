@@ -26,11 +26,14 @@ enum class StageKind
 
 // Where a respawned soldier is looked for: a box cast upward from just below the view's bottom,
 // probeLeft units left of the view's centre and probeWidth wide; he appears rise above what it hits.
+// roomAhead: the land he needs before him the way he faces, so that holding on after the respawn does
+// not take him straight back into the pit he fell in (0: any footing will do).
 struct RespawnProbe
 {
     float probeLeft = 0.0f;
     float probeWidth = 0.0f;
     float rise = 0.0f;
+    float roomAhead = 0.0f;
 };
 
 // The rooms of a base stage: the cores that follow room 1 in order, the boss room that follows the
@@ -69,6 +72,9 @@ struct StageInfo
     bool holdIsBehind = false;
     StageRegister registerStage = nullptr;
     StageReset reset = nullptr; // nullptr: nothing of the stage's own to put back
+    // How its pits look, a look of PitLook's (0 jungle, 1 snow, 2 energy, 3 fortress, 4 hive); -1: the
+    // stage has none drawn over its kill zones.
+    int pitLook = -1;
 };
 
 // How many stages there are: the rows of the table. The closing screen comes after the last.

@@ -108,6 +108,9 @@ public:
     void Revive();
     void ShowMang();
     void PlayerReSet();
+    // A run begun anew (from the home screen, the stage select or RETRY): the shooting rhythm as a new
+    // game has it (no burst counted, no burst pause, no trigger held), whatever the last game left.
+    void ForgetLastRun();
     // The blink after a respawn, a stage start or the "b" item: invulnerable for ticks tenths of a second
     // (3.5 s as the game is made; the difficulty sets the respawn's), tinted red every other tick.
     pf::Routine DoimauGameObj(int ticks = 35);
@@ -126,9 +129,13 @@ private:
     pf::Routine BoolAttack();
     pf::Routine Banlientiep();
     // Where a respawn comes down on land inside the view: at, if land lies under it, else the nearest
-    // point over land, searched toward the view's left edge and then toward its right.
-    pf::Vec2 SolidRespawnPoint(pf::Vec2 at, const pf::ViewRect& view) const;
+    // point over land, searched toward the view's left edge and then toward its right. Land with room
+    // units of it ahead the way he faces comes first, then land clear of enemy runs.
+    pf::Vec2 SolidRespawnPoint(pf::Vec2 at, const pf::ViewRect& view, float room) const;
     bool SolidGroundBelow(pf::Vec2 from, float depth, float& top) const;
+    // Land (or a pool to wade) goes on under his feet for room units from x the way he faces, seen from
+    // just above the ground top down to the bottom of the view: no pit and no gap on the way.
+    bool RoomAhead(float x, float top, float bottom, float room) const;
     // No enemy in play runs over x (a boss's lane).
     bool ClearOfEnemyRuns(float x) const;
     int _blinkTicket = 0; // counts the blinks started; the latest one's number

@@ -34,6 +34,7 @@ constexpr float kBossEntryDelay = 2.0f;
 constexpr float kDeathThrow = 8.0f;       // upward speed of the dying body
 constexpr float kRespawnFooting = 0.4f;   // a respawn point needs land this far to either side
 constexpr float kRespawnScanStep = 0.25f; // how finely the view is searched for it
+constexpr float kRoomProbeRise = 0.5f;    // the land ahead is looked for from this far over the ground
 constexpr float kKnockBackSpeed = 5.0f;   // where a runner's touch only throws the soldier back
 constexpr float kKnockBackRise = 6.0f;
 constexpr int kKnockBackBlinkTicks = 15;
@@ -280,7 +281,7 @@ void IPlayerController::Revive()
         {
             at = {hit.point.x, hit.point.y + k};
         }
-        transform().SetPosition(SolidRespawnPoint(at, view));
+        transform().SetPosition(SolidRespawnPoint(at, view, probe.roomAhead));
     }
     checkdie = false;
     ani = 0;
@@ -321,33 +322,63 @@ bool IPlayerController::ClearOfEnemyRuns(float x) const
     return true;
 }
 
-pf::Vec2 IPlayerController::SolidRespawnPoint(pf::Vec2 at, const pf::ViewRect& view) const
+bool IPlayerController::RoomAhead(float x, float top, float bottom, float room) const
+{
+    const float way = _isFacingRight ? 1.0f : -1.0f;
+    const float from = top + kRoomProbeRise;
+    for (float d = kRespawnScanStep; d <= room; d += kRespawnScanStep)
+    {
+        const pf::RaycastHit hit =
+            world().physics().Raycast({x + way * d, from}, {0.0f, -1.0f}, from - bottom, GroundMask);
+        // A pool is waded through; a pit's kill zone, a moving stone or nothing at all is a drop.
+        if (!TagIs(hit.collider, tags::Land) && !TagIs(hit.collider, tags::LandBottom) &&
+            !TagIs(hit.collider, tags::Water))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+pf::Vec2 IPlayerController::SolidRespawnPoint(pf::Vec2 at, const pf::ViewRect& view, float room) const
 {
     const float bottom = view.bottom();
     const float top = view.top();
     float ground = 0.0f;
     const bool landAt = SolidGroundBelow(at, at.y - bottom, ground);
-    if (landAt && ClearOfEnemyRuns(at.x))
+    const float groundAt = ground;
+    // What a point must offer, best first: room ahead and clear of every enemy's run, room ahead, clear,
+    // then any land at all.
+    struct Need
     {
-        return at;
-    }
-    // The nearest ground under the view clear of any enemy's run (else the nearest ground): toward its left
-    // edge first, then toward its right.
+        bool room;
+        bool clear;
+    };
+    const bool wantsRoom = room > 0.0f;
     const float height = std::min(at.y, top - 1.0f);
     const float left = view.left() + 0.5f + kRespawnFooting; // inside the walking limits
     const float right = view.right() - 0.5f - kRespawnFooting;
-    for (bool clear : {true, false})
+    for (const Need need : {Need{true, true}, Need{true, false}, Need{false, true}, Need{false, false}})
     {
-        if (!clear && landAt)
+        if (need.room && !wantsRoom)
+        {
+            continue;
+        }
+        const auto fits = [&](float x, float groundTop) {
+            return (!need.room || RoomAhead(x, groundTop, bottom, room)) &&
+                   (!need.clear || ClearOfEnemyRuns(x));
+        };
+        if (landAt && fits(at.x, groundAt))
         {
             return at;
         }
+        // The nearest such ground under the view: toward its left edge first, then toward its right.
         for (int side = 0; side < 2; ++side)
         {
             const float step = side == 0 ? -kRespawnScanStep : kRespawnScanStep;
             for (float x = at.x + step; side == 0 ? x >= left : x <= right; x += step)
             {
-                if (SolidGroundBelow({x, height}, height - bottom, ground) && (!clear || ClearOfEnemyRuns(x)))
+                if (SolidGroundBelow({x, height}, height - bottom, ground) && fits(x, ground))
                 {
                     return {x, std::max(height, ground + 1.0f)};
                 }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 using test::EnemyFixture;
 
 namespace
@@ -125,9 +128,10 @@ TEST(Soldier, TurnsAtWallsBothWays)
     EXPECT_LT(f.At(e).x, 2.0f);
 }
 
-// A pit's kill zone is solid ground to the soldier's body, and his trigger box rides above it: landed on
-// it, he goes back to the pool (as touching it would), where the pit's walls would keep him for good.
-TEST(Soldier, StandingOnAKillZoneSendsHimBackToThePool)
+// A pit's kill zone is solid ground to the soldier's body, and his trigger box rides above it: come down
+// on it, his body lets go and he falls on out of the view (the camera's, 5 below its centre), then goes
+// back to the pool. The pit's walls would otherwise keep him there, standing in it, for good.
+TEST(Soldier, InAPitHeFallsOutOfTheViewAndGoesBackToThePool)
 {
     for (const char* floor : {"boxdie", "LandBottom"})
     {
@@ -136,8 +140,30 @@ TEST(Soldier, StandingOnAKillZoneSendsHimBackToThePool)
         f.Ground("LandBottom", -6.0f, -1.5f, 1.0f, false, 3.0f); // the pit's walls
         f.Ground("LandBottom", 1.5f, 6.0f, 1.0f, false, 3.0f);
         auto* e = f.Spawn({0.0f, -0.5f}, 40);
-        f.Seconds(3.0f);
-        EXPECT_EQ(f.Alive(e), std::string(floor) != "boxdie") << "on " << floor;
+        float lowest = 0.0f;
+        for (int i = 0; i < 180 && f.Alive(e); ++i)
+        {
+            lowest = std::min(lowest, f.At(e).y);
+            f.Frames(1);
+        }
+        const bool pit = std::string(floor) == "boxdie";
+        EXPECT_EQ(f.Alive(e), !pit) << "on " << floor;
+        if (pit)
+        {
+            EXPECT_LT(lowest, -5.0f - 1.2f) << "seen falling until his head is below the view";
+            EXPECT_EQ(f.world.pool().IdleCount(f.soldier), 1) << "back in the pool";
+            auto* again = f.Spawn({0.0f, 3.0f}, 40); // and out of it whole, his body solid again
+            ASSERT_EQ(again, e);
+            f.Ground("Land", -1.5f, 1.5f, 2.0f);
+            f.Seconds(0.5f);
+            EXPECT_TRUE(f.Alive(e));
+            EXPECT_FALSE(e->inPit());
+            EXPECT_NEAR(f.At(e).y, 2.0f, 0.05f) << "stands on ground again";
+        }
+        else
+        {
+            EXPECT_NEAR(f.At(e).y, -1.0f, 0.05f);
+        }
     }
 }
 
@@ -186,21 +212,24 @@ TEST(Soldier, OneBulletKillsWithoutScoreAndOnlyTheLBulletFliesOn)
     }
 }
 
-TEST(Soldier, WaterSplashesKillZonesRemoveOtherTagsDoNothing)
+TEST(Soldier, WaterSplashesKillZonesDropOtherTagsDoNothing)
 {
     struct Case
     {
         const char* tag;
         bool gone;
         bool splash;
+        bool inPit; // falling on down, out of the view
     };
-    for (const Case& c : {Case{"Water", true, true}, Case{"boxdie", true, false}, Case{"Land", false, false},
-                          Case{"danB", false, false}, Case{"Player", false, false}})
+    for (const Case& c : {Case{"Water", true, true, false}, Case{"boxdie", false, false, true},
+                          Case{"Land", false, false, false}, Case{"danB", false, false, false},
+                          Case{"Player", false, false, false}})
     {
         SoldierFixture f;
         auto* e = f.Spawn({1.0f, 0.0f}, 10);
         e->OnTriggerEnter(*f.Shot(c.tag));
         EXPECT_EQ(!f.Alive(e), c.gone) << c.tag;
+        EXPECT_EQ(e->inPit(), c.inPit) << c.tag;
         EXPECT_EQ(f.Count(f.gc->EnemyDieWater), c.splash ? 1 : 0) << c.tag;
         EXPECT_EQ(f.Count(f.gc->EffectEnemy1Die), 0) << c.tag;
     }

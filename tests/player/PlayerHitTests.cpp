@@ -386,17 +386,20 @@ TEST(PlayerHits, ARespawnComesDownOnLandInsideTheView)
     {
         const char* what;
         const char* gap;  // what lies between the banks: "boxdie" (a pit) or "Water" (a pool)
-        float cameraX;    // the Part's point is 2 left of it
+        float cameraX;    // the probe's point is 2 left of it
         bool leftBank;    // false: only the right bank is in the view
+        bool right;       // the way he faces
         float minX, maxX; // where he comes down
     };
-    // Ground 2 thick (top -3) left of x 10 and right of x 20; the gap between.
+    // Ground 2 thick (top -3) left of x 10 and right of x 20; the gap between. Facing the gap, he comes
+    // down with 5.4 units of land before him (the view's left edge is 8.9 left of its centre).
     const Case cases[] = {
-        {"over the pit", "boxdie", 15.0f, true, 8.0f, 9.6f},
-        {"over the pool", "Water", 15.0f, true, 8.0f, 9.6f},
-        {"at the pit's lip", "boxdie", 12.1f, true, 8.0f, 9.6f},
-        {"left bank out of view", "boxdie", 20.5f, false, 20.4f, 22.0f},
-        {"on land", "boxdie", 30.0f, true, 28.0f, 28.0f},
+        {"over the pit", "boxdie", 15.0f, true, true, 20.4f, 22.0f}, // the near bank is too short
+        {"over the pool", "Water", 15.0f, true, true, 8.0f, 9.6f},   // he wades on through a pool
+        {"over the pit, facing back", "boxdie", 15.0f, true, false, 8.0f, 9.6f},
+        {"at the pit's lip", "boxdie", 12.1f, true, true, 4.0f, 4.6f},
+        {"left bank out of view", "boxdie", 20.5f, false, true, 20.4f, 22.0f},
+        {"on land", "boxdie", 30.0f, true, true, 28.0f, 28.0f},
     };
     for (const Case& c : cases)
     {
@@ -418,6 +421,7 @@ TEST(PlayerHits, ARespawnComesDownOnLandInsideTheView)
         pit->AddComponent<pf::BoxCollider>(pf::Vec2{10.0f, 1.0f}, pf::Vec2{}, true);
         f.PlacePlayer({c.cameraX, 3.0f});
         f.Frames(1);
+        f.player->_isFacingRight = c.right;
         f.player->Xulymang();
         f.Seconds(3.05f);
         ASSERT_FALSE(f.player->checkdie) << c.what;

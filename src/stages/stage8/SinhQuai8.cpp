@@ -52,6 +52,7 @@ void SinhQuai8::OnTriggerEnter(pf::Collider& other)
 
 void SinhQuai8::CreatQuai()
 {
+    SoundShot();
     pf::GameObject* crawler = SpawnAt(Enemyboss8, Position());
     EnemyBoss8* e = crawler != nullptr ? crawler->GetComponent<EnemyBoss8>() : nullptr;
     if (e != nullptr)

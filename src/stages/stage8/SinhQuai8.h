@@ -39,6 +39,7 @@ public:
 
 private:
     float CountTimeAttack = 0.0f; // kept between activations
+    float* RunClock() override { return &CountTimeAttack; }
     AttackCue _cue;
 };
 
