@@ -129,6 +129,15 @@ void IEnemyBasic::Flash()
     }
 }
 
+pf::SpriteRenderer* IEnemyBasic::CuePart() const
+{
+    if (FlashSprite != nullptr)
+    {
+        return FlashSprite;
+    }
+    return gameObject()->GetComponentInChildren<pf::SpriteRenderer>(true);
+}
+
 void IEnemyBasic::MarkBoss()
 {
     BossBar::Track(*this);

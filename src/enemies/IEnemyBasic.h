@@ -68,6 +68,8 @@ public:
 
     // The white flash of a hit: FlashSprite, else the object's sprite, else its children's.
     void Flash();
+    // The picture an attack's cue blinks: FlashSprite, else the object's or its first child's sprite.
+    pf::SpriteRenderer* CuePart() const;
     // Whether the boss's fall (its chain of blasts) has begun.
     bool falling() const { return m_falling; }
     // How many shots it has sounded in this life (its looks follow them).

@@ -30,6 +30,7 @@ void ItemBay::OnDisable()
 
 void ItemBay::InvokeMove()
 {
+    const bool check = m_leg != 0.0f;
     if (IsVerticalStage())
     {
         post = check ? pf::Vec2{1.0f, 1.0f} : pf::Vec2{-1.0f, 1.0f};
@@ -38,7 +39,7 @@ void ItemBay::InvokeMove()
     {
         post = check ? pf::Vec2{1.0f, -1.0f} : pf::Vec2{1.0f, 1.0f};
     }
-    check = !check;
+    m_leg = check ? 0.0f : 1.0f;
 }
 
 void ItemBay::OnTick()

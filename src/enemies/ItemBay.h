@@ -32,7 +32,9 @@ public:
     static void Register(pf::Registry& registry);
 
 private:
-    bool check = false;
+    // The zigzag's leg, 0 or 1: kept from one capsule of a stage to the next, as built at a run's start.
+    float m_leg = 0.0f;
+    float* RunClock() override { return &m_leg; }
     pf::Vec2 v2 = {2.0f, 6.0f};
     pf::Vec2 post;
 };

@@ -51,7 +51,7 @@ class Map:
     def place(self, group, name, template, x, y, **props):
         o = self.obj(group, name=name, template="templates/%s.tj" % template, x=round(x * U, 1), y=round(y * U, 1))
         if props:
-            o["properties"] = [prop(k, v) for k, v in props.items()]
+            o["properties"] = [prop(k, v) for k, v in sorted(props.items())]
         return o
 
     def tilelayer(self, name, props):
@@ -265,6 +265,7 @@ def stage8():
             m.put("Dressing", x, y, RIB)
 
     E = "Enemies"
+    m.place(E, "soldiers", "SpawnEnemy2", 3.7, 3.7, **{"ISpawnEnemy2.CountTime": -4.0})
     m.place(E, "nest1", "SinhQuai8", 16.0, 8)
     m.place(E, "plant1", "HoaNhadanMap8", 28.5, 5)
     m.place(E, "nestTop1", "SinhQuai8Top", 32.0, 2)
@@ -278,7 +279,7 @@ def stage8():
     m.place(E, "nest3", "SinhQuai8", 98.0, 8)
     m.place(E, "plant4", "HoaNhadanMap8", 108.5, 6)
     m.place(E, "nestTop3", "SinhQuai8Top", 120.0, 2)
-    m.place(E, "nestBoss", "SinhQuai8", 122.5, 8)
+    m.place(E, "nestBoss", "SinhQuai8", 122.5, 8, **{"SinhQuai8.Range": 20.0, "SinhQuai8.Crawl": 24.0})
     m.place(E, "Heart", "TimObj8", 126.5, 8)
     m.place(E, "BossState8", "BossState8", 124.2, 6.6,
             **{"BossState8Controller.TimObj": "$DataState8/Enemies/Heart"})
@@ -286,6 +287,7 @@ def stage8():
     capsule(m, "capsuleS", 24, 5)
     capsule(m, "capsuleB", 70, 6)
     capsule(m, "capsuleF", 104, 3)
+    m.rect("Markers", "endspawn", 100, 0, 1, 8)
     m.rect("Markers", "inboss8", 110, 0, 1, 8)
     m.rect("Markers", "nextmap", 128.3, 0, 1.7, 8)
 

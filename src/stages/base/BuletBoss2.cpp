@@ -66,7 +66,8 @@ void BuletBoss2::OnTick()
 void BuletBoss2::OnTriggerEnter(pf::Collider& other)
 {
     IEnemyBasic::OnTriggerEnter(other);
-    if (!IsPlayerBullet(*other.gameObject()) || HpEnemy > 0)
+    // A hit with no hit point left is the base's death, which has already put it back in the pool.
+    if (!IsPlayerBullet(*other.gameObject()) || HpEnemy > 0 || !gameObject()->activeSelf())
     {
         return;
     }

@@ -10,6 +10,7 @@
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
@@ -21,9 +22,19 @@ void Boss_St5::OnEnable()
     IEnemyBasic::OnEnable();
     // A boss swept away while it hid must not come back hidden in the next game.
     transform().SetLocalScale({1.0f, 1.0f});
+    _cue.Stop();
     MarkBoss();
     StartRoutine("AttackBoss", AttackBoss());
+    StartRoutine("Aim", Aim());
     StartRoutine("Boss", Boss());
+}
+
+void Boss_St5::OnTick()
+{
+    if (!falling())
+    {
+        _cue.Tick(time().frameCount); // the routines keep the time; the cue only blinks
+    }
 }
 
 pf::Routine Boss_St5::Boss()
@@ -31,6 +42,8 @@ pf::Routine Boss_St5::Boss()
     co_await pf::Wait(kShown);
     for (;;)
     {
+        StopRoutine("Aim");
+        _cue.Stop();
         transform().SetLocalScale({0.0f, 0.0f});
         co_await pf::Wait(kHidden);
         if (EnemyAni != nullptr)
@@ -40,13 +53,32 @@ pf::Routine Boss_St5::Boss()
         transform().SetLocalScale({1.0f, 1.0f});
         transform().SetPosition(Position() + pf::Vec2{check ? -kStep : kStep, 0.0f});
         StartRoutine("AttackBoss", AttackBoss());
+        StartRoutine("Aim", Aim());
         check = !check;
         co_await pf::Wait(kShown);
     }
 }
 
+pf::Routine Boss_St5::Aim()
+{
+    // The volley's cue comes first.
+    co_await pf::Wait(kShellInterval);
+    for (;;)
+    {
+        co_await pf::Wait(kAimPeriod - AttackCue::kLead);
+        _cue.Start(CuePart(), time().frameCount);
+        co_await pf::Wait(AttackCue::kLead);
+        pf::Vec2 player;
+        if (PlayerPosition(player))
+        {
+            FireBullet(Position(), AimAngle(player));
+        }
+    }
+}
+
 pf::Routine Boss_St5::AttackBoss()
 {
+    _cue.Start(CuePart(), time().frameCount, kShellInterval);
     SoundShot();
     for (int i = 0; i < kVolley; ++i)
     {

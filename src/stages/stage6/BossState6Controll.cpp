@@ -1,8 +1,10 @@
 #include "stages/stage6/BossState6Controll.h"
 
 #include "audio/SoundManagerController.h"
+#include "game/BossBar.h"
 #include "game/IGameController.h"
 #include "game/ScreenShake.h"
+#include "game/StageTable.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
@@ -39,6 +41,7 @@ void BossState6Controll::OnEnable()
 {
     IEnemyBasic::OnEnable();
     Sts = Status::Idle;
+    _cue.Stop();
     if (EnemyAni != nullptr)
     {
         EnemyAni->Play("Idle");
@@ -53,10 +56,12 @@ void BossState6Controll::OnTick()
     {
         return;
     }
+    _cue.Tick(time().frameCount); // the routines keep the time; the cue only blinks
     if (Sts == Status::Idle)
     {
         pf::Vec2 player;
-        if (PlayerPosition(player) && std::fabs(Position().x - player.x) <= kWakeDistance)
+        const bool near = PlayerPosition(player) && std::fabs(Position().x - player.x) <= kWakeDistance;
+        if (near || BossReached() || BossBar::Shown(world()) == this)
         {
             StartRoutine(kBossRun, BossRun());
         }
@@ -85,7 +90,25 @@ bool BossState6Controll::SweepsGround(float x) const
 pf::Routine BossState6Controll::BossRun()
 {
     Sts = Status::Run;
-    co_await pf::Wait(kRunTime);
+    co_await pf::Wait(kRunTime * 0.5f);
+    Sts = Status::Attk;
+    if (EnemyAni != nullptr)
+    {
+        EnemyAni->Play("Idle");
+    }
+    _cue.Start(CuePart(), time().frameCount);
+    co_await pf::Wait(AttackCue::kLead);
+    for (int i = 0; i < kBurst; ++i)
+    {
+        pf::Vec2 player;
+        if (PlayerPosition(player))
+        {
+            FireBullet(Position() + kMuzzle, AimAngle(player - kMuzzle));
+        }
+        co_await pf::Wait(kBurstGap);
+    }
+    Sts = Status::Run;
+    co_await pf::Wait(kRunTime * 0.5f);
     localScale = {-localScale.x, localScale.y};
     transform().SetLocalScale(localScale);
     Sts = Status::Attk;
@@ -94,7 +117,8 @@ pf::Routine BossState6Controll::BossRun()
 
 pf::Routine BossState6Controll::NemDan()
 {
-    co_await pf::Wait(kThrowGap);
+    _cue.Start(CuePart(), time().frameCount);
+    co_await pf::Wait(AttackCue::kLead);
     if (EnemyAni != nullptr)
     {
         EnemyAni->Play("Attack", true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enemies/AttackCue.h"
 #include "enemies/IEnemyBasic.h"
 #include "platform/core/Math.h"
 
@@ -12,9 +13,9 @@ class Template;
 namespace game
 {
 
-// Stage 6's boss: a walker of the energy zone that wakes when the player comes near, runs across its
-// arena 5 seconds each way, turns at each end and throws two energy balls in its new facing; its death
-// flattens the arena's gate.
+// Stage 6's boss: a walker of the energy zone that wakes when it comes into view, runs
+// across its arena 5 seconds each way, halfway stops to fire a burst of three aimed shots, turns at each end
+// and throws two energy balls in its new facing, each attack after a blink; its death flattens the gate.
 class BossState6Controll : public IEnemyBasic
 {
 public:
@@ -25,7 +26,10 @@ public:
         Attk = 2,
     };
 
-    static constexpr float kWakeDistance = 7.0f;
+    static constexpr float kWakeDistance = 7.0f; // or once it is in view, or he in its arena
+    static constexpr int kBurst = 3;             // aimed shots halfway along a run
+    static constexpr float kBurstGap = 0.2f;     // seconds between them
+    static constexpr pf::Vec2 kMuzzle = {0.0f, 1.6f};
     static constexpr float kRunTime = 5.0f;
     static constexpr float kThrowGap = 0.3f;
     static constexpr float kThrowSpeed = 5.0f;
@@ -59,6 +63,7 @@ private:
     pf::Routine NemDan();
     void Die();
 
+    AttackCue _cue;
     bool check = false;
     pf::Vec2 localScale = {1.0f, 1.0f}; // x > 0: faces and runs left; x < 0: right
     pf::Vec2 vitri;

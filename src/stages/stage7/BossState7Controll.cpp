@@ -24,6 +24,7 @@ void BossState7Controll::OnEnable()
     Show(Gun2, true);
     PlayGate("Idle");
     _killedByBullet = false;
+    _cue.Stop();
     MarkBoss();
 }
 
@@ -41,6 +42,10 @@ void BossState7Controll::OnTick()
     {
         return;
     }
+    if (_cue.Tick(time().frameCount))
+    {
+        StartRoutine(CreatEnemy());
+    }
     pf::Vec2 player;
     if (!PlayerPosition(player) || std::fabs(Position().x - player.x) > kRange)
     {
@@ -51,7 +56,7 @@ void BossState7Controll::OnTick()
     {
         CountTimeAttack = 0.0f;
         PlayGate("Attack");
-        StartRoutine(CreatEnemy());
+        _cue.Start(CuePart(), time().frameCount, kReleaseGap);
     }
     else if (CountTimeAttack >= kShutAfter)
     {
@@ -64,7 +69,10 @@ pf::Routine BossState7Controll::CreatEnemy()
     const int n = random().Range(1, 4);
     for (int i = 0; i < n; ++i)
     {
-        co_await pf::Wait(kReleaseGap);
+        if (i > 0)
+        {
+            co_await pf::Wait(kReleaseGap);
+        }
         SpawnAt(EnemyTemplate, Position() + kReleaseAt);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enemies/AttackCue.h"
 #include "enemies/IEnemyBasic.h"
 
 namespace pf
@@ -13,13 +14,13 @@ class Template;
 namespace game
 {
 
-// Stage 7's boss, the fortress gate: while the soldier is near it opens every 8 s and lets out one to
-// three soldiers; it switches its two guns on and blows them up with itself when it falls.
+// Stage 7's boss, the fortress gate: while the soldier is in its yard it opens every 7 s, blinks, and
+// lets out one to three soldiers; it switches its two guns on and blows them up with itself when it falls.
 class BossState7Controll : public IEnemyBasic
 {
 public:
-    static constexpr float kRange = 6.0f;      // the gate works while the soldier is this near (in x)
-    static constexpr float kPeriod = 8.0f;     // seconds of nearness between two openings
+    static constexpr float kRange = 18.0f;     // the gate works while the soldier is this near (in x)
+    static constexpr float kPeriod = 7.0f;     // seconds of nearness between two openings
     static constexpr float kShutAfter = 3.0f;  // the gate shuts again this long after opening
     static constexpr float kReleaseGap = 0.5f; // seconds between two released soldiers
     static constexpr pf::Vec2 kReleaseAt = {-0.5f, -1.0f}; // where they appear, from the body
@@ -41,6 +42,7 @@ public:
 private:
     pf::Routine CreatEnemy();
     void PlayGate(const char* state);
+    AttackCue _cue;               // from the opening to the first soldier
     bool _killedByBullet = false; // the touch that brought it down was a bullet's: a kill's reward
 };
 

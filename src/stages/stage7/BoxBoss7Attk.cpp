@@ -14,22 +14,28 @@ namespace game
 void BoxBoss7Attk::OnEnable()
 {
     IEnemyBasic::OnEnable();
+    _cue.Stop();
 }
 
 void BoxBoss7Attk::OnTick()
 {
+    if (_cue.Tick(time().frameCount))
+    {
+        CreateBullet(); // aimed where the soldier is now
+        return;
+    }
     pf::Vec2 player;
     if (!PlayerPosition(player) || std::fabs(Position().x - player.x) > kRange)
     {
         return; // out of range the clock stands still
     }
     CountTimeAttack += time().deltaTime;
-    if (CountTimeAttack < kPeriod)
+    if (CountTimeAttack < kPeriod - AttackCue::kLead || _cue.running())
     {
         return;
     }
-    CountTimeAttack = 0.0f;
-    CreateBullet();
+    CountTimeAttack = -AttackCue::kLead;
+    _cue.Start(CuePart(), time().frameCount);
 }
 
 void BoxBoss7Attk::CallAngle()

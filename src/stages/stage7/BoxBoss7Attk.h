@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enemies/AttackCue.h"
 #include "enemies/IEnemyBasic.h"
 #include "platform/core/Math.h"
 
@@ -11,13 +12,13 @@ class Registry;
 namespace game
 {
 
-// A gun on stage 7's fortress gate: while the soldier is near it fires an aimed shot every 4 s.
-// It can be shot down before the gate.
+// A gun on stage 7's fortress gate: while the soldier is in the gate's yard it blinks and then fires an
+// aimed shot, every 2.5 s. It can be shot down before the gate.
 class BoxBoss7Attk : public IEnemyBasic
 {
 public:
-    static constexpr float kRange = 5.0f;  // fires while the soldier is this near (in x)
-    static constexpr float kPeriod = 4.0f; // seconds of nearness between two shots
+    static constexpr float kRange = 18.0f; // fires while the soldier is this near (in x): the whole yard
+    static constexpr float kPeriod = 2.5f; // seconds of nearness between two shots, the cue's included
     static constexpr pf::Vec2 kMuzzle = {0.0f, 0.5f};
 
     float Angle = 0.0f;
@@ -33,6 +34,7 @@ public:
 private:
     void CallAngle();
     void CreateBullet();
+    AttackCue _cue;
 };
 
 } // namespace game

@@ -1,11 +1,15 @@
 #include "stages/stage8/BossState8Controller.h"
 
 #include "audio/SoundManagerController.h"
+#include "game/IGameController.h"
 #include "game/ScreenShake.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+
+#include <cmath>
 
 namespace game
 {
@@ -22,7 +26,46 @@ void BossState8Controller::OnEnable()
 {
     IEnemyBasic::OnEnable();
     _killedByBullet = false;
+    _cue.Stop();
+    _clock = 0.0f;
     MarkBoss();
+}
+
+void BossState8Controller::OnTick()
+{
+    if (falling())
+    {
+        return;
+    }
+    if (_cue.Tick(time().frameCount))
+    {
+        Spit();
+    }
+    pf::Vec2 player;
+    if (!PlayerPosition(player) || std::fabs(Position().x - player.x) > kRange || _cue.running())
+    {
+        return; // out of range the clock stands still
+    }
+    _clock += time().deltaTime;
+    if (_clock >= kPeriod - AttackCue::kLead)
+    {
+        _clock = 0.0f;
+        _cue.Start(CuePart(), time().frameCount);
+    }
+}
+
+void BossState8Controller::Spit()
+{
+    pf::Vec2 player;
+    if (!PlayerPosition(player))
+    {
+        return;
+    }
+    const float aim = AimAngle(player);
+    for (int i = -1; i <= 1; ++i)
+    {
+        FireBullet(Position(), aim + kFanStep * static_cast<float>(i), &IGameController::buletHoaNhaDan);
+    }
 }
 
 void BossState8Controller::OnTriggerEnter(pf::Collider& other)

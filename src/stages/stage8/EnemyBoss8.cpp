@@ -37,7 +37,7 @@ void EnemyBoss8::Crawl()
 {
     world()
         .tweens()
-        .MoveX(transform(), Position().x - kCrawl, kCrawlTime)
+        .MoveX(transform(), Position().x - m_crawl, m_crawl / kCrawlSpeed)
         .SetEase(pf::Ease::Linear)
         .OnComplete(this, &EnemyBoss8::Done);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enemies/AttackCue.h"
 #include "enemies/IEnemyBasic.h"
 
 namespace pf
@@ -11,16 +12,18 @@ class Template;
 namespace game
 {
 
-// A nest in the hive of stage 8: while the soldier is near it heaves every 4 s and its "Attack"
-// animation lets a crawler out.
+// A nest in the hive of stage 8: while the soldier is near it blinks every 4 s, then heaves, and its
+// "Attack" animation lets a crawler out.
 class SinhQuai8 : public IEnemyBasic
 {
 public:
-    static constexpr float kRange = 8.0f;     // works while the soldier is this near (in x)
     static constexpr float kPeriod = 4.0f;    // seconds of nearness between two crawlers
     static constexpr float kRestAfter = 1.0f; // back to "Idle" this long after an attack
+    static constexpr float kCueLead = 0.3f;   // the blink before the heave
 
     const pf::Template* Enemyboss8 = nullptr;
+    float Range = 8.0f;  // works while the soldier is this near (in x)
+    float Crawl = 12.0f; // how far its crawlers crawl
 
     SinhQuai8();
     void OnStart() override;
@@ -37,6 +40,7 @@ public:
 private:
     float CountTimeAttack = 0.0f; // kept between activations
     float* RunClock() override { return &CountTimeAttack; }
+    AttackCue _cue;
 };
 
 } // namespace game

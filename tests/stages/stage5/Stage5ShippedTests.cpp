@@ -152,11 +152,15 @@ TEST(Stage5Shipped, TheBossAreaHoldsTheSoldierAtTheGateUntilTheBossDies)
     const float right = g.Camera().x + g.world.mainCamera()->HalfWidth();
     EXPECT_LT(138.58f + 2.5f + 1.0f, right) << "both hatches in view";
 
-    // A full turn at both hatches: the sweeps pass over the head of a soldier standing clear of the drops.
+    // The sweeps pass over the head of a soldier standing clear of the drops, but the boss's aimed shots
+    // find him there within 20 s.
     ASSERT_LT(g.PlayerAt().x, 134.0f);
-    g.Seconds(24.0f);
-    EXPECT_EQ(g.gc->Mang, lives);
-    EXPECT_FALSE(g.player()->checkdie);
+    for (int i = 0; i < 20 * 60 && g.gc->Mang == lives; ++i)
+    {
+        g.world.Run(1);
+    }
+    EXPECT_LT(g.gc->Mang, lives);
+    g.Seconds(4.0f); // back in, blinking
 
     // The gate holds him.
     g.Protect();

@@ -1,5 +1,5 @@
-// Stage 6 as shipped: the running boss (wake-up, run, turn and throws, its kept facing, its death and the
-// gate), the dragon head's cycle and its death by any touch, the trident's period, the fire jet's reach.
+// Stage 6 as shipped: the running boss (wake-up, run, burst, turn and throws, its kept facing, its death and
+// the gate), the dragon head's cycle and its death by any touch, the trident's period, the fire jet's reach.
 #include "ShippedGame.h"
 
 #include "audio/SoundManagerController.h"
@@ -20,6 +20,8 @@
 #include "stages/stage6/luaphun.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <vector>
@@ -111,7 +113,7 @@ TEST(Stage6, TheStartButtonBeginsItWithItsTitleMusicAndRoots)
     EXPECT_TRUE(sound->BackgroundSound->loop());
 }
 
-TEST(Stage6Boss, WakesAtSevenUnitsRunsFiveSecondsTurnsAndThrowsTwiceAhead)
+TEST(Stage6Boss, WakesAtSevenUnitsRunsFiveSecondsWithABurstHalfwayTurnsAndThrowsTwiceAhead)
 {
     Stage6 g;
     BossState6Controll* boss = g.Boss();
@@ -122,7 +124,7 @@ TEST(Stage6Boss, WakesAtSevenUnitsRunsFiveSecondsTurnsAndThrowsTwiceAhead)
     EXPECT_NEAR(boss->transform().position().y, kFloor, 1e-3f); // its feet on the arena floor
     const float x0 = boss->transform().position().x;
 
-    g.PutPlayer(x0 - 8.0f);
+    g.PutPlayer(x0 - 20.0f); // the view far short of it
     g.Seconds(1.0f);
     EXPECT_EQ(boss->status(), BossState6Controll::Status::Idle);
     EXPECT_FLOAT_EQ(boss->transform().position().x, x0);
@@ -141,13 +143,29 @@ TEST(Stage6Boss, WakesAtSevenUnitsRunsFiveSecondsTurnsAndThrowsTwiceAhead)
         pf::Vec2 boss;
     };
     std::vector<Throw> throws;
+    std::vector<int> shots;
+    float xAtBurst = 0.0f;
     int turnFrame = -1;
     int runAgainFrame = -1;
     float xAtTurn = 0.0f;
     std::size_t seen = 0;
-    for (int f = 1; f <= 372; ++f)
+    std::vector<pf::GameObject*> shotsBefore;
+    for (int f = 1; f <= 440; ++f)
     {
+        g.player()->_baove = true; // the shots are counted, not taken
         g.Frames(1);
+        std::vector<pf::GameObject*> bullets = g.Spawned(g.gc->Bullet);
+        for (pf::GameObject* shot : bullets)
+        {
+            const bool fromBoss =
+                std::fabs(shot->transform().position().x - boss->transform().position().x) < 1.0f;
+            if (fromBoss && std::find(shotsBefore.begin(), shotsBefore.end(), shot) == shotsBefore.end())
+            {
+                shots.push_back(f);
+                xAtBurst = boss->transform().position().x;
+            }
+        }
+        shotsBefore = bullets;
         if (turnFrame < 0 && boss->facingScale().x < 0.0f)
         {
             turnFrame = f;
@@ -168,13 +186,19 @@ TEST(Stage6Boss, WakesAtSevenUnitsRunsFiveSecondsTurnsAndThrowsTwiceAhead)
             seen = balls.size();
         }
     }
-    EXPECT_EQ(turnFrame, 300); // 5 s of running
+    // Halfway, 2.5 s in, it stops, blinks for 0.5 s and fires three aimed shots 0.2 s apart.
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(shots[0], 150 + 30);
+    EXPECT_EQ(shots[2], 150 + 30 + 24);
+    EXPECT_NEAR(xAtBurst, x0 - 2.5f * boss->speed, 0.05f);
+    const int turn = 150 + 30 + 36 + 150; // then the other half of its 5 s of running
+    EXPECT_EQ(turnFrame, turn);
     EXPECT_NEAR(xAtTurn, x0 - 5.0f * boss->speed, 0.05f);
     ASSERT_EQ(throws.size(), 2u);
-    // 0.3 s after the turn, then 0.3 s apart; the "Attack" clip's event at its start fires as the clip
-    // first advances, one frame after the clip was started.
-    EXPECT_EQ(throws[0].frame, 300 + 18 + 1);
-    EXPECT_EQ(throws[1].frame, 300 + 36 + 1);
+    // 0.5 s of blinking after the turn, then 0.3 s apart; the "Attack" clip's event at its start fires as
+    // the clip first advances, one frame after the clip was started.
+    EXPECT_EQ(throws[0].frame, turn + 30 + 1);
+    EXPECT_EQ(throws[1].frame, turn + 48 + 1);
     for (const Throw& t : throws)
     {
         EXPECT_NEAR(t.at.x, t.boss.x + 1.0f, 1e-3f); // one unit ahead in the new facing, two up
@@ -182,7 +206,7 @@ TEST(Stage6Boss, WakesAtSevenUnitsRunsFiveSecondsTurnsAndThrowsTwiceAhead)
         EXPECT_NEAR(t.velocity.x, 5.0f, 1e-3f);
         EXPECT_NEAR(t.velocity.y, 0.0f, 1e-3f);
     }
-    EXPECT_EQ(runAgainFrame, 300 + 54); // 0.9 s after the turn, the other way
+    EXPECT_EQ(runAgainFrame, turn + 66); // 1.1 s after the turn, the other way
     g.Seconds(1.0f);
     EXPECT_GT(boss->transform().position().x, xAtTurn);
 }
@@ -194,7 +218,7 @@ TEST(Stage6Boss, KeepsTheFacingItHadWhenTheStageIsPlayedAgain)
     ASSERT_NE(boss, nullptr);
     const float x0 = boss->transform().position().x;
     g.PutPlayer(x0 - 6.0f);
-    g.Seconds(5.2f); // run, turn: now facing right
+    g.Seconds(6.3f); // run, burst, run, turn: now facing right
     ASSERT_LT(boss->facingScale().x, 0.0f);
     boss->HpEnemy = 3;
 

@@ -90,7 +90,7 @@ struct Stage7Fixture : test::EnemyFixture
 
 } // namespace
 
-TEST(Stage7Gate, OpensEveryEightSecondsNearAndReleasesOneToThreeSoldiersHalfASecondApart)
+TEST(Stage7Gate, OpensEverySevenSecondsNearAndReleasesOneToThreeSoldiersHalfASecondApart)
 {
     Stage7Fixture f;
     game::BossState7Controll* gate = f.Gate();
@@ -100,26 +100,26 @@ TEST(Stage7Gate, OpensEveryEightSecondsNearAndReleasesOneToThreeSoldiersHalfASec
     const double start = f.world.time().time;
     f.Seconds(2.9f);
     EXPECT_EQ(f.State(*gate), "Idle");
-    f.Seconds(5.0f); // 7.9 s
+    f.Seconds(4.0f); // 6.9 s
     EXPECT_EQ(f.State(*gate), "Idle");
     EXPECT_TRUE(g_soldiers.empty());
-    f.Seconds(0.2f); // 8.1 s: open
+    f.Seconds(0.2f); // 7.1 s: open, blinking until the first soldier
     EXPECT_EQ(f.State(*gate), "Attack");
     f.Seconds(1.6f);
     ASSERT_GE(g_soldiers.size(), 1u);
     ASSERT_LE(g_soldiers.size(), 3u);
     for (std::size_t i = 0; i < g_soldiers.size(); ++i)
     {
-        EXPECT_NEAR(g_soldiers[i].time - start, 8.0 + 0.5 * static_cast<double>(i + 1), 0.05) << i;
+        EXPECT_NEAR(g_soldiers[i].time - start, 7.0 + 0.5 * static_cast<double>(i + 1), 0.05) << i;
         EXPECT_NEAR(g_soldiers[i].at.x, 9.5f, 1e-4f);
         EXPECT_NEAR(g_soldiers[i].at.y, -1.0f, 1e-4f);
     }
-    f.Seconds(1.5f); // 11.2 s: shut again from 3 s after the opening
+    f.Seconds(1.5f); // 10.2 s: shut again from 3 s after the opening
     EXPECT_EQ(f.State(*gate), "Idle");
     const std::size_t first = g_soldiers.size();
-    f.Seconds(4.7f); // 15.9 s
+    f.Seconds(3.7f); // 13.9 s
     EXPECT_EQ(g_soldiers.size(), first);
-    f.Seconds(0.2f); // 16.1 s: the next opening
+    f.Seconds(0.2f); // 14.1 s: the next opening
     EXPECT_EQ(f.State(*gate), "Attack");
 }
 
@@ -127,26 +127,29 @@ TEST(Stage7Gate, FarSoldierStopsTheClockWhereItIs)
 {
     Stage7Fixture f;
     game::BossState7Controll* gate = f.Gate();
-    f.MovePlayer({3.0f, 0.0f}); // 7 units away
+    // The soldier stays in view; the gate is moved.
+    auto gateAt = [&](float x) { gate->transform().SetPosition({x, 0.0f}); };
+    f.MovePlayer({10.0f, 0.0f});
+    gateAt(28.5f); // 18.5 units away: beyond its yard
     f.Seconds(20.0f);
     EXPECT_FLOAT_EQ(gate->CountTimeAttack, 0.0f);
     EXPECT_TRUE(g_soldiers.empty());
-    f.MovePlayer({16.0f, 0.0f}); // 6 units beyond it: in range on either side
+    gateAt(4.0f); // 6 units left of him: in range on either side
     f.Seconds(5.0f);
-    f.MovePlayer({3.0f, 0.0f});
+    gateAt(28.5f);
     f.Seconds(10.0f);
     EXPECT_NEAR(gate->CountTimeAttack, 5.0f, 0.02f);
-    f.MovePlayer({5.0f, 0.0f});
-    f.Seconds(3.1f);
+    gateAt(27.5f); // 17.5 units away: anywhere in the yard
+    f.Seconds(2.1f);
     EXPECT_EQ(f.State(*gate), "Attack");
 }
 
-TEST(Stage7Gun, FiresAimedFromAboveItsCentreEveryFourSecondsWithinFiveUnits)
+TEST(Stage7Gun, BlinksThenFiresAimedFromAboveItsCentreEveryTwoAndAHalfSecondsInTheYard)
 {
     Stage7Fixture f;
     game::BoxBoss7Attk* gun = f.Enemy<game::BoxBoss7Attk>({10.0f, 2.0f}, 3);
     f.MovePlayer({6.0f, -1.0f}); // 4 across, 3 down
-    f.Seconds(3.9f);
+    f.Seconds(2.4f);             // blinking from 2 s
     EXPECT_EQ(f.Count(&f.shot), 0);
     f.Seconds(0.2f);
     ASSERT_EQ(f.Count(&f.shot), 1);
@@ -160,10 +163,11 @@ TEST(Stage7Gun, FiresAimedFromAboveItsCentreEveryFourSecondsWithinFiveUnits)
     const float back = 4.0f * 0.1f;
     EXPECT_NEAR(p.x - v.x / 4.0f * back, 10.0f, 0.15f);
     EXPECT_NEAR(p.y - v.y / 4.0f * back, 2.5f, 0.15f);
-    f.Seconds(4.0f);
+    f.Seconds(2.5f);
     EXPECT_EQ(g_shots.size(), 2u);
 
-    f.MovePlayer({4.0f, 2.0f}); // 6 units away
+    gun->transform().SetPosition({25.0f, 2.0f}); // 19 units from him: beyond the yard
+    f.Seconds(0.5f);
     const float clock = gun->CountTimeAttack;
     f.Seconds(10.0f);
     EXPECT_FLOAT_EQ(gun->CountTimeAttack, clock);

@@ -71,7 +71,7 @@ struct Stage8Fixture : test::EnemyFixture
 
 } // namespace
 
-TEST(Stage8Nest, HeavesEveryFourSecondsWithinEightUnitsAndRestsInBetween)
+TEST(Stage8Nest, BlinksAndHeavesEveryFourSecondsWithinEightUnitsAndRestsInBetween)
 {
     Stage8Fixture f;
     game::SinhQuai8* nest = f.Enemy<game::SinhQuai8>(
@@ -81,13 +81,13 @@ TEST(Stage8Nest, HeavesEveryFourSecondsWithinEightUnitsAndRestsInBetween)
     EXPECT_NE(f.State(*nest), "Idle");
     f.Seconds(0.2f);
     EXPECT_EQ(f.State(*nest), "Idle");
-    f.Seconds(2.8f); // 3.9 s
+    f.Seconds(3.1f); // 4.2 s: blinking since 4 s
     EXPECT_EQ(f.State(*nest), "Idle");
-    f.Seconds(0.2f);
+    f.Seconds(0.2f); // the heave 0.3 s after the blink began
     EXPECT_EQ(f.State(*nest), "Attack");
-    f.Seconds(1.0f); // 5.1 s
+    f.Seconds(0.7f); // 5.1 s
     EXPECT_EQ(f.State(*nest), "Idle");
-    f.Seconds(2.8f); // 7.9 s
+    f.Seconds(3.1f); // 8.2 s
     EXPECT_EQ(f.State(*nest), "Idle");
     f.Seconds(0.2f);
     EXPECT_EQ(f.State(*nest), "Attack");
