@@ -65,9 +65,9 @@ pf::Routine Boss_St5::Aim()
     co_await pf::Wait(kShellInterval);
     for (;;)
     {
-        co_await pf::Wait(kAimPeriod - AttackCue::kLead);
+        co_await pf::Wait(kAimPeriod - BlinkCue::kLead);
         _cue.Start(CuePart(), time().frameCount);
-        co_await pf::Wait(AttackCue::kLead);
+        co_await pf::Wait(BlinkCue::kLead);
         pf::Vec2 player;
         if (PlayerPosition(player))
         {

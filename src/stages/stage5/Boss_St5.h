@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enemies/AttackCue.h"
+#include "enemies/BlinkCue.h"
 #include "enemies/IEnemyBasic.h"
 #include "platform/core/Routine.h"
 
@@ -43,7 +43,7 @@ private:
     pf::Routine Aim();
     void Die();
 
-    AttackCue _cue;
+    BlinkCue _cue;
     bool check = false;
 };
 

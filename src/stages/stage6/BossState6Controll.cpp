@@ -97,7 +97,7 @@ pf::Routine BossState6Controll::BossRun()
         EnemyAni->Play("Idle");
     }
     _cue.Start(CuePart(), time().frameCount);
-    co_await pf::Wait(AttackCue::kLead);
+    co_await pf::Wait(BlinkCue::kLead);
     for (int i = 0; i < kBurst; ++i)
     {
         pf::Vec2 player;
@@ -118,7 +118,7 @@ pf::Routine BossState6Controll::BossRun()
 pf::Routine BossState6Controll::NemDan()
 {
     _cue.Start(CuePart(), time().frameCount);
-    co_await pf::Wait(AttackCue::kLead);
+    co_await pf::Wait(BlinkCue::kLead);
     if (EnemyAni != nullptr)
     {
         EnemyAni->Play("Attack", true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enemies/AttackCue.h"
+#include "enemies/BlinkCue.h"
 #include "enemies/IEnemyBasic.h"
 #include "platform/core/Math.h"
 
@@ -63,7 +63,7 @@ private:
     pf::Routine NemDan();
     void Die();
 
-    AttackCue _cue;
+    BlinkCue _cue;
     bool check = false;
     pf::Vec2 localScale = {1.0f, 1.0f}; // x > 0: faces and runs left; x < 0: right
     pf::Vec2 vitri;

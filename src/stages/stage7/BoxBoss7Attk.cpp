@@ -30,11 +30,11 @@ void BoxBoss7Attk::OnTick()
         return; // out of range the clock stands still
     }
     CountTimeAttack += time().deltaTime;
-    if (CountTimeAttack < kPeriod - AttackCue::kLead || _cue.running())
+    if (CountTimeAttack < kPeriod - BlinkCue::kLead || _cue.running())
     {
         return;
     }
-    CountTimeAttack = -AttackCue::kLead;
+    CountTimeAttack = -BlinkCue::kLead;
     _cue.Start(CuePart(), time().frameCount);
 }
 

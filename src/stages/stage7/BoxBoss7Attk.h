@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enemies/AttackCue.h"
+#include "enemies/BlinkCue.h"
 #include "enemies/IEnemyBasic.h"
 #include "platform/core/Math.h"
 
@@ -34,7 +34,7 @@ public:
 private:
     void CallAngle();
     void CreateBullet();
-    AttackCue _cue;
+    BlinkCue _cue;
 };
 
 } // namespace game

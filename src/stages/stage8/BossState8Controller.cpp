@@ -47,7 +47,7 @@ void BossState8Controller::OnTick()
         return; // out of range the clock stands still
     }
     _clock += time().deltaTime;
-    if (_clock >= kPeriod - AttackCue::kLead)
+    if (_clock >= kPeriod - BlinkCue::kLead)
     {
         _clock = 0.0f;
         _cue.Start(CuePart(), time().frameCount);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enemies/AttackCue.h"
+#include "enemies/BlinkCue.h"
 #include "enemies/IEnemyBasic.h"
 
 namespace pf
@@ -34,7 +34,7 @@ public:
 
 private:
     void Spit();
-    AttackCue _cue;
+    BlinkCue _cue;
     float _clock = 0.0f;
     bool _killedByBullet = false; // the touch that brought it down was a bullet's: a kill's reward
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enemies/AttackCue.h"
+#include "enemies/BlinkCue.h"
 #include "enemies/IEnemyBasic.h"
 
 namespace pf
@@ -40,7 +40,7 @@ public:
 private:
     float CountTimeAttack = 0.0f; // kept between activations
     float* RunClock() override { return &CountTimeAttack; }
-    AttackCue _cue;
+    BlinkCue _cue;
 };
 
 } // namespace game

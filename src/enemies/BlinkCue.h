@@ -12,7 +12,7 @@ namespace game
 
 // A boss's warning before one of its attacks: the part that is about to strike blinks white for the
 // lead time, and the attack goes on the frame the lead is over.
-class AttackCue
+class BlinkCue
 {
 public:
     static constexpr float kLead = 0.5f;   // seconds between the first blink and the attack

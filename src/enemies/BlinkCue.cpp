@@ -1,18 +1,18 @@
-#include "enemies/AttackCue.h"
+#include "enemies/BlinkCue.h"
 
 #include "platform/render/SpriteRenderer.h"
 
 namespace game
 {
 
-void AttackCue::Start(pf::SpriteRenderer* part, std::uint64_t frame, float lead)
+void BlinkCue::Start(pf::SpriteRenderer* part, std::uint64_t frame, float lead)
 {
     m_part = part;
     m_start = frame;
     m_due = frame + static_cast<std::uint64_t>(lead * 60.0f + 0.5f);
 }
 
-bool AttackCue::Tick(std::uint64_t frame)
+bool BlinkCue::Tick(std::uint64_t frame)
 {
     if (m_due == 0)
     {
