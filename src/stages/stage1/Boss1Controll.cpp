@@ -1,7 +1,9 @@
 #include "stages/stage1/Boss1Controll.h"
 
 #include "audio/SoundManagerController.h"
+#include "enemies/AttackCue.h"
 #include "game/IGameController.h"
+#include "game/MainView.h"
 #include "game/Tags.h"
 #include "platform/content/Registry.h"
 #include "platform/core/ObjectPool.h"
@@ -60,6 +62,35 @@ void Boss1Controll::OnEnable()
     _falling = false;
     IEnemyBasic::OnEnable();
     MarkBoss();
+    StartRoutine(LowShots());
+}
+
+pf::Routine Boss1Controll::LowShots()
+{
+    co_await pf::Wait(kFirstLowShot);
+    for (;;)
+    {
+        pf::ViewRect view;
+        if (!FindMainView(world(), view) || view.Outside(Position()))
+        {
+            co_await pf::Wait(
+                kFirstLowShot); // the wall is not in view yet: it keeps its fire for the soldier
+            continue;
+        }
+        AttackCue* cue = AttackCue::On(Cue);
+        if (cue != nullptr)
+        {
+            cue->Show();
+        }
+        const float lead = AttackCue::LeadOf(cue);
+        co_await pf::Wait(lead);
+        if (!_falling)
+        {
+            SoundShot();
+            FireBullet(Position() + LowMuzzle, 180.0f);
+        }
+        co_await pf::Wait(LowShotPeriod - lead);
+    }
 }
 
 void Boss1Controll::OnTriggerEnter(pf::Collider& other)
@@ -128,7 +159,10 @@ void Boss1Controll::Register(pf::Registry& registry)
         .Field("Boss_Gun2", &Boss1Controll::Boss_Gun2)
         .Field("BOSS_BG", &Boss1Controll::BOSS_BG)
         .Field("Boss_1", &Boss1Controll::Boss_1)
-        .Field("EndMap", &Boss1Controll::EndMap);
+        .Field("EndMap", &Boss1Controll::EndMap)
+        .Field("Cue", &Boss1Controll::Cue)
+        .Field("LowMuzzle", &Boss1Controll::LowMuzzle)
+        .Field("LowShotPeriod", &Boss1Controll::LowShotPeriod);
 }
 
 } // namespace game
