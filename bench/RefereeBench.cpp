@@ -30,7 +30,6 @@ struct Stage1
 
     bool Start()
     {
-        game::IGameController::StartLevel = 1;
         if (!startup.Build(world, assets, false, error))
         {
             return false;

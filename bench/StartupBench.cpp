@@ -85,7 +85,6 @@ void BM_HeadlessStartup(benchmark::State& state)
         pf::Assets assets(AssetsDir());
         pf::AudioDevice audio(pf::AudioBackend::Null);
         game::GameStartup startup;
-        game::IGameController::StartLevel = 1;
         std::string error;
         if (!startup.Build(world, assets, false, error))
         {

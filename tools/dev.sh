@@ -132,6 +132,10 @@ test)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build/asan --output-on-failure -j "$(nproc)" --timeout 600
+    # The code that runs threads of its own (the settings writer, the sound bank's makers, the sound
+    # device) once more, under ThreadSanitizer: a build of the engine and those tests only.
+    build build/tsan -DCMAKE_BUILD_TYPE=Debug -DEF_TSAN=ON -DEF_BUILD_BENCH=OFF
+    ctest --test-dir build/tsan --output-on-failure -j "$(nproc)" --timeout 600
     # The benchmarks must keep building; they are run with 'bench'. The package passes its checks.
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEF_BUILD_TESTS=OFF
     package_check

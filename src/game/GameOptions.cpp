@@ -5,6 +5,7 @@
 #include "game/DifficultyTable.h"
 #include "game/IGameController.h"
 #include "game/MonkeyReferee.h"
+#include "game/StageTable.h"
 #include "platform/app/App.h"
 #include "player/IPlayerController.h"
 
@@ -33,11 +34,13 @@ void AddGameOptions(pf::AppOptions& options)
                                    "how the local ad network answers (default fail: no fill, no ads)",
                                    "fail",
                                    true});
-    options.gameOptions.push_back({"--level",
-                                   {"1", "2", "3", "4", "5", "6", "7", "8"},
-                                   "the stage the start button begins",
-                                   "1",
-                                   true});
+    std::vector<std::string> stages;
+    for (int n = 1; n <= StageCount(); ++n)
+    {
+        stages.push_back(std::to_string(n));
+    }
+    options.gameOptions.push_back(
+        {"--level", std::move(stages), "the stage the start button begins", "1", true});
     options.gameOptions.push_back({"--monkey-lives",
                                    {"normal", "endless"},
                                    "endless tops random play's lives up, so it reaches the bosses",
@@ -120,7 +123,7 @@ void ApplyGameOptions(const pf::AppOptions& options, MonkeyReferee& referee)
     ads::AdSdkOptions adOptions;
     ads::AdFillFromName(options.GameOption("--ads"), adOptions.fill);
     ads::MobileAds::Configure(adOptions);
-    // One of "1".."8" once parsed; "" (no such option) starts stage 1.
+    // One of the stages once parsed; "" (no such option) starts stage 1.
     const int level = std::atoi(options.GameOption("--level").c_str());
     IGameController::StartLevel = level > 0 ? level : 1;
     referee.endlessLives = options.GameOption("--monkey-lives") == "endless";

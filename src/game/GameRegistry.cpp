@@ -38,6 +38,7 @@
 #include "game/SoundSettingPicture.h"
 #include "game/StageGrid.h"
 #include "game/StageSelect.h"
+#include "game/StageTable.h"
 #include "game/Tags.h"
 #include "game/UiFlipbook.h"
 #include "game/WatchBar.h"
@@ -57,54 +58,12 @@
 #include "stages/base/HoatCanh.h"
 #include "stages/base/HoatCanhMap2.h"
 #include "stages/base/NenCua.h"
-#include "stages/stage1/BedaMove.h"
-#include "stages/stage1/Boss1Controll.h"
-#include "stages/stage1/Boss_Gun1.h"
-#include "stages/stage1/BulletBoss1.h"
-#include "stages/stage1/CayCau.h"
-#include "stages/stage1/HoldScreen.h"
-#include "stages/stage2/BossMap2Control.h"
-#include "stages/stage2/Gun_BossMap2.h"
-#include "stages/stage2/Lightboss.h"
-#include "stages/stage2/enemyM2XanhRun.h"
-#include "stages/stage2/enemyM2xanh.h"
-#include "stages/stage3/BanDanBossState3.h"
-#include "stages/stage3/BossState3.h"
-#include "stages/stage3/DaLan.h"
-#include "stages/stage3/EnemyWater.h"
-#include "stages/stage3/ScollBgWater.h"
-#include "stages/stage3/SpawnDa.h"
-#include "stages/stage3/TayQuai.h"
-#include "stages/stage4/BossState4Control.h"
-#include "stages/stage4/LightbossM4.h"
-#include "stages/stage4/MatTronDuoi.h"
-#include "stages/stage4/MatTronState4.h"
-#include "stages/stage4/MatthanBanDan.h"
-#include "stages/stage4/RoomTint.h"
-#include "stages/stage4/enemyBossState4Xanh.h"
-#include "stages/stage4/enemyState4.h"
-#include "stages/stage5/Boss_St5.h"
-#include "stages/stage5/BuletBossSt5.h"
-#include "stages/stage5/SpawnBoomSt5.h"
-#include "stages/stage5/SpwanTank.h"
-#include "stages/stage5/TankSt5.h"
-#include "stages/stage5/enemyPhaoSt5.h"
-#include "stages/stage6/BossState6Controll.h"
-#include "stages/stage6/DauRongControll.h"
-#include "stages/stage6/DinhbaControll.h"
-#include "stages/stage6/TuongGaiControll.h"
-#include "stages/stage6/luaphun.h"
-#include "stages/stage7/BossState7Controll.h"
-#include "stages/stage7/BoxBoss7Attk.h"
-#include "stages/stage8/BossState8Controller.h"
-#include "stages/stage8/EnemyBoss8.h"
-#include "stages/stage8/HoaNhadanMap8.h"
-#include "stages/stage8/SinhQuai8.h"
 
 namespace game
 {
 
-// The one list of the game's classes: add each new behaviour here, with its public fields.
+// The one list of the game's shared classes, with their public fields: add each new one here. A stage's
+// own are registered by its folder (stages/stageN/StageN.cpp), through its row of the stage table.
 void RegisterGameBehaviours(pf::Registry& r)
 {
     r.Layer("Default", kLayerDefault);
@@ -124,7 +83,7 @@ void RegisterGameBehaviours(pf::Registry& r)
         r.GroundKind(tag, false);
     }
 
-    IGameController::Register(r);
+    pf::ClassBuilder<IGameController> catalogue = IGameController::Register(r);
     BaseStageCard::Register(r);
     BossBar::Register(r);
     ScreenShake::Register(r);
@@ -160,12 +119,6 @@ void RegisterGameBehaviours(pf::Registry& r)
     WatchBar::Register(r);
     SoundManagerController::Register(r);
     API::Register(r);
-    BedaMove::Register(r);
-    Boss1Controll::Register(r);
-    Boss_Gun1::Register(r);
-    BulletBoss1::Register(r);
-    CayCau::Register(r);
-    HoldScreen::Register(r);
     Parallax::Register(r);
     IEnemyBasic::Register(r);
     IEnemy1Attack::Register(r);
@@ -178,62 +131,21 @@ void RegisterGameBehaviours(pf::Registry& r)
     ItemBay::Register(r);
     BoxSinhDan::Register(r);
     SpawnItemBay::Register(r);
+    ClosingScreen::Register(r); // after the last stage
 
-    // The base stages' rooms, and stage 2.
+    // The base stages' rooms, shared by stages 2 and 4.
     r.Layer("RoomFloor", kLayerRoomFloor);
     NenCua::Register(r);
     HoatCanh::Register(r);
     HoatCanhMap2::Register(r);
     BossBomb::Register(r);
     BuletBoss2::Register(r);
-    BossMap2Control::Register(r);
-    Gun_BossMap2::Register(r);
-    Lightboss::Register(r);
-    LightbossM4::Register(r);
-    enemyM2xanh::Register(r);
-    enemyM2XanhRun::Register(r);
 
-    // Stage 3, the waterfall.
-    EnemyWater::Register(r);
-    SpawnDa::Register(r);
-    DaLan::Register(r);
-    ScollBgWater::Register(r);
-    BossState3::Register(r);
-    BanDanBossState3::Register(r);
-    TayQuai::Register(r);
-
-    // Stage 4.
-    BossState4Control::Register(r);
-    MatTronState4::Register(r);
-    MatTronDuoi::Register(r);
-    enemyState4::Register(r);
-    enemyBossState4Xanh::Register(r);
-    MatthanBanDan::Register(r);
-    RoomTint::Register(r);
-
-    // Stage 5, the snow field.
-    Boss_St5::Register(r);
-    BuletBossSt5::Register(r);
-    SpwanTank::Register(r);
-    TankSt5::Register(r);
-    enemyPhaoSt5::Register(r);
-    SpawnBoomSt5::Register(r);
-
-    // Stage 6, the energy zone (the dragon heads spit the base stages' boss shell).
-    BossState6Controll::Register(r);
-    luaphun::Register(r);
-    DauRongControll::Register(r);
-    TuongGaiControll::Register(r);
-    DinhbaControll::Register(r);
-
-    // Stages 7 and 8, and the closing screen after them.
-    BossState7Controll::Register(r);
-    BoxBoss7Attk::Register(r);
-    BossState8Controller::Register(r);
-    SinhQuai8::Register(r);
-    EnemyBoss8::Register(r);
-    HoaNhadanMap8::Register(r);
-    ClosingScreen::Register(r);
+    // Each stage's own behaviours and catalogue entries, in stage order.
+    for (int n = 1; n <= StageCount(); ++n)
+    {
+        FindStage(n)->registerStage(r, catalogue);
+    }
 }
 
 } // namespace game

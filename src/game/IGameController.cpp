@@ -6,11 +6,11 @@
 #include "game/DifficultyTable.h"
 #include "game/GameOptions.h"
 #include "game/MainView.h"
+#include "game/Show.h"
 #include "game/StageGrid.h"
 #include "game/StageRecords.h"
 #include "game/StageTable.h"
 #include "game/Tags.h"
-#include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Log.h"
@@ -18,13 +18,10 @@
 #include "platform/core/Settings.h"
 #include "platform/core/World.h"
 #include "platform/host/Host.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiImage.h"
 #include "player/IPlayerController.h"
-
-#include <cmath>
 
 namespace game
 {
@@ -48,14 +45,6 @@ IGameController::IGameController()
 
 namespace
 {
-
-void Show(pf::GameObject* object, bool active)
-{
-    if (object != nullptr)
-    {
-        object->SetActive(active);
-    }
-}
 
 pf::GameObject* Entry(const std::vector<pf::GameObject*>& list, int index)
 {
@@ -97,7 +86,8 @@ void IGameController::OnCreate()
     // The settings file is read by people too.
     settings().SetNote("sound", "sound 0: music and effects play; sound 1: muted");
     settings().SetNote("MaxScore", "MaxScore: the high score");
-    settings().SetNote(kStageReachedKey, "StageReached: the furthest stage reached, 1 to 8");
+    settings().SetNote(kStageReachedKey,
+                       "StageReached: the furthest stage reached, 1 to " + std::to_string(StageCount()));
     settings().SetNote("TangMang", "TangMang: points toward the next extra life (one every 3000)");
     settings().SetNote("IsRemoveAds", "IsRemoveAds 1: no advertisements");
     settings().SetNote(kDifficultyKey, "difficulty: 0 easy, 1 normal, 2 hard");
@@ -447,11 +437,12 @@ void IGameController::ResetData()
     inBossArea = false;
     CameraPause = false;
     sinhboss = 0;
-    Show(BossMap2, false);
-    Show(BossState4, false);
-    if (CuaMap6 != nullptr)
+    for (int n = 1; n <= StageCount(); ++n)
     {
-        CuaMap6->transform().SetLocalScale({1.0f, 1.0f});
+        if (const StageReset reset = FindStage(n)->reset)
+        {
+            reset(*this);
+        }
     }
     for (pf::GameObject* root : State)
     {
@@ -573,55 +564,6 @@ void IGameController::ShowLose()
         });
     Show(JoyStickControl, false);
     ResetData();
-}
-
-void IGameController::ChuyenCanhMap3(pf::GameObject* Boss3)
-{
-    IPlayerController* player = IPlayerController::Instance;
-    const pf::Vec2 at = player != nullptr ? player->transform().position() : pf::Vec2{};
-    pf::GameObject* t = pool().Spawn(HoatCanhMap3, at);
-    if (t == nullptr)
-    {
-        return;
-    }
-    const float x0 = t->transform().position().x;
-    pf::ObjectHandle exit(t);
-    pf::ObjectHandle boss(Boss3);
-    world()
-        .tweens()
-        .MoveX(t->transform(), 0.0f, std::fabs(x0) * 0.5f)
-        .OnComplete(
-            [this, exit, boss]
-            {
-                pf::GameObject* obj = exit.Get();
-                if (obj == nullptr)
-                {
-                    return;
-                }
-                if (pf::Animator* ani = obj->GetComponent<pf::Animator>())
-                {
-                    ani->Play("HoatCanhJump");
-                }
-                if (pf::Rigidbody* body = obj->GetComponent<pf::Rigidbody>())
-                {
-                    body->SetVelocity({0.0f, 6.0f});
-                }
-                StartRoutine("RecyCle", RecyCle(exit, boss));
-            });
-}
-
-pf::Routine IGameController::RecyCle(pf::ObjectHandle obj, pf::ObjectHandle obj2)
-{
-    co_await pf::Wait(0.8f);
-    if (pf::GameObject* o = obj.Get())
-    {
-        pool().Recycle(o);
-    }
-    if (pf::GameObject* o = obj2.Get())
-    {
-        pool().Recycle(o);
-    }
-    CheckWin();
 }
 
 void IGameController::CreateEnemyDieEffect(pf::Vec2 position)
@@ -798,9 +740,9 @@ void IGameController::RestoreLabels()
     }
 }
 
-void IGameController::Register(pf::Registry& registry)
+pf::ClassBuilder<IGameController> IGameController::Register(pf::Registry& registry)
 {
-    registry.Class<IGameController>("IGameController")
+    return registry.Class<IGameController>("IGameController")
         .Field("EnemyDieEffect", &IGameController::EnemyDieEffect)
         .Field("EnemyDieWater", &IGameController::EnemyDieWater)
         .Field("EffectNoCau", &IGameController::EffectNoCau)
@@ -809,8 +751,6 @@ void IGameController::Register(pf::Registry& registry)
         .Field("EffectEnemy1Die", &IGameController::EffectEnemy1Die)
         .Field("Bullet", &IGameController::Bullet)
         .Field("Boss1Bullet", &IGameController::Boss1Bullet)
-        .Field("Boss2bullet", &IGameController::Boss2bullet)
-        .Field("BuletDo", &IGameController::BuletDo)
         .Field("ItemDanR", &IGameController::ItemDanR)
         .Field("ItemDanM", &IGameController::ItemDanM)
         .Field("ItemDanL", &IGameController::ItemDanL)
@@ -827,32 +767,9 @@ void IGameController::Register(pf::Registry& registry)
         .Field("BtnPause", &IGameController::BtnPause)
         .Field("Player", &IGameController::Player)
         .Field("PlayerEffecrRun", &IGameController::PlayerEffecrRun)
-        .Field("Nencua2", &IGameController::Nencua2)
-        .Field("Nencua3", &IGameController::Nencua3)
-        .Field("Nencua4", &IGameController::Nencua4)
-        .Field("Nencua5", &IGameController::Nencua5)
-        .Field("BossMap2", &IGameController::BossMap2)
-        .Field("Cua2", &IGameController::Cua2)
-        .Field("Cua3", &IGameController::Cua3)
-        .Field("Cua4", &IGameController::Cua4)
-        .Field("Cua5", &IGameController::Cua5)
-        .Field("Cua6", &IGameController::Cua6)
-        .Field("Cua7", &IGameController::Cua7)
-        .Field("Cua8", &IGameController::Cua8)
-        .Field("BossState4", &IGameController::BossState4)
         .Field("CameraObj", &IGameController::CameraObj)
-        .Field("BossTronMap2", &IGameController::BossTronMap2)
-        .Field("BuletBossMap2", &IGameController::BuletBossMap2)
-        .Field("BuletBossState3", &IGameController::BuletBossState3)
-        .Field("BossStateM4", &IGameController::BossStateM4)
-        .Field("BuletBossState4", &IGameController::BuletBossState4)
-        .Field("BossState3", &IGameController::BossState3)
-        .Field("BossState5", &IGameController::BossState5)
         .Field("HoatCanhMap2", &IGameController::HoatCanhMap2)
-        .Field("HoatCanhMap3", &IGameController::HoatCanhMap3)
-        .Field("DaLan", &IGameController::DaLan)
         .Field("botDie", &IGameController::botDie)
-        .Field("BuletEnemyWater", &IGameController::BuletEnemyWater)
         .Field("EnemyDoMap2Run", &IGameController::EnemyDoMap2Run)
         .Field("EnemyDoMap2Nhay", &IGameController::EnemyDoMap2Nhay)
         .Field("State", &IGameController::State)
@@ -881,14 +798,7 @@ void IGameController::Register(pf::Registry& registry)
         .Field("Score", &IGameController::Score)
         .Field("SpritesSound", &IGameController::SpritesSound)
         .Field("BtnSound", &IGameController::BtnSound)
-        .Field("BoomSt5", &IGameController::BoomSt5)
-        .Field("CameraPause", &IGameController::CameraPause)
-        .Field("TankSt5", &IGameController::TankSt5)
-        .Field("Bulet_BossSt5", &IGameController::Bulet_BossSt5)
-        .Field("CuaState5", &IGameController::CuaState5)
-        .Field("CuaMap6", &IGameController::CuaMap6)
-        .Field("buletHoaNhaDan", &IGameController::buletHoaNhaDan)
-        .Field("buletDragon", &IGameController::buletDragon);
+        .Field("CameraPause", &IGameController::CameraPause);
 }
 
 } // namespace game

@@ -7,6 +7,13 @@
 #include "platform/core/Routine.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/UiText.h"
+#include "stages/stage2/Stage2.h"
+#include "stages/stage3/Stage3.h"
+#include "stages/stage4/Stage4.h"
+#include "stages/stage5/Stage5.h"
+#include "stages/stage6/Stage6.h"
+#include "stages/stage7/Stage7.h"
+#include "stages/stage8/Stage8.h"
 
 #include <array>
 #include <functional>
@@ -17,14 +24,23 @@
 namespace pf
 {
 class Registry;
-}
+template <class C> class ClassBuilder;
+} // namespace pf
 
 namespace game
 {
 
 // The game controller: the catalogue of templates and scene objects every behaviour spawns and
-// switches from, the stage roots, and the flow state of the running game.
-class IGameController : public pf::Behaviour
+// switches from, the stage roots, and the flow state of the running game. The entries only one stage
+// uses are its stage folder's (StageNCatalogue, registered by the stage).
+class IGameController : public pf::Behaviour,
+                        public Stage2Catalogue,
+                        public Stage3Catalogue,
+                        public Stage4Catalogue,
+                        public Stage5Catalogue,
+                        public Stage6Catalogue,
+                        public Stage7Catalogue,
+                        public Stage8Catalogue
 {
 public:
     static IGameController* Instance;
@@ -46,8 +62,6 @@ public:
     const pf::Template* EffectEnemy1Die = nullptr;
     const pf::Template* Bullet = nullptr;
     const pf::Template* Boss1Bullet = nullptr;
-    const pf::Template* Boss2bullet = nullptr;
-    const pf::Template* BuletDo = nullptr;
     const pf::Template* ItemDanR = nullptr;
     const pf::Template* ItemDanM = nullptr;
     const pf::Template* ItemDanL = nullptr;
@@ -64,32 +78,9 @@ public:
     pf::GameObject* BtnPause = nullptr;
     pf::GameObject* Player = nullptr;
     const pf::Template* PlayerEffecrRun = nullptr;
-    const pf::Template* Nencua2 = nullptr;
-    const pf::Template* Nencua3 = nullptr;
-    const pf::Template* Nencua4 = nullptr;
-    const pf::Template* Nencua5 = nullptr;
-    pf::GameObject* BossMap2 = nullptr;
-    const pf::Template* Cua2 = nullptr;
-    const pf::Template* Cua3 = nullptr;
-    const pf::Template* Cua4 = nullptr;
-    const pf::Template* Cua5 = nullptr;
-    const pf::Template* Cua6 = nullptr;
-    const pf::Template* Cua7 = nullptr;
-    const pf::Template* Cua8 = nullptr;
-    pf::GameObject* BossState4 = nullptr;
     pf::GameObject* CameraObj = nullptr;
-    const pf::Template* BossTronMap2 = nullptr;
-    const pf::Template* BuletBossMap2 = nullptr;
-    const pf::Template* BuletBossState3 = nullptr;
-    const pf::Template* BossStateM4 = nullptr;
-    const pf::Template* BuletBossState4 = nullptr;
-    const pf::Template* BossState3 = nullptr;
-    const pf::Template* BossState5 = nullptr;
     const pf::Template* HoatCanhMap2 = nullptr;
-    const pf::Template* HoatCanhMap3 = nullptr;
-    const pf::Template* DaLan = nullptr;
     pf::GameObject* botDie = nullptr;
-    const pf::Template* BuletEnemyWater = nullptr;
     const pf::Template* EnemyDoMap2Run = nullptr;
     const pf::Template* EnemyDoMap2Nhay = nullptr;
     std::vector<pf::GameObject*> State;
@@ -125,14 +116,7 @@ public:
     int HiScoreAtStart = 0;
     std::array<const pf::Sprite*, 2> SpritesSound = {};
     pf::GameObject* BtnSound = nullptr;
-    const pf::Template* BoomSt5 = nullptr;
     bool CameraPause = false;
-    const pf::Template* TankSt5 = nullptr;
-    const pf::Template* Bulet_BossSt5 = nullptr;
-    pf::GameObject* CuaState5 = nullptr;
-    pf::GameObject* CuaMap6 = nullptr;
-    const pf::Template* buletHoaNhaDan = nullptr;
-    const pf::Template* buletDragon = nullptr;
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -157,7 +141,7 @@ public:
     // The furthest stage reached, as stored (1 when none is).
     int StageReached();
 
-    // The game flow: a stage won, the last life lost, the stage-3 exit, a death burst for scene bindings.
+    // The game flow: a stage won, the last life lost, a death burst for scene bindings.
     // One rule holds at a stage's end: once the last life is lost the stage can no longer be won, and once
     // the win has begun a later death cannot lose it.
     void CheckWin();
@@ -174,7 +158,6 @@ public:
     void StartRespawn(float delay);
     bool RespawnPending() const;
     void ShowLose();
-    void ChuyenCanhMap3(pf::GameObject* Boss3);
     void CreateEnemyDieEffect(pf::Vec2 position);
 
     // Types the title of the current level on TxtNameState in 2 s (then runs callback, for levels 1 to 8)
@@ -187,7 +170,8 @@ public:
     // The title of a stage, empty after the last one.
     static const char* StageTitle(int level);
 
-    static void Register(pf::Registry& registry);
+    // Registers the class with the catalogue entries every stage shares; the stages add their own to it.
+    static pf::ClassBuilder<IGameController> Register(pf::Registry& registry);
 
 private:
     void ShowNote(pf::UiText* label, const char* note);
@@ -215,10 +199,9 @@ private:
     pf::Routine StartGame();
     pf::Routine Lose();
     pf::Routine HoiSinh(float delay);
-    // Stops the flow's own timed steps (the title card, the loss panel's delay, the stage-3 exit's end, a
-    // respawn): what the stage being left had started must not run on into the next screen.
+    // Stops the flow's own timed steps (the title card, the loss panel's delay, the stage-3 exit's end
+    // "RecyCle", a respawn): what the stage being left had started must not run on into the next screen.
     void StopFlowRoutines();
-    pf::Routine RecyCle(pf::ObjectHandle obj, pf::ObjectHandle obj2);
     void MarkReached(int stage);
     // The soldier enters the stage: its clock starts.
     void StartStageClock();

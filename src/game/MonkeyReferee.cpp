@@ -269,9 +269,9 @@ bool MonkeyReferee::Check(pf::World& world, std::uint64_t frame, std::string& wh
                std::to_string(IEnemyBasic::kMaxMang);
         return false;
     }
-    if (gc->level < 1 || gc->level > 9)
+    if (gc->level < 1 || gc->level > StageCount() + 1)
     {
-        what = "level " + std::to_string(gc->level) + " outside 1 to 9";
+        what = "level " + std::to_string(gc->level) + " outside 1 to " + std::to_string(StageCount() + 1);
         return false;
     }
     if (gc->Score < 0)

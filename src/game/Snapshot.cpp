@@ -119,7 +119,9 @@ const char* FlowState(pf::World& world)
     {
         return Active(gc->btnNextWin) ? "won" : "title";
     }
-    if (gc->level > 8 && gc->State.size() > 8 && Active(gc->State[8]))
+    // The closing screen's root follows the stages' in State.
+    const std::size_t closing = static_cast<std::size_t>(StageCount());
+    if (gc->level > StageCount() && gc->State.size() > closing && Active(gc->State[closing]))
     {
         return "closing";
     }

@@ -2,6 +2,14 @@
 
 #include "game/IGameController.h"
 #include "game/Tags.h"
+#include "stages/stage1/Stage1.h"
+#include "stages/stage2/Stage2.h"
+#include "stages/stage3/Stage3.h"
+#include "stages/stage4/Stage4.h"
+#include "stages/stage5/Stage5.h"
+#include "stages/stage6/Stage6.h"
+#include "stages/stage7/Stage7.h"
+#include "stages/stage8/Stage8.h"
 
 #include <cstring>
 #include <iterator>
@@ -22,109 +30,95 @@ constexpr RespawnProbe kClimbRespawn = {0.0f, 5.0f, 0.5f};
 // The base stages' rooms after the first one, and the boss room that ends them.
 const pf::Template* const Gc::*const kStage2Cores[] = {&Gc::Nencua2, &Gc::Nencua3, &Gc::Nencua4,
                                                        &Gc::Nencua5};
-constexpr RoomChain kStage2Rooms = {kStage2Cores, 4, &Gc::BossMap2, true};
+constexpr RoomChain kStage2Rooms = {
+    .cores = kStage2Cores, .coreCount = 4, .bossRoom = &Gc::BossMap2, .bossMusicLoops = true};
 const pf::Template* const Gc::*const kStage4Cores[] = {&Gc::Cua2, &Gc::Cua3, &Gc::Cua4, &Gc::Cua5,
                                                        &Gc::Cua6, &Gc::Cua7, &Gc::Cua8};
-constexpr RoomChain kStage4Rooms = {kStage4Cores, 7, &Gc::BossState4, false};
+constexpr RoomChain kStage4Rooms = {.cores = kStage4Cores, .coreCount = 7, .bossRoom = &Gc::BossState4};
 
 // One row per stage, in order.
 const StageInfo kStages[] = {
-    {1,
-     "STAGE 1 JUNGLE",
-     StageKind::Side,
-     0,
-     &Sound::SoundState5,
-     false,
-     kSideRespawn,
-     tags::InBoss1,
-     nullptr,
-     {},
-     nullptr},
-    {2,
-     "STAGE 2 BASE 1",
-     StageKind::Rooms,
-     -1,
-     &Sound::SoundState24,
-     false,
-     {},
-     nullptr,
-     nullptr,
-     {},
-     &kStage2Rooms},
-    {3,
-     "STAGE 3 WATERFALL",
-     StageKind::Vertical,
-     1,
-     &Sound::SoundState3,
-     true,
-     kClimbRespawn,
-     tags::InBoss3,
-     &Gc::BossState3,
-     {0.0f, 68.71001f},
-     nullptr},
-    {4,
-     "STAGE 4 BASE 2",
-     StageKind::Rooms,
-     -1,
-     &Sound::SoundState24,
-     false,
-     {},
-     nullptr,
-     nullptr,
-     {},
-     &kStage4Rooms},
-    {5,
-     "STAGE 5 SNOW FIELD",
-     StageKind::Side,
-     2,
-     &Sound::SoundState5,
-     false,
-     kSideRespawn,
-     tags::InBoss5,
-     &Gc::BossState5,
-     {138.58f, 2.19f},
-     nullptr,
-     true},
-    {6,
-     "STAGE 6 ENERGY ZONE",
-     StageKind::Side,
-     3,
-     &Sound::SoundState6,
-     false,
-     kSideRespawn,
-     tags::InBoss6,
-     nullptr,
-     {},
-     nullptr},
-    {7,
-     "STAGE 7 FORTRESS",
-     StageKind::Side,
-     4,
-     &Sound::SoundState7,
-     false,
-     kSideRespawn,
-     tags::InBoss7,
-     nullptr,
-     {},
-     nullptr},
-    {8,
-     "STAGE 8 HIVE",
-     StageKind::Side,
-     5,
-     &Sound::SoundState8,
-     false,
-     kSideRespawn,
-     tags::InBoss8,
-     nullptr,
-     {},
-     nullptr},
+    {.level = 1,
+     .title = "STAGE 1 JUNGLE",
+     .kind = StageKind::Side,
+     .cameraStop = 0,
+     .music = &Sound::SoundState5,
+     .respawn = kSideRespawn,
+     .bossMarker = tags::InBoss1,
+     .registerStage = RegisterStage1},
+    {.level = 2,
+     .title = "STAGE 2 BASE 1",
+     .kind = StageKind::Rooms,
+     .music = &Sound::SoundState24,
+     .rooms = &kStage2Rooms,
+     .registerStage = RegisterStage2,
+     .reset = ResetStage2},
+    {.level = 3,
+     .title = "STAGE 3 WATERFALL",
+     .kind = StageKind::Vertical,
+     .cameraStop = 1,
+     .music = &Sound::SoundState3,
+     .bottomKillZone = true,
+     .respawn = kClimbRespawn,
+     .bossMarker = tags::InBoss3,
+     .boss = &Gc::BossState3,
+     .bossSpawn = {0.0f, 68.71001f},
+     .registerStage = RegisterStage3},
+    {.level = 4,
+     .title = "STAGE 4 BASE 2",
+     .kind = StageKind::Rooms,
+     .music = &Sound::SoundState24,
+     .rooms = &kStage4Rooms,
+     .registerStage = RegisterStage4,
+     .reset = ResetStage4},
+    {.level = 5,
+     .title = "STAGE 5 SNOW FIELD",
+     .kind = StageKind::Side,
+     .cameraStop = 2,
+     .music = &Sound::SoundState5,
+     .respawn = kSideRespawn,
+     .bossMarker = tags::InBoss5,
+     .boss = &Gc::BossState5,
+     .bossSpawn = {138.58f, 2.19f},
+     .holdIsBehind = true,
+     .registerStage = RegisterStage5},
+    {.level = 6,
+     .title = "STAGE 6 ENERGY ZONE",
+     .kind = StageKind::Side,
+     .cameraStop = 3,
+     .music = &Sound::SoundState6,
+     .respawn = kSideRespawn,
+     .bossMarker = tags::InBoss6,
+     .registerStage = RegisterStage6,
+     .reset = ResetStage6},
+    {.level = 7,
+     .title = "STAGE 7 FORTRESS",
+     .kind = StageKind::Side,
+     .cameraStop = 4,
+     .music = &Sound::SoundState7,
+     .respawn = kSideRespawn,
+     .bossMarker = tags::InBoss7,
+     .registerStage = RegisterStage7},
+    {.level = 8,
+     .title = "STAGE 8 HIVE",
+     .kind = StageKind::Side,
+     .cameraStop = 5,
+     .music = &Sound::SoundState8,
+     .respawn = kSideRespawn,
+     .bossMarker = tags::InBoss8,
+     .registerStage = RegisterStage8},
 };
 
 } // namespace
 
+int StageCount()
+{
+    return static_cast<int>(std::size(kStages));
+}
+
 const StageInfo* FindStage(int level)
 {
-    if (level < 1 || level > static_cast<int>(std::size(kStages)))
+    if (level < 1 || level > StageCount())
     {
         return nullptr;
     }

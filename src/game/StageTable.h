@@ -6,7 +6,9 @@
 namespace pf
 {
 class GameObject;
+class Registry;
 class Template;
+template <class C> class ClassBuilder;
 } // namespace pf
 
 namespace game
@@ -41,6 +43,12 @@ struct RoomChain
     bool bossMusicLoops = false;
 };
 
+// A stage folder's registration: its behaviours into the registry and its catalogue entries onto the
+// game controller's class (stages/stageN/StageN.cpp).
+using StageRegister = void (*)(pf::Registry& registry, pf::ClassBuilder<IGameController>& catalogue);
+// A stage's part of every reset (IGameController::ResetData): what its own scene objects need put back.
+using StageReset = void (*)(IGameController& gc);
+
 // Everything that differs by stage. Adding a stage means adding its row in StageTable.cpp.
 struct StageInfo
 {
@@ -50,18 +58,23 @@ struct StageInfo
     int cameraStop = -1; // index into CameraMove::CameraEndMove that ends the scroll; -1: none
     SoundManagerController::Clip music = nullptr;
     bool bottomKillZone = false;      // the kill zone under the view (botDie) is on
-    RespawnProbe respawn;             // unused in the rooms: the soldier drops in from above
+    RespawnProbe respawn = {};        // unused in the rooms: the soldier drops in from above
     const char* bossMarker = nullptr; // the tag of the marker that starts the boss area
     // The boss the marker brings in after the entry delay, and where (nullptr: the map has it).
     const pf::Template* IGameController::*boss = nullptr;
-    pf::Vec2 bossSpawn;
+    pf::Vec2 bossSpawn = {};
     const RoomChain* rooms = nullptr; // the base stages' rooms; nullptr elsewhere
     // While something holds the view (CameraPause) the way on is through it: random play turns to it
     // (the stage-5 tank stops left of the view's centre).
     bool holdIsBehind = false;
+    StageRegister registerStage = nullptr;
+    StageReset reset = nullptr; // nullptr: nothing of the stage's own to put back
 };
 
-// The row of a stage, or nullptr outside 1 to 8.
+// How many stages there are: the rows of the table. The closing screen comes after the last.
+int StageCount();
+
+// The row of a stage, or nullptr outside 1 to StageCount().
 const StageInfo* FindStage(int level);
 // The row whose boss-area marker carries this tag, or nullptr.
 const StageInfo* FindStageByBossMarker(const char* tag);

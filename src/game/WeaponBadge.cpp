@@ -1,5 +1,6 @@
 #include "game/WeaponBadge.h"
 
+#include "game/Show.h"
 #include "game/Tags.h"
 #include "game/WeaponTable.h"
 #include "platform/content/Registry.h"
@@ -15,14 +16,6 @@ namespace game
 
 namespace
 {
-
-void Show(pf::GameObject* o, bool active)
-{
-    if (o != nullptr && o->activeSelf() != active)
-    {
-        o->SetActive(active);
-    }
-}
 
 pf::Color ColourOf(std::uint32_t rgb)
 {

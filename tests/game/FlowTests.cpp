@@ -4,6 +4,7 @@
 #include "ads/API.h"
 #include "platform/content/Template.h"
 #include "platform/core/ObjectPool.h"
+#include "stages/stage3/Stage3.h"
 
 #include <gtest/gtest.h>
 
@@ -219,7 +220,7 @@ TEST(Flow, StageThreeExitTweensToTheMiddleThenWinsAfterTheJump)
     f.playerObject->transform().SetPosition({-8.0f, 0.0f});
     pf::GameObject* boss3 = f.world.pool().Spawn(&boss, {0.0f, 60.0f});
 
-    f.gc->ChuyenCanhMap3(boss3);
+    game::ChuyenCanhMap3(boss3);
     f.Seconds(3.9f);
     EXPECT_EQ(f.gc->level, 3);
     f.Seconds(0.2f); // the 4 s tween is over: the exit figure jumps

@@ -63,10 +63,8 @@ TEST(BossPresence, TheBarShowsTheBossOnScreenItsHitsFlashItAndItsFallShakesOnlyT
 {
     test::ShippedGame g;
     ASSERT_NE(g.gc, nullptr);
-    game::IGameController::StartLevel = 7;
-    g.gc->btnHomeStartGame();
+    g.PressStart(7);
     g.Seconds(3.5f);
-    game::IGameController::StartLevel = 1;
     game::BossState7Controll* gate = Gate(g);
     ASSERT_NE(gate, nullptr);
     pf::GameObject* bar = Find(g, "Canvas/PanelMenu/BossBar");
@@ -158,9 +156,7 @@ TEST(BaseStageCard, ThePlayersFirstBaseStageWaitsUnderItsCardOnceAndReplaysNever
         game::ControlsCard::ShowOnFirstStart = ownGame;
         test::ShippedGame g;
         ASSERT_NE(g.gc, nullptr);
-        game::IGameController::StartLevel = 2;
-        g.gc->btnHomeStartGame();
-        game::IGameController::StartLevel = 1;
+        g.PressStart(2);
         g.Seconds(4.0f);
         pf::GameObject* card = Find(g, "Canvas/PanelBaseCard");
         ASSERT_NE(card, nullptr);
@@ -182,11 +178,9 @@ TEST(BaseStageCard, ThePlayersFirstBaseStageWaitsUnderItsCardOnceAndReplaysNever
         EXPECT_EQ(g.world.settings().GetInt(game::BaseStageCard::kSeenKey, 0), 1);
 
         // Once seen, the next base stage comes in without it.
-        game::IGameController::StartLevel = 4;
         g.gc->Mang = 0;
         g.gc->btnHome();
-        g.gc->btnHomeStartGame();
-        game::IGameController::StartLevel = 1;
+        g.PressStart(4);
         g.Seconds(4.0f);
         EXPECT_EQ(g.gc->level, 4);
         EXPECT_FALSE(card->activeInHierarchy());

@@ -21,7 +21,7 @@ last_snapshot() { # recording, [settings folder]
 record_of() { # stage, snapshot line
     python3 -c 'import json,sys; s=json.loads(sys.argv[2]); r=s["records"][sys.argv[1]]; print(r["time"], r["score"])' "$1" "$2"
 }
-for n in 1 2 3 4 5 6 7 8; do
+for n in $(seq 1 "$(python3 "$src/tools/stages.py" "$src")"); do
     mkdir -p "$tmp/s$n"
     played=$(record_of "$n" "$(last_snapshot "$src/tests/replays/stage$n-win.txt" "$tmp/s$n")")
     kept="$tmp/s$n/best-stage$n.txt"

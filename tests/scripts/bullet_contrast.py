@@ -11,7 +11,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from pngcheck import read_png  # noqa: E402
+import stages  # noqa: E402  (tools/stages.py: the stage table's rows)
 
 MIN_CONTRAST = 3.0
 MIN_SHARE = 0.01
@@ -125,7 +127,7 @@ def main():
     report = "--report" in sys.argv
     images = Images(assets)
     failures = []
-    for stage in range(1, 9):
+    for stage in range(1, stages.count(os.path.join(assets, "..")) + 1):
         backgrounds = stage_backgrounds(images, assets, stage)
         worst_line = []
         for ref in EVERYWHERE + OWN.get(stage, []):

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole game in one replay (tests/replays/full-game.txt, written by tools/fullgame/compose.py): from the
-# home screen it wins the eight stages in order, carrying lives, score and weapon from one to the next,
+# home screen it wins every stage in order, carrying lives, score and weapon from one to the next,
 # reaches the closing screen and goes back home from it. Replayed headless twice; both must agree.
 #   bash full_game_replay.sh <eightfronts-exe> <source-dir>
 set -euo pipefail
@@ -16,8 +16,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 status=0
 replay_twice 60 full-game   # a snapshot every second of play: no stage, closing screen or home is missed
-python3 - "$tmp/full-game.a.json" <<'PY' || status=1
+python3 - "$tmp/full-game.a.json" "$(python3 "$src/tools/stages.py" "$src")" <<'PY' || status=1
 import json, sys
+count = int(sys.argv[2])
 snaps = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")]
 # The screens in the order they come, each run of equal ones counted once.
 seen = []
@@ -27,15 +28,15 @@ for s in snaps:
         seen.append(step)
 stages = [level for state, level in seen if state == "playing"]
 fails = []
-if stages != sorted(set(stages)) or stages != list(range(1, 9)):
-    fails.append("stages played in the order %s, not 1 to 8" % stages)
+if stages != sorted(set(stages)) or stages != list(range(1, count + 1)):
+    fails.append("stages played in the order %s, not 1 to %d" % (stages, count))
 if any(s["state"] in ("losing", "lost") for s in snaps):
     fails.append("the game was lost at frame %d" % next(s["frame"] for s in snaps if s["state"] in ("losing", "lost")))
 wins = [level for state, level in seen if state == "won"]
-if wins != list(range(2, 10)):
+if wins != list(range(2, count + 2)):
     fails.append("win panels for %s, not each stage's" % wins)
 tail = seen[-3:]
-if tail != [("won", 9), ("closing", 9), ("home", 9)]:
+if tail != [("won", count + 1), ("closing", count + 1), ("home", count + 1)]:
     fails.append("the game does not end on the last win panel, the closing screen, then home: %s" % tail)
 last = snaps[-1] if snaps else {}
 if last and (last["MaxScore"] < last["Score"] or "PanelHome" not in last["panels"]):

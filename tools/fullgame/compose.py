@@ -39,6 +39,9 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import stages  # noqa: E402  (tools/stages.py: the stage table's rows)
+
 EXE = sys.argv[1] if len(sys.argv) > 1 else "build/release/eightfronts"
 ASSETS = "assets"
 REPLAYS = "tests/replays"
@@ -52,8 +55,9 @@ TAIL = 240  # frames of a route's last fire repeated past its end
 JOBS = 5  # candidates replayed at once
 STEP = 10  # frames between the snapshots that follow a stage
 ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+STAGES = stages.count(".")
 HEADER = ["# eightfronts input 1",
-          "# The whole game from the home screen: stages 1 to 8 won in order, each win panel's advert closed",
+          "# The whole game from the home screen: stages 1 to %d won in order, each win panel's advert closed" % STAGES,
           "# and its next button pressed, the closing screen, and its home button back to the home screen.",
           "# Written by tools/fullgame/compose.py from the stages' own win replays; run it again, do not edit."]
 
@@ -370,7 +374,7 @@ def compose():
     events = []
     press(events, 10)  # the start button of the home panel
     start = None
-    for n in range(1, 9):
+    for n in range(1, STAGES + 1):
         stage = Stage(n)
         if start is None:
             start = stage.start  # stage 1 begins as in its own replay: same home press, same title card
@@ -403,7 +407,7 @@ def compose():
             json.dump(found | {k: v for k, v in known.items() if int(k) > n}, f, indent=1)
         log("stage %d won at frame %d: score %d, lives %d, weapon %d" %
             (n, won_at, snap["Score"], snap["Mang"], snap["player"]["_bulletIndex"]))
-        if n == 8:
+        if n == STAGES:
             press(events, won_at + 120)  # the next button: the closing screen
             press(events, won_at + 420)  # its home button
             return events, won_at + 480

@@ -33,385 +33,9 @@ namespace pf
 namespace
 {
 
-// A recording's line for a device whose first pointer is a finger ("touch-first 1"), where the build
-// does not say so itself.
-constexpr const char* kTouchFirstLine = "touch-first";
-
 // Taken while the program's statics are set up, before main: the launch, for the first-frame line.
 const std::chrono::steady_clock::time_point s_launch = std::chrono::steady_clock::now();
 } // namespace
-
-namespace
-{
-
-bool ParseUint(const char* text, std::uint64_t& out)
-{
-    const char* end = text + std::strlen(text);
-    auto r = std::from_chars(text, end, out);
-    return r.ec == std::errc() && r.ptr == end && end != text;
-}
-
-bool ParseFrameList(const char* text, std::vector<std::uint64_t>& out)
-{
-    out.clear();
-    std::string s(text);
-    std::size_t start = 0;
-    while (start <= s.size())
-    {
-        std::size_t comma = s.find(',', start);
-        std::string part = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        std::uint64_t f = 0;
-        if (!ParseUint(part.c_str(), f))
-        {
-            return false;
-        }
-        out.push_back(f);
-        if (comma == std::string::npos)
-        {
-            break;
-        }
-        start = comma + 1;
-    }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return !out.empty();
-}
-
-// The options that take a file or folder.
-AppGameOption* FindGameOption(AppOptions& o, const char* name)
-{
-    for (AppGameOption& g : o.gameOptions)
-    {
-        if (g.name == name)
-        {
-            return &g;
-        }
-    }
-    return nullptr;
-}
-
-std::string* PathOption(AppOptions& o, const char* name)
-{
-    struct Entry
-    {
-        const char* name;
-        std::string AppOptions::*field;
-    };
-    static const Entry kPaths[] = {
-        {"--settings", &AppOptions::settingsDir},      {"--assets", &AppOptions::assetsDir},
-        {"--screenshot", &AppOptions::screenshotPath}, {"--window-shot", &AppOptions::windowShotPath},
-        {"--record", &AppOptions::recordPath},         {"--replay", &AppOptions::replayPath}};
-    for (const Entry& e : kPaths)
-    {
-        if (std::strcmp(name, e.name) == 0)
-        {
-            return &(o.*e.field);
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
-bool AppGameOption::Accepts(std::string_view v) const
-{
-    if (std::find(values.begin(), values.end(), v) != values.end())
-    {
-        return true;
-    }
-    if (!anyWord || v.empty() || v.size() > 64)
-    {
-        return false;
-    }
-    for (char c : v)
-    {
-        const bool word = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          c == '.' || c == '-' || c == '_';
-        if (!word)
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-const std::string& AppOptions::GameOption(std::string_view name) const
-{
-    static const std::string kNone;
-    for (const AppGameOption& g : gameOptions)
-    {
-        if (g.name == name)
-        {
-            return g.value;
-        }
-    }
-    return kNone;
-}
-
-bool ApplyRecordedOptions(const Recording& recording, AppOptions& options, std::string& error)
-{
-    for (const auto& [name, value] : recording.settings)
-    {
-        if (KeyBindings::IsRecordingLine(name) || name == kTouchFirstLine)
-        {
-            continue; // the bindings' own (ApplyRecordedBindings), and the device's (App::Start)
-        }
-        AppGameOption* g = FindGameOption(options, ("--" + name).c_str());
-        if (g == nullptr || !g->recorded)
-        {
-            error = "unknown setting " + Quote(name);
-            return false;
-        }
-        if (!g->Accepts(value))
-        {
-            error = Quote(name + " " + value) + " is not a value the game knows";
-            return false;
-        }
-        g->value = value;
-    }
-    return true;
-}
-
-bool ApplyRecordedBindings(const Recording& recording, KeyBindings& bindings, std::string& error)
-{
-    for (const auto& [name, value] : recording.settings)
-    {
-        if (KeyBindings::IsRecordingLine(name) && !bindings.ApplyRecordingLine(name, value, error))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string DefaultAssetsFolder(const char* fallback)
-{
-    std::vector<std::string> candidates;
-    const std::string dir = host::ProgramFolder();
-    if (!dir.empty())
-    {
-        candidates.push_back(dir + "assets");
-        candidates.push_back(dir + "../share/eightfronts/assets");
-    }
-    if (fallback != nullptr && fallback[0] != '\0')
-    {
-        candidates.push_back(fallback);
-    }
-    for (const std::string& c : candidates)
-    {
-        std::error_code ec;
-        if (std::filesystem::is_directory(c, ec))
-        {
-            return std::filesystem::path(c).lexically_normal().string();
-        }
-    }
-    return "assets";
-}
-
-std::string AppHelpText(const char* titleLine, const AppOptions& options)
-{
-    std::string s = std::string(titleLine) + "\n\n";
-    s += "usage: eightfronts [options]\n\n"
-         "  --headless              run without a window or sound, as fast as it goes\n"
-         "  --frames N              stop after N frames (headless default: 600)\n"
-         "  --seed N                seed of the game's random numbers\n"
-         "  --monkey SEED           random play with seeded input (and seed), checking the game after\n"
-         "                          every frame; stops with a line naming the seed and frame if it breaks\n"
-         "  --settings DIR          keep settings and the high score in DIR (without it, headless runs\n"
-         "                          and replays start from fresh settings kept in memory)\n"
-         "  --assets DIR            read the game's assets from DIR\n"
-         "  --screenshot FILE       write the last frame drawn to FILE (PNG, 480x270)\n"
-         "  --window-shot FILE      write the window's last picture to FILE (PNG, the window's size)\n"
-         "  --record FILE           write every frame's input to FILE\n"
-         "  --replay FILE           play the input of FILE back (with --headless: exit at its end)\n"
-         "  --snapshot-at F[,F...]  print the game's state after the given frames, one JSON line each\n"
-         "  --check-content         load every asset, report every error and exit\n";
-    for (const AppGameOption& g : options.gameOptions)
-    {
-        std::string left = g.name + " ";
-        // A long list of steps is shown by its first two and its last ("keep|0|100|...|2900"), so the
-        // line (and the manual page's) still breaks.
-        const std::size_t n = g.values.size();
-        for (std::size_t k = 0; k < n && !g.anyWord; ++k)
-        {
-            if (n > 12 && k >= 3 && k + 1 < n)
-            {
-                left += k == 3 ? "|..." : "";
-                continue;
-            }
-            left += (k > 0 ? "|" : "") + g.values[k];
-        }
-        if (g.anyWord)
-        {
-            left += "WORD";
-        }
-        left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
-        s += "  " + left + g.help + "\n";
-    }
-    s += "  --fullscreen            start in fullscreen (F11 or Alt+Enter toggles it)\n"
-         "  --no-vsync              do not wait for the display\n"
-         "  --verbose               also log the ad network's requests and answers\n"
-         "  --version               print the version and exit\n"
-         "  --help                  show this text\n\n"
-         "keys:\n"
-         "  arrows                  move and aim; on a menu, move between its buttons\n"
-         "  X                       jump\n"
-         "  Z                       fire\n"
-         "  Return                  press the highlighted button\n"
-         "  Escape                  pause and continue; close an ad; on the home screen, ask to quit\n"
-         "  Alt+Enter, F11          fullscreen or window\n"
-         "  F3                      show the colliders\n"
-         "gamepad: d-pad or left stick move, A jumps, X fires, Start pauses, B goes back\n\n"
-         "files:\n"
-         "  settings.txt            the settings, the high score and the furthest stage, in the settings\n"
-         "                          folder: ~/.local/share/EightFronts/EightFronts on Linux, or --settings "
-         "DIR\n"
-         "  gamecontrollerdb.txt    gamepads SDL does not know, a line each in SDL's format, read from the\n"
-         "                          settings folder and from the file SDL_GAMECONTROLLERCONFIG_FILE names\n";
-    return s;
-}
-
-ParseOutcome ParseAppOptions(int argc, char** argv, const char* titleLine, AppOptions& o, std::string& error)
-{
-    for (int i = 1; i < argc; ++i)
-    {
-        const char* a = argv[i];
-        const char* v = nullptr;
-        auto value = [&]()
-        {
-            if (i + 1 >= argc)
-            {
-                error = std::string("eightfronts: ") + a + " needs a value (see --help)";
-                return false;
-            }
-            v = argv[++i];
-            return true;
-        };
-        auto bad = [&](const char* what)
-        {
-            error = std::string("eightfronts: ") + a + " " + what;
-            return ParseOutcome::Error;
-        };
-        std::uint64_t n = 0;
-        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0)
-        {
-            std::fputs(AppHelpText(titleLine, o).c_str(), stdout);
-            return ParseOutcome::Exit;
-        }
-        else if (std::strcmp(a, "--version") == 0)
-        {
-            std::printf("%s\n", titleLine);
-            return ParseOutcome::Exit;
-        }
-        else if (std::strcmp(a, "--verbose") == 0)
-        {
-            o.verbose = true;
-        }
-        else if (std::strcmp(a, "--headless") == 0)
-        {
-            o.headless = true;
-        }
-        else if (std::strcmp(a, "--check-content") == 0)
-        {
-            o.checkContent = true;
-        }
-        else if (std::strcmp(a, "--fullscreen") == 0)
-        {
-            o.fullscreen = true;
-        }
-        else if (std::strcmp(a, "--no-vsync") == 0)
-        {
-            o.vsync = false;
-        }
-        else if (std::strcmp(a, "--frames") == 0)
-        {
-            if (!value())
-            {
-                return ParseOutcome::Error;
-            }
-            if (!ParseUint(v, n) || n > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-            {
-                return bad("needs a whole number of frames");
-            }
-            o.frames = static_cast<int>(n);
-        }
-        else if (std::strcmp(a, "--seed") == 0)
-        {
-            if (!value())
-            {
-                return ParseOutcome::Error;
-            }
-            if (!ParseUint(v, o.seed))
-            {
-                return bad("needs a whole number");
-            }
-            o.seedGiven = true;
-        }
-        else if (std::strcmp(a, "--monkey") == 0)
-        {
-            if (!value())
-            {
-                return ParseOutcome::Error;
-            }
-            if (!ParseUint(v, o.monkeySeed))
-            {
-                return bad("needs a whole number");
-            }
-            o.monkey = true;
-        }
-        else if (std::strcmp(a, "--snapshot-at") == 0)
-        {
-            if (!value())
-            {
-                return ParseOutcome::Error;
-            }
-            if (!ParseFrameList(v, o.snapshotFrames))
-            {
-                return bad("needs frame numbers separated by commas, such as 60,120");
-            }
-        }
-        else if (AppGameOption* g = FindGameOption(o, a))
-        {
-            if (!value())
-            {
-                return ParseOutcome::Error;
-            }
-            if (!g->Accepts(v))
-            {
-                std::string list;
-                for (std::size_t k = 0; k < g->values.size(); ++k)
-                {
-                    list += (k == 0 ? "" : k + 1 == g->values.size() ? " or " : ", ") + g->values[k];
-                }
-                return bad(("must be " + list).c_str());
-            }
-            g->value = v;
-        }
-        else if (std::string* path = PathOption(o, a))
-        {
-            if (!value())
-            {
-                return ParseOutcome::Error;
-            }
-            if (*v == '\0')
-            {
-                return bad("needs a path");
-            }
-            *path = v;
-        }
-        else
-        {
-            error = std::string("eightfronts: unknown option ") + a + " (see --help)";
-            return ParseOutcome::Error;
-        }
-    }
-    if (o.monkey && !o.replayPath.empty())
-    {
-        error = "eightfronts: --monkey and --replay both give the input; choose one";
-        return ParseOutcome::Error;
-    }
-    return ParseOutcome::Run;
-}
 
 namespace
 {
@@ -427,6 +51,14 @@ public:
 
 private:
     bool Start();
+    // Start's steps, in order; each prints its own error line and returns false on it.
+    bool OpenInput(std::uint64_t& seed); // random play or a replay, whose seed wins
+    bool OpenWorld(std::uint64_t seed, std::string& settingsDir);
+    bool OpenDisplay(const std::string& settingsDir);
+    bool OpenWindow(const std::string& settingsDir);
+    bool BuildGame();
+    bool OpenRecording(std::uint64_t seed);
+    void SetEndFrame();
     bool Frame(); // one frame of the window's loop; false when the game is over
     int Finish(); // saves the settings, closes the recording; the exit status
     void StepOnce();
@@ -500,6 +132,18 @@ private:
 bool App::Start()
 {
     std::uint64_t seed = m_options.seed;
+    std::string settingsDir;
+    if (!OpenInput(seed) || !OpenWorld(seed, settingsDir) || !OpenDisplay(settingsDir) || !BuildGame() ||
+        !OpenRecording(seed))
+    {
+        return false;
+    }
+    SetEndFrame();
+    return true;
+}
+
+bool App::OpenInput(std::uint64_t& seed)
+{
     if (m_options.monkey)
     {
         seed = m_options.seedGiven ? m_options.seed : m_options.monkeySeed;
@@ -525,14 +169,18 @@ bool App::Start()
         }
         m_replayer = std::make_unique<InputReplayer>(std::move(recording));
     }
+    return true;
+}
 
+bool App::OpenWorld(std::uint64_t seed, std::string& settingsDir)
+{
     const World::Watching watching = m_world ? m_world->watching() : World::Watching{};
     m_world = std::make_unique<World>(seed);
     m_world->watching() = watching;
     m_world->tape().Enable();
     // A replay or a headless run must not depend on this machine's settings: without --settings it gets a
     // fresh store in memory. So does a kept run being watched, whatever --settings says.
-    std::string settingsDir = m_watchOn ? std::string() : m_options.settingsDir;
+    settingsDir = m_watchOn ? std::string() : m_options.settingsDir;
     if (settingsDir.empty() && !m_options.headless && m_options.replayPath.empty())
     {
         settingsDir = UserDataFolder();
@@ -561,6 +209,49 @@ bool App::Start()
     {
         m_world->bindings().Load(m_world->settings());
     }
+    return true;
+}
+
+// The window, once: SDL's events and pads, the fullscreen setting, the icon; the input learns its size.
+bool App::OpenWindow(const std::string& settingsDir)
+{
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
+    {
+        std::fprintf(stderr, "eightfronts: cannot start SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    m_sdlEvents = true;
+    m_backend.LoadPadMappings(settingsDir);
+    Window::Options wo;
+    if (m_options.fullscreen)
+    {
+        m_world->settings().SetInt(kFullscreenKey, 1);
+    }
+    // A page is never fullscreen before the player's first tap: the option shows what is.
+    wo.fullscreen =
+        m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0 && !host::PageOwnsFullscreen();
+    m_fullscreenWanted = m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0;
+    wo.vsync = m_options.vsync;
+    wo.resizable = !host::PageScalesWindow();
+    std::string error;
+    if (!m_window.Open(wo, error))
+    {
+        std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
+        return false;
+    }
+    SetWindowIcon();
+    if (!m_options.windowShotPath.empty())
+    {
+        m_window.KeepWindowShot();
+    }
+    int w = 0, h = 0;
+    m_window.GetSize(w, h);
+    m_world->input().SetScreenSize(w, h);
+    return true;
+}
+
+bool App::OpenDisplay(const std::string& settingsDir)
+{
     m_assets = std::make_unique<Assets>(m_options.assetsDir);
     m_renderer = std::make_unique<Renderer>(*m_world);
     m_renderer->drawColliders = [this](DrawTarget& target, const CanvasView& view)
@@ -569,37 +260,10 @@ bool App::Start()
     std::string error;
     if (!m_options.headless && !m_window.isOpen())
     {
-        if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
+        if (!OpenWindow(settingsDir))
         {
-            std::fprintf(stderr, "eightfronts: cannot start SDL: %s\n", SDL_GetError());
             return false;
         }
-        m_sdlEvents = true;
-        m_backend.LoadPadMappings(settingsDir);
-        Window::Options wo;
-        if (m_options.fullscreen)
-        {
-            m_world->settings().SetInt(kFullscreenKey, 1);
-        }
-        // A page is never fullscreen before the player's first tap: the option shows what is.
-        wo.fullscreen =
-            m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0 && !host::PageOwnsFullscreen();
-        m_fullscreenWanted = m_world->settings().GetIntInRange(kFullscreenKey, 0, 0, 1) != 0;
-        wo.vsync = m_options.vsync;
-        wo.resizable = !host::PageScalesWindow();
-        if (!m_window.Open(wo, error))
-        {
-            std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
-            return false;
-        }
-        SetWindowIcon();
-        if (!m_options.windowShotPath.empty())
-        {
-            m_window.KeepWindowShot();
-        }
-        int w = 0, h = 0;
-        m_window.GetSize(w, h);
-        m_world->input().SetScreenSize(w, h);
     }
     else if (!m_options.headless)
     {
@@ -631,18 +295,29 @@ bool App::Start()
         std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
         return false;
     }
+    return true;
+}
 
+bool App::BuildGame()
+{
     // Before the game loads its sounds, so that they are made for the device (or silent, headless).
     m_audio = std::make_unique<AudioDevice>(m_options.headless ? AudioBackend::Null : AudioBackend::Sdl);
     if (!m_options.headless)
     {
         host::StartAudio();
     }
+    std::string error;
     if (m_hooks.buildGame && !m_hooks.buildGame(*m_world, *m_assets, m_options, error))
     {
         std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
         return false;
     }
+    return true;
+}
+
+// The recording begins with the seed and every setting the game plays by that is not the default.
+bool App::OpenRecording(std::uint64_t seed)
+{
     std::vector<std::pair<std::string, std::string>> recordedSettings;
     for (const AppGameOption& g : m_options.gameOptions)
     {
@@ -663,13 +338,18 @@ bool App::Start()
     {
         m_hooks.recordedSettings(*m_world, recordedSettings);
     }
+    std::string error;
     if (!m_options.recordPath.empty() && !m_recorder.isOpen() &&
         !m_recorder.Open(m_options.recordPath, seed, recordedSettings, error))
     {
         std::fprintf(stderr, "eightfronts: %s\n", error.c_str());
         return false;
     }
+    return true;
+}
 
+void App::SetEndFrame()
+{
     if (m_options.frames >= 0)
     {
         m_endFrame = static_cast<std::uint64_t>(m_options.frames);
@@ -685,7 +365,6 @@ bool App::Start()
             m_endFrame = 600;
         }
     }
-    return true;
 }
 
 void App::StepOnce()

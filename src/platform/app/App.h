@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/app/AppOptions.h"
 #include "platform/input/Input.h"
 #include "platform/input/MonkeyInput.h"
 
@@ -7,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,75 +15,7 @@ namespace pf
 {
 
 class Assets;
-class KeyBindings;
 class World;
-struct Recording;
-
-// An option of the game's own, "--name VALUE" with VALUE one of a list; the engine only parses it.
-struct AppGameOption
-{
-    std::string name;                // "--ads"
-    std::vector<std::string> values; // what VALUE may be; the first is the default
-    std::string help;                // the help line's text
-    std::string value;
-    // Written into recordings as "name VALUE" (without the dashes) when it is not the default; a
-    // replay's own line wins over the command line.
-    bool recorded = false;
-    // VALUE may be any word of up to 64 letters, digits, '.', '-' and '_', not only one of the list.
-    bool anyWord = false;
-
-    bool Accepts(std::string_view v) const;
-};
-
-// The game's command line.
-struct AppOptions
-{
-    bool headless = false;      // --headless: no window, no sound, as fast as it goes
-    int frames = -1;            // --frames N: stop after N frames (-1: until closed; 600 headless)
-    std::uint64_t seed = 12345; // --seed N (a replay's own seed wins)
-    bool seedGiven = false;
-    bool monkey = false;          // --monkey SEED: random play with seeded input (the game's seed too,
-    std::uint64_t monkeySeed = 0; // unless --seed gives one)
-    std::string settingsDir;      // --settings DIR ("" = the user's folder; in memory headless or replaying)
-    std::string assetsDir;        // --assets DIR ("" = the build's folder, else ./assets)
-    std::string screenshotPath;   // --screenshot FILE: the canvas of the last frame, as PNG
-    std::string windowShotPath;   // --window-shot FILE: the window's last picture, as PNG
-    std::string recordPath;       // --record FILE
-    std::string replayPath;       // --replay FILE
-    bool checkContent = false;    // --check-content: load every asset, report every error, exit
-    std::vector<std::uint64_t> snapshotFrames; // --snapshot-at F[,F...], rising
-    bool fullscreen = false;                   // --fullscreen
-    bool vsync = true;                         // --no-vsync turns it off
-    bool verbose = false;                      // --verbose: also the log's detail lines (pf::LogDetail)
-    // Set by the program, not the command line: a headless run that is done saves its settings, closes
-    // its recording and ends the process at once, leaving the world, the content and the rest to the
-    // system instead of freeing them one by one (RunApp then does not return).
-    bool quickExit = false;
-    std::vector<AppGameOption> gameOptions; // set by the game before parsing
-
-    // The value of one of the game's options ("" when the game has no such option).
-    const std::string& GameOption(std::string_view name) const;
-};
-
-enum class ParseOutcome
-{
-    Run,
-    Exit,  // --help or --version was printed
-    Error, // error holds the line to print
-};
-
-// Parses argv into options; prints the help (with the game's title line, "Eight Fronts 1.0.0") for --help
-// and the title line alone for --version.
-ParseOutcome ParseAppOptions(int argc, char** argv, const char* titleLine, AppOptions& out,
-                             std::string& error);
-std::string AppHelpText(const char* titleLine, const AppOptions& options = {});
-
-// A replay's settings lines as the app applies them, for anything that plays a recording the way the game
-// does. The game's recorded options take the recording's values (a line wins over the command line); the
-// "key-ACTION" and "pad-ACTION" lines set the bindings its input was recorded with. False with the line
-// at fault in error (the options may then be half applied).
-bool ApplyRecordedOptions(const Recording& recording, AppOptions& options, std::string& error);
-bool ApplyRecordedBindings(const Recording& recording, KeyBindings& bindings, std::string& error);
 
 // What the game plugs into the app. Every hook may be empty.
 struct AppHooks
@@ -104,11 +36,6 @@ struct AppHooks
     // choice the player stored that the game plays by, which the command line did not give).
     std::function<void(World&, std::vector<std::pair<std::string, std::string>>& lines)> recordedSettings;
 };
-
-// The folder of the game's assets when --assets names none: "assets" beside the program, else the
-// installed "share/eightfronts/assets" above it (SDL's base path), else the source tree's folder the build
-// was made from (fallback, may be empty), else "assets" in the working folder.
-std::string DefaultAssetsFolder(const char* fallback);
 
 // Runs the game as the options say: the window with the real-time loop (fixed 60 Hz steps, drawing once
 // per display frame) or headless; records and replays input. Returns the process's exit status.

@@ -250,6 +250,10 @@ inline std::uint32_t PackedCell(const Json::binary_t& cells, std::size_t i)
     std::memcpy(&v, cells.data() + i * sizeof v, sizeof v);
     return v;
 }
+// A short excerpt of a value for messages: its JSON text, cut at 48 characters.
+std::string Describe(const Json& j);
+// [x, y] or [x, y, z] of numbers; z is set only when given and wanted.
+bool ReadVec(const Json& j, Vec2& out, float* z);
 // An object and its children from JSON (structure, classes and field names; values come later). The
 // field values are moved out of j, which is left to be thrown away.
 std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, Json& j, ObjectDesc* parent,
@@ -257,6 +261,33 @@ std::unique_ptr<ObjectDesc> ParseObject(ContentData& data, FileScope& scope, Jso
 // A stage map: its top-level group layers become objects (returned in order).
 bool ParseTiledMap(ContentData& data, const std::string& relPath, FileScope& scope,
                    std::vector<std::unique_ptr<ObjectDesc>>& roots);
+// The object a reference names: "$Path/To/Object" in the file's scope (among all of the scene's roots for
+// the scene and maps), or "#id" in a map. nullptr with the reason in error; when the miss is most likely a
+// broken file's doing, data.brokenFile names it.
+const ObjectDesc* ResolvePath(const ContentData& data, const FileScope& scope, const std::string& ref,
+                              std::string& error);
+// The error line of the template placed at o when its file could not be read: what o lacks is then
+// counted as a use of that file.
+const std::string* BrokenTemplateOf(const ContentData& data, const ObjectDesc& o);
+// Whether o (or the root of the template placed there) has a component the type accepts.
+bool HasComponent(const ObjectDesc& o, const FieldType& type);
+// The class on o (or on the root of the template placed there) that has the operation.
+const ClassInfo* FindOperationHolder(const ObjectDesc& o, const std::string& operation);
+// "sheet/frame" from the assets, or "tiles/<set>/<id>" from the loaded tilesets.
+bool FindSprite(ContentData& data, const std::string& ref, const Sprite*& out, std::string& error);
+
+// Sprite and clip lookups for custom field readers.
+class DataLookup : public ContentLookup
+{
+public:
+    explicit DataLookup(ContentData& data) : m_data(data) {}
+    const Sprite* FindSprite(std::string_view ref, std::string& error) override;
+    const AnimationClip* FindClip(std::string_view ref, std::string& error) override;
+
+private:
+    ContentData& m_data;
+};
+
 // Checks one value against a field type, resolving references in the file's scope.
 bool CheckValue(ContentData& data, const FileScope& scope, const FieldType& type, const Json& given,
                 bool fromMap, StagedValue& out, std::string& error);

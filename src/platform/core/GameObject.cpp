@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace pf
@@ -246,6 +247,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld)
 {
     GameObject* self = m_owner;
     GameObject* target = newParent != nullptr ? newParent->m_owner : nullptr;
+    assert(self->m_alive && (target == nullptr || target->m_alive) &&
+           "a destroyed object given a parent or made one");
     if (target == self->m_parent)
     {
         return;
@@ -316,9 +319,25 @@ World& GameObject::world() const
     return m_scene->world();
 }
 
+// One body moves an object: a second one would fight the first over its transform.
+bool GameObject::HasBody() const
+{
+    for (const auto& c : m_components)
+    {
+        if ((c->m_families & kFamilyRigidbody) != 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component)
 {
     Component* c = component.get();
+    assert(m_alive && "a component added to a destroyed object");
+    assert(((c->m_families & kFamilyRigidbody) == 0 || !HasBody()) &&
+           "a second Rigidbody added to an object");
     c->m_gameObject = this;
     m_components.push_back(std::move(component));
     m_scene->CountComponent(*c, 1);
@@ -345,6 +364,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
 
 void GameObject::SetActive(bool active)
 {
+    assert(m_alive && "a destroyed object activated or deactivated");
     if (m_activeSelf == active || !m_alive)
     {
         return;

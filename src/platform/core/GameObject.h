@@ -175,6 +175,7 @@ private:
     GameObject() = default;
 
     void Attach(std::unique_ptr<Component> component);
+    bool HasBody() const;
     void PropagateActivation(bool active);
     void SetHierarchyFlag(bool active);
     void RunCreateHooks();

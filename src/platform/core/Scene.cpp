@@ -6,6 +6,7 @@
 #include "platform/ui/UiKind.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace pf
 {
@@ -106,6 +107,8 @@ GameObject* Scene::Instantiate(const Template& source, Vec2 position, float eule
 
 void Scene::Destroy(GameObject* object)
 {
+    // Twice before it goes is fine; once it has gone, its pointer may already be another object's.
+    assert((object == nullptr || object->m_alive) && "an object destroyed after it was destroyed");
     if (object == nullptr || !object->m_alive || object->m_destroyPending)
     {
         return;

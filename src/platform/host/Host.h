@@ -75,8 +75,9 @@ void StartAudio();
 
 // Decodes a PNG held in memory to 8-bit RGBA pixels, rows top to bottom (pf::PngImage checks its header
 // first). False with the decoder's own reason in error; nothing is printed. The desktop decodes with
-// libpng, the browser with SDL_image's built-in decoder.
+// libpng, the browser with SDL_image's built-in decoder. Without keepPixels the picture is decoded and
+// checked all the same, but rgba is left empty: a run without a window wants only the size.
 bool DecodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba, int& width,
-               int& height, std::string& error);
+               int& height, std::string& error, bool keepPixels = true);
 
 } // namespace pf::host

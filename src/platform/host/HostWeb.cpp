@@ -215,7 +215,7 @@ void StartAudio()
 }
 
 bool DecodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba, int& width,
-               int& height, std::string& error)
+               int& height, std::string& error, bool keepPixels)
 {
     // SDL_image's stb decoder: it says what is wrong through IMG_GetError, never on the console.
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -241,6 +241,10 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint
     }
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
+    if (!keepPixels)
+    {
+        std::vector<std::uint8_t>().swap(rgba);
+    }
     return true;
 }
 

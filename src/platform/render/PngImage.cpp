@@ -3,6 +3,7 @@
 #include "platform/core/InputText.h"
 #include "platform/host/Host.h"
 
+#include <array>
 #include <cstring>
 
 namespace pf
@@ -17,9 +18,34 @@ std::uint32_t BigEndian32(const std::uint8_t* p)
            std::uint32_t(p[3]);
 }
 
+// The CRC-32 that ends each chunk, over its type and data.
+std::uint32_t ChunkCrc(const std::uint8_t* bytes, std::size_t size)
+{
+    static const auto kTable = []()
+    {
+        std::array<std::uint32_t, 256> table{};
+        for (std::uint32_t n = 0; n < 256; ++n)
+        {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+            {
+                c = (c & 1u) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            }
+            table[n] = c;
+        }
+        return table;
+    }();
+    std::uint32_t c = 0xffffffffu;
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        c = kTable[(c ^ bytes[i]) & 0xffu] ^ (c >> 8);
+    }
+    return c ^ 0xffffffffu;
+}
+
 } // namespace
 
-bool PngImage::Decode(const std::uint8_t* data, std::size_t size, std::string& error)
+bool PngImage::Decode(const std::uint8_t* data, std::size_t size, std::string& error, bool keepPixels)
 {
     m_width = 0;
     m_height = 0;
@@ -79,12 +105,20 @@ bool PngImage::Decode(const std::uint8_t* data, std::size_t size, std::string& e
                           std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "tRNS", 4) == 0;
         if (kept)
         {
+            // Checked here for every chunk the picture keeps: the decoder stops reading at the last row
+            // and never comes to the CRC of the last pixel chunk.
+            if (ChunkCrc(type, 4 + std::size_t(length)) != BigEndian32(type + 4 + length))
+            {
+                error = "cannot decode the image (" + std::string(reinterpret_cast<const char*>(type), 4) +
+                        ": CRC error)";
+                return false;
+            }
             picture.insert(picture.end(), data + at, data + at + 12 + length);
         }
         at += 12 + std::size_t(length);
     }
     std::string problem;
-    if (!host::DecodePng(picture.data(), picture.size(), m_pixels, m_width, m_height, problem))
+    if (!host::DecodePng(picture.data(), picture.size(), m_pixels, m_width, m_height, problem, keepPixels))
     {
         m_pixels.clear();
         m_width = 0;
@@ -95,7 +129,7 @@ bool PngImage::Decode(const std::uint8_t* data, std::size_t size, std::string& e
     return true;
 }
 
-bool PngImage::Load(const std::string& path, std::string& error)
+bool PngImage::Load(const std::string& path, std::string& error, bool keepPixels)
 {
     std::string bytes;
     std::string problem;
@@ -105,7 +139,7 @@ bool PngImage::Load(const std::string& path, std::string& error)
         error = Excerpt(path, 2 * kQuoteLength) + ": " + problem;
         return false;
     }
-    if (!Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), problem))
+    if (!Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), problem, keepPixels))
     {
         error = Excerpt(path, 2 * kQuoteLength) + ": " + problem;
         return false;

@@ -20,9 +20,11 @@ public:
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
     // Decodes a PNG held in memory. False with what is wrong in error (short and printable, no path).
-    bool Decode(const std::uint8_t* data, std::size_t size, std::string& error);
+    // Without keepPixels it is decoded and checked all the same but only its size is kept (pixels()
+    // stays empty), as a run without a window needs.
+    bool Decode(const std::uint8_t* data, std::size_t size, std::string& error, bool keepPixels = true);
     // Reads and decodes a file; error names the file.
-    bool Load(const std::string& path, std::string& error);
+    bool Load(const std::string& path, std::string& error, bool keepPixels = true);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

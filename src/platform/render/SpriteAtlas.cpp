@@ -42,7 +42,7 @@ std::string StemOf(const std::string& path)
 bool LoadImage(const std::string& path, SDL_Renderer* renderer, Texture& out, std::string& error)
 {
     PngImage image;
-    if (!image.Load(path, error))
+    if (!image.Load(path, error, renderer != nullptr))
     {
         return false;
     }

@@ -18,8 +18,9 @@ namespace game
 class BossBomb : public IEnemyBasic
 {
 public:
-    float Fall = 1.2f;                       // gravity scale once it drops
-    static constexpr float kUnderTop = 0.6f; // how far under the top of the view it hangs
+    float Fall = 1.2f; // gravity scale once it drops
+    static constexpr float kUnderTop =
+        1.4f; // how far under the top of the view it hangs (below the health bar)
 
     void OnEnable() override;
     void OnTick() override;

@@ -3,6 +3,7 @@
 #include "ads/API.h"
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
+#include "game/Show.h"
 #include "game/StageTable.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
@@ -18,14 +19,6 @@ namespace game
 
 namespace
 {
-
-void Show(pf::GameObject* o, bool on)
-{
-    if (o != nullptr)
-    {
-        o->SetActive(on);
-    }
-}
 
 void PlayOn(pf::GameObject* o, const char* state)
 {

@@ -4,6 +4,7 @@
 #include "enemies/AttackCue.h"
 #include "game/IGameController.h"
 #include "game/MainView.h"
+#include "game/Show.h"
 #include "game/Tags.h"
 #include "platform/content/Registry.h"
 #include "platform/core/ObjectPool.h"
@@ -20,14 +21,6 @@ namespace
 
 constexpr const char* kXuLyBoss = "XuLyBoss";
 constexpr pf::Vec2 kFallHalf = {1.2f, 1.6f}; // the blasts of the fall cover the core and the plates
-
-void Show(pf::GameObject* o, bool active)
-{
-    if (o != nullptr)
-    {
-        o->SetActive(active);
-    }
-}
 
 // The core is the one enemy that also takes "danB".
 bool IsCoreBullet(const pf::GameObject& o)

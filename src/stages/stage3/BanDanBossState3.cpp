@@ -9,6 +9,7 @@
 #include "platform/core/ObjectPool.h"
 #include "platform/physics/Collider.h"
 #include "stages/base/BuletBoss2.h"
+#include "stages/stage3/Stage3.h"
 
 namespace game
 {
@@ -109,7 +110,7 @@ void BanDanBossState3::Fallen()
         gc->Player->SetActive(false);
     }
     pf::GameObject* root = gameObject()->parent();
-    gc->ChuyenCanhMap3(root);
+    ChuyenCanhMap3(root);
     gameObject()->SetActive(false);
 }
 

@@ -3,6 +3,7 @@
 #include "audio/SoundManagerController.h"
 #include "game/IGameController.h"
 #include "game/ScreenShake.h"
+#include "game/Show.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
@@ -15,19 +16,6 @@
 
 namespace game
 {
-
-namespace
-{
-
-void Show(pf::GameObject* o, bool active)
-{
-    if (o != nullptr)
-    {
-        o->SetActive(active);
-    }
-}
-
-} // namespace
 
 void BossState7Controll::OnEnable()
 {

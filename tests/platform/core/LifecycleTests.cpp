@@ -442,3 +442,47 @@ TEST(Lifecycle, TheFrameWalksOnlyActiveBehavioursInCreationOrderWhileTicksSwitch
     EXPECT_EQ(log, (std::vector<std::string>{"f:create", "f:enable", "f:start", "b:tick", "c:tick", "d:tick",
                                              "a:enable", "f:tick"}));
 }
+
+#ifndef NDEBUG
+// Misuse the engine would let pass in silence stops a build with assertions (the test build), saying what.
+TEST(LifecycleDeathTest, AnObjectMisusedStopsTheTestBuildSayingHow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case
+    {
+        const char* says;
+        std::function<void(World&, GameObject* gone, GameObject* live)> misuse;
+    };
+    const Case cases[] = {
+        {"a second Rigidbody added to an object",
+         [](World&, GameObject*, GameObject* live)
+         {
+             live->AddComponent<Rigidbody>();
+             live->AddComponent<Rigidbody>();
+         }},
+        {"a component added to a destroyed object",
+         [](World&, GameObject* gone, GameObject*) { gone->AddComponent<Recorder>(nullptr); }},
+        {"a destroyed object activated or deactivated",
+         [](World&, GameObject* gone, GameObject*) { gone->SetActive(false); }},
+        {"a destroyed object given a parent or made one", [](World&, GameObject* gone, GameObject* live)
+         { live->transform().SetParent(&gone->transform(), false); }},
+        {"an object destroyed after it was destroyed",
+         [](World& world, GameObject* gone, GameObject*) { world.scene().Destroy(gone); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.says);
+        EXPECT_DEATH(
+            {
+                World world;
+                GameObject* gone = world.scene().Create("gone");
+                GameObject* live = world.scene().Create("live");
+                world.scene().Destroy(gone);
+                world.scene().Destroy(gone); // twice before it goes is no misuse
+                world.Step();
+                c.misuse(world, gone, live);
+            },
+            c.says);
+    }
+}
+#endif

@@ -367,6 +367,51 @@ TEST(SpriteSheets, ABrokenImageIsSaidOnceInOnePrintableLine)
     EXPECT_EQ(image.width(), 8);
     EXPECT_EQ(image.height(), 4);
     EXPECT_EQ(image.pixels().size(), 8u * 4u * 4u);
+
+    // A byte of the pixel data changed on the way: its chunk's CRC says so, though the decoder stops
+    // reading at the last row, before that CRC.
+    std::string flipped = png;
+    const std::size_t idat = flipped.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    flipped[idat + 6] = static_cast<char>(flipped[idat + 6] ^ 0x10);
+    EXPECT_FALSE(image.Decode(reinterpret_cast<const std::uint8_t*>(flipped.data()), flipped.size(), error));
+    EXPECT_EQ(error, "cannot decode the image (IDAT: CRC error)");
+
+    // Without a window only the size is kept, from a decode that fails as the window's does.
+    ASSERT_TRUE(image.Decode(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), error, false));
+    EXPECT_EQ(image.width(), 8);
+    EXPECT_EQ(image.height(), 4);
+    EXPECT_TRUE(image.pixels().empty());
+    // The pixel data cut in half inside a whole chunk, its CRC right: only the decoder can tell.
+    auto crc = [](const std::string& bytes)
+    {
+        std::uint32_t c = 0xffffffffu;
+        for (unsigned char b : bytes)
+        {
+            c ^= b;
+            for (int k = 0; k < 8; ++k)
+            {
+                c = (c & 1u) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            }
+        }
+        return c ^ 0xffffffffu;
+    };
+    auto bigEndian = [](std::uint32_t v)
+    {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    const std::size_t at = png.find("IDAT") - 4;
+    const auto length = static_cast<std::uint32_t>(static_cast<unsigned char>(png[at + 2]) << 8 |
+                                                   static_cast<unsigned char>(png[at + 3]));
+    const std::string half = "IDAT" + png.substr(at + 8, length / 2);
+    const std::string cut = png.substr(0, at) + bigEndian(length / 2) + half + bigEndian(crc(half)) +
+                            png.substr(at + 12 + length);
+    std::string windowed;
+    EXPECT_FALSE(image.Decode(reinterpret_cast<const std::uint8_t*>(cut.data()), cut.size(), windowed));
+    EXPECT_FALSE(image.Decode(reinterpret_cast<const std::uint8_t*>(cut.data()), cut.size(), error, false));
+    EXPECT_EQ(error, windowed);
+    EXPECT_EQ(error.rfind("cannot decode the image (", 0), 0u) << error;
     fs::remove_all(dir);
 }
 

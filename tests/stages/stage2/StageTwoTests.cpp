@@ -25,9 +25,7 @@ struct StageTwo : ShippedGame
 {
     StageTwo()
     {
-        game::IGameController::StartLevel = 2;
-        gc->btnHomeStartGame();
-        game::IGameController::StartLevel = 1;
+        PressStart(2);
         Seconds(4.5f);
     }
     void Key(pf::Key key, bool down)
@@ -131,9 +129,7 @@ TEST(StageTwo, ASecondGameStartsAgainInTheFirstRoomWithItsGatesAndNoLeftoverCore
     EXPECT_NE(second, first);
 
     g.gc->btnHome();
-    game::IGameController::StartLevel = 2;
-    g.gc->btnHomeStartGame();
-    game::IGameController::StartLevel = 1;
+    g.PressStart(2);
     g.Seconds(3.5f);
     EXPECT_EQ(g.Core(), first) << "room 1's core again, and no core of room 2 left over";
     EXPECT_EQ(g.gc->status_map2, 1);

@@ -43,13 +43,11 @@ struct Waterfall : ShippedGame
 {
     Waterfall()
     {
-        game::IGameController::StartLevel = 3;
         if (gc != nullptr)
         {
-            gc->btnHomeStartGame();
+            PressStart(3);
             Seconds(4.0f);
         }
-        game::IGameController::StartLevel = 1;
     }
     pf::Vec2 Camera() const { return world.mainCamera()->position(); }
 };

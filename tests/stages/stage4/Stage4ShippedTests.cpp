@@ -24,10 +24,8 @@ using test::ShippedGame;
 // Starts stage 4 from the home panel and waits for the soldier to land in the first room.
 void StartStage4(ShippedGame& g)
 {
-    game::IGameController::StartLevel = 4;
-    g.gc->btnHomeStartGame();
+    g.PressStart(4);
     g.Seconds(4.5f);
-    game::IGameController::StartLevel = 1;
 }
 
 // The active room core, or nullptr.

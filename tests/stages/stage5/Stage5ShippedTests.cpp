@@ -23,19 +23,17 @@
 namespace
 {
 
-// The shipped game with the start button set to stage 5, playing it once the title has gone.
+// The shipped game begun at stage 5 by the start button, playing it once the title has gone.
 struct SnowField : test::ShippedGame
 {
     SnowField()
     {
-        game::IGameController::StartLevel = 5;
         if (gc != nullptr)
         {
-            gc->btnHomeStartGame();
+            PressStart(5);
             Seconds(4.5f);
         }
     }
-    ~SnowField() { game::IGameController::StartLevel = 1; }
 
     pf::Vec2 Camera() const { return gc->CameraObj->transform().position(); }
     pf::Vec2 PlayerAt() const { return gc->Player->transform().position(); }

@@ -97,9 +97,7 @@ TEST(Stage6, TheStartButtonBeginsItWithItsTitleMusicAndRoots)
 {
     test::ShippedGame g;
     ASSERT_NE(g.gc, nullptr);
-    game::IGameController::StartLevel = 6;
-    g.gc->btnHomeStartGame();
-    game::IGameController::StartLevel = 1;
+    g.PressStart(6);
     g.Seconds(2.5f);
     EXPECT_EQ(g.gc->TxtNameState->text(), "STAGE 6 ENERGY ZONE");
     g.Seconds(1.0f);

@@ -219,10 +219,8 @@ TEST(Stage7Shipped, TheFortressGateStandsAtTheEndWithItsGunsAndTheExitBehindIt)
 {
     test::ShippedGame game;
     ASSERT_NE(game.gc, nullptr);
-    game::IGameController::StartLevel = 7;
-    game.gc->btnHomeStartGame();
+    game.PressStart(7);
     game.Seconds(3.5f);
-    game::IGameController::StartLevel = 1;
     ASSERT_EQ(game.gc->level, 7);
     game::BossState7Controll* gate = nullptr;
     for (pf::GameObject* o : game.world.scene().objects())

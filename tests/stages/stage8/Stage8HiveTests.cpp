@@ -221,10 +221,8 @@ TEST(Stage8Shipped, NestsAndPlantsFireThroughTheirAnimationsAndTheCoreHoldsTheHe
 {
     test::ShippedGame game;
     ASSERT_NE(game.gc, nullptr);
-    game::IGameController::StartLevel = 8;
-    game.gc->btnHomeStartGame();
+    game.PressStart(8);
     game.Seconds(3.5f);
-    game::IGameController::StartLevel = 1;
     ASSERT_EQ(game.gc->level, 8);
     game::SinhQuai8* nest = nullptr;
     game::HoaNhadanMap8* plant = nullptr;
