@@ -165,7 +165,7 @@ def boss():
     return {"name": "BossStateM4", "tag": "enemy", "layer": "Enemy", "components": [
         {"class": "CircleCollider", "radius": 1.0, "offset": [-0.8, 5.35], "isTrigger": True},
         {"class": "CircleCollider", "radius": 1.0, "offset": [0.8, 5.35], "isTrigger": True},
-        {"class": "BossState4Control", "MaxHpEnemy": 175, "vt1": "$Muzzle1", "vt2": "$Muzzle2",
+        {"class": "BossState4Control", "MaxHpEnemy": 250, "vt1": "$Muzzle1", "vt2": "$Muzzle2",
          "Cue": "$Cue", "Bomb": "BossBomb", "HitClip": "HitMetal", "ShotClip": "BossBanNang"},
         {"class": "TweenPlayer", "kind": "LocalMoveY", "to": [-2.4, 0], "duration": 2.5, "ease": "OutQuad",
          "startOperation": "DoStart", "completeOperation": "OnCompleteTween"},
