@@ -38,6 +38,7 @@ public:
     const pf::AudioClip* MenuMove = nullptr;    // the highlight moves to another button
     const pf::AudioClip* MenuConfirm = nullptr; // a button is pressed
     const pf::AudioClip* BossNo = nullptr;
+    const pf::AudioClip* BossBarEmpty = nullptr; // the boss's health bar runs empty
     const pf::AudioClip* CuaNo = nullptr;
     const pf::AudioClip* DanNo = nullptr;
     const pf::AudioClip* SoundHome = nullptr;

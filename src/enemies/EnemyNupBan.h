@@ -14,6 +14,7 @@ public:
     static constexpr float kShotPeriod = 2.0f;
 
     float CountTimeAttack = 0.0f;
+    float* RunClock() override { return &CountTimeAttack; }
     bool IsFacingRight = true;
 
     void OnTick() override;

@@ -25,6 +25,7 @@ public:
     pf::Vec2 Direct;
     bool IsFacingRight = true;
     float CountTimeAttack = 0.0f;
+    float* RunClock() override { return &CountTimeAttack; }
 
     void OnTick() override;
     void OnTriggerEnter(pf::Collider& other) override;

@@ -5,6 +5,7 @@
 #include "game/DifficultyTable.h"
 #include "game/IGameController.h"
 #include "game/MainView.h"
+#include "game/RunClocks.h"
 #include "game/ScreenShake.h"
 #include "game/StageTable.h"
 #include "game/WeaponTable.h"
@@ -33,10 +34,27 @@ constexpr float kRadToDeg = 57.29578f;
 
 } // namespace
 
+void IEnemyBasic::OnCreate()
+{
+    if (float* clock = RunClock())
+    {
+        RunClocks::Keep(*clock);
+    }
+}
+
+void IEnemyBasic::OnDestroy()
+{
+    if (float* clock = RunClock())
+    {
+        RunClocks::Forget(*clock);
+    }
+}
+
 void IEnemyBasic::OnEnable()
 {
     m_falling = false;
     m_fell = false;
+    m_shots = 0;
     HpEnemy = MaxHpEnemy;
     ForgetDeath();
     EnemyAni = gameObject()->GetComponent<pf::Animator>();
@@ -290,8 +308,9 @@ void IEnemyBasic::FireBullet(pf::Vec2 position, float angle, BulletField source)
     bullet->transform().SetPosition(position);
 }
 
-void IEnemyBasic::SoundShot() const
+void IEnemyBasic::SoundShot()
 {
+    ++m_shots;
     SoundManagerController::PlayOwn(ShotClip, &SoundManagerController::EnemyBan);
 }
 

@@ -42,7 +42,12 @@ public:
     static constexpr int kPointsPerLife = 3000;
     static constexpr int kMaxMang = 6;
 
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnEnable() override;
+    // The clock it keeps across its activations (toward its next shot), if any: put back to its value as
+    // built when a run is begun anew (RunClocks).
+    virtual float* RunClock() { return nullptr; }
     // True when the enemy's own run passes over x on its ground, so that a soldier brought back there
     // would be run over the moment his blink ends: a respawn keeps clear of it. None does by default.
     virtual bool SweepsGround(float x) const
@@ -68,6 +73,8 @@ public:
     void Flash();
     // Whether the boss's fall (its chain of blasts) has begun.
     bool falling() const { return m_falling; }
+    // How many shots it has sounded in this life (its looks follow them).
+    int shots() const { return m_shots; }
 
     // Whether the base rule's death ran in this life, and at which frame. A death leaves the scene at
     // once; the referee reports one that stays.
@@ -94,8 +101,8 @@ protected:
     // One of the game controller's item templates, named by its field.
     using ItemField = const pf::Template* IGameController::*;
 
-    // Sounds one of its shots: its ShotClip, or the plain enemy shot.
-    void SoundShot() const;
+    // Sounds one of its shots (its ShotClip, or the plain enemy shot) and counts it.
+    void SoundShot();
 
     // The player's position; false when there is no player.
     static bool PlayerPosition(pf::Vec2& out);
@@ -146,6 +153,7 @@ private:
     pf::Routine FallChain(pf::Vec2 half, pf::Vec2 centre);
     bool m_falling = false;
     bool m_fell = false; // the fall is over: another does not begin before the next activation
+    int m_shots = 0;
 
     bool m_killed = false;
     std::uint64_t m_killedFrame = 0;

@@ -12,6 +12,7 @@ class IEnemyGun : public IEnemyBasic
 {
 public:
     float CountTimeAttack = 0.0f;
+    float* RunClock() override { return &CountTimeAttack; }
     float Angle = 0.0f;
     pf::Vec2 Direct;
     bool isActive = false;

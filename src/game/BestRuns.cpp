@@ -37,18 +37,20 @@ void Hash(std::uint64_t& h, const char* data, std::size_t size)
 }
 } // namespace
 
-std::string BestRuns::FileName(int stage)
+std::string BestRuns::FileName(int stage, Difficulty difficulty)
 {
-    return "best-stage" + std::to_string(stage) + ".txt";
+    const std::string suffix =
+        difficulty == Difficulty::Normal ? "" : std::string("-") + DifficultyRow(difficulty).name;
+    return "best-stage" + std::to_string(stage) + suffix + ".txt";
 }
 
-std::string BestRuns::PathOf(const pf::Settings& settings, int stage)
+std::string BestRuns::PathOf(const pf::Settings& settings, int stage, Difficulty difficulty)
 {
     if (settings.path().empty() || FindStage(stage) == nullptr)
     {
         return {};
     }
-    return (std::filesystem::path(settings.path()).parent_path() / FileName(stage)).string();
+    return (std::filesystem::path(settings.path()).parent_path() / FileName(stage, difficulty)).string();
 }
 
 const std::string& BestRuns::ContentVersion()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/DifficultyTable.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -41,9 +43,12 @@ public:
     static std::string AssetsDir;
     static std::string Ads;
 
-    static std::string FileName(int stage);
-    // Where a stage's run is kept; empty when the settings live in memory only (replays, tests).
-    static std::string PathOf(const pf::Settings& settings, int stage);
+    // "best-stage3.txt" on NORMAL, "best-stage3-easy.txt" and "best-stage3-hard.txt" on the others.
+    static std::string FileName(int stage, Difficulty difficulty = CurrentDifficulty());
+    // Where a stage's run at a difficulty is kept; empty when the settings live in memory only (replays,
+    // tests).
+    static std::string PathOf(const pf::Settings& settings, int stage,
+                              Difficulty difficulty = CurrentDifficulty());
     // A short stable name of the game's content (its version, scene, stages and templates).
     static const std::string& ContentVersion();
     // The recording of a won stage: from start to the win at winFrame.

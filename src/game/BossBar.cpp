@@ -1,5 +1,6 @@
 #include "game/BossBar.h"
 
+#include "audio/SoundManagerController.h"
 #include "enemies/IEnemyBasic.h"
 #include "game/MainView.h"
 #include "platform/content/Registry.h"
@@ -88,6 +89,10 @@ void BossBar::OnTick()
     if (hp == m_shownHp && max == m_shownMax)
     {
         return;
+    }
+    if (hp == 0 && m_shownHp > 0)
+    {
+        SoundManagerController::Play(&SoundManagerController::BossBarEmpty); // the bar runs out
     }
     m_shownHp = hp;
     m_shownMax = max;

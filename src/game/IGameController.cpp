@@ -6,6 +6,7 @@
 #include "game/DifficultyTable.h"
 #include "game/GameOptions.h"
 #include "game/MainView.h"
+#include "game/RunClocks.h"
 #include "game/Show.h"
 #include "game/StageGrid.h"
 #include "game/StageRecords.h"
@@ -297,6 +298,7 @@ void IGameController::StartRun(int stage)
     MarkReached(level);
     world().ReserveForPlay(); // the pool's spares and the engine's lists, before the stage starts
     ResetData();
+    ForgetLastRun();
     Show(PanelHome, false);
     Show(PanelLose, false);
     Show(btnHomeWin, false);
@@ -345,6 +347,18 @@ pf::Routine IGameController::StartGame()
     Show(PanelMenu, true);
     Show(Entry(DataState, level - 1), true);
     StartStageClock();
+}
+
+void IGameController::ForgetLastRun()
+{
+    // A run begun anew plays as in a new game: what an earlier run left in the soldier and in the
+    // stages' objects does not carry into it (a run kept from it must replay from the home screen).
+    if (IPlayerController* player = PlayerOf(Player))
+    {
+        player->ForgetLastRun();
+    }
+    RunClocks::Restart();
+    status_map2 = 0; // the base stages' room reached
 }
 
 void IGameController::PlacePlayerAtTopLeft(float unitsFromLeftEdge)

@@ -209,6 +209,7 @@ private:
     void KeepRecord(int stage);
     void ShowWinTime(bool shown);
     void PlacePlayerAtTopLeft(float unitsFromLeftEdge);
+    void ForgetLastRun();
     // Starts the random stream of the stage about to begin from the game's seed.
     void SeedStage();
 };

@@ -108,6 +108,9 @@ public:
     void Revive();
     void ShowMang();
     void PlayerReSet();
+    // A run begun anew (from the home screen, the stage select or RETRY): the shooting rhythm as a new
+    // game has it (no burst counted, no burst pause, no trigger held), whatever the last game left.
+    void ForgetLastRun();
     // The blink after a respawn, a stage start or the "b" item: invulnerable for ticks tenths of a second
     // (3.5 s as the game is made; the difficulty sets the respawn's), tinted red every other tick.
     pf::Routine DoimauGameObj(int ticks = 35);

@@ -97,7 +97,7 @@ void IPlayerController::PressFire()
     {
         count = 0;
         banlientuc = true;
-        StartRoutine(Banlientiep());
+        StartRoutine("Banlientiep", Banlientiep());
     }
     else
     {
@@ -236,6 +236,18 @@ pf::Routine IPlayerController::BoolAttack()
     {
         ani = 0;
     }
+    _attack = false;
+}
+
+void IPlayerController::ForgetLastRun()
+{
+    StopRoutine("Giuban");
+    StopRoutine("HoldFire");
+    StopRoutine("Banlientiep");
+    StopRoutine("BoolAttack");
+    count = 0;
+    banlientuc = false;
+    _giuban = false;
     _attack = false;
 }
 

@@ -1,13 +1,19 @@
-// A boss's wounds on its body: the flash at a hit and the throb when nearly dead change only the tint.
+// A boss's wounds on its body (the flash at a hit, the throb when nearly dead change only the tint), its
+// firing look at a shot and its dying look through its fall.
 #include "EnemyFixture.h"
+#include "ShippedGame.h"
 
 #include "enemies/BossLooks.h"
 #include "enemies/IEnemyBasic.h"
+#include "platform/anim/Animator.h"
+#include "platform/content/Template.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 using test::EnemyFixture;
 
@@ -76,4 +82,68 @@ TEST(BossLooks, UnderAQuarterOfItsHitPointsTheBodyThrobsBetweenItsColourAndRed)
     EXPECT_LT(lowest, 0.75f);
     EXPECT_GT(highest, 0.95f);
     EXPECT_EQ(Tint(boss).r, 1.0f);
+}
+
+namespace
+{
+
+// A boss that shoots and falls when the test says.
+struct FallingBoss : game::IEnemyBasic
+{
+    void Shoot() { SoundShot(); }
+    void Fall() { StartFall({1.0f, 1.0f}); }
+};
+
+} // namespace
+
+TEST(BossLooks, AShotShowsTheFiringLookForAMomentAndTheFallTheDyingLookToItsEnd)
+{
+    EnemyFixture f;
+    f.controller.AddState("Fire", nullptr);
+    f.controller.AddState("Dying", nullptr);
+    FallingBoss* boss = f.Enemy<FallingBoss>(
+        {3.0f, 0.0f}, 20, [](FallingBoss& e) { e.gameObject()->AddComponent<game::BossLooks>(); });
+    f.Frames(2);
+    const std::string rest = f.State(*boss);
+    ASSERT_NE(rest, "Fire");
+
+    boss->Shoot();
+    f.Frames(1);
+    EXPECT_EQ(f.State(*boss), "Fire");
+    f.Frames(30); // past the firing look's 0.3 s
+    EXPECT_EQ(f.State(*boss), rest);
+
+    boss->HpEnemy = 2; // low: the body throbs until the fall begins
+    boss->Fall();
+    for (int i = 0; i < static_cast<int>(test::kFall * 60.0f) - 6; ++i)
+    {
+        boss->Shoot(); // nothing takes the dying look away while it falls
+        f.Frames(1);
+        ASSERT_EQ(f.State(*boss), "Dying") << i;
+        ASSERT_EQ(Tint(boss), pf::Color::White()) << i;
+    }
+}
+
+TEST(BossLooks, EveryStagesBossHasADyingLookOfItsOwn)
+{
+    test::ShippedGame g;
+    ASSERT_NE(g.gc, nullptr);
+    for (const char* name : {"BossWall1", "BossTronMap2", "BossState3", "BossStateM4", "BossState5",
+                             "BossState6", "BossState7", "BossState8"})
+    {
+        SCOPED_TRACE(name);
+        const pf::Template* source = g.content.content().FindTemplate(name);
+        ASSERT_NE(source, nullptr);
+        pf::GameObject* boss = g.world.pool().Spawn(source, {0.0f, -200.0f});
+        const game::BossLooks* looks = boss->GetComponentInChildren<game::BossLooks>(true);
+        ASSERT_NE(looks, nullptr);
+        EXPECT_NE(looks->gameObject()->GetComponent<game::IEnemyBasic>(), nullptr) << "on the boss itself";
+        const pf::Animator* look = looks->LookAnimator();
+        ASSERT_NE(look, nullptr);
+        const pf::AnimatorController* c = look->controller();
+        ASSERT_TRUE(look->HasState(looks->DyingState));
+        const auto& states = c->states();
+        EXPECT_NE(states[static_cast<std::size_t>(c->FindState(looks->DyingState))].clip,
+                  states[static_cast<std::size_t>(c->defaultState)].clip);
+    }
 }

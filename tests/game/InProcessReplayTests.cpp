@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace
 {
 
@@ -60,8 +62,9 @@ TEST(InProcessReplay, EndsWhereTheHeadlessGameEnds)
 {
     const std::string replays = std::string(EF_SOURCE_DIR) + "/tests/replays/";
     // The stage-1 loss with its left and right keys swapped: a "key-ACTION" line.
-    const std::string swapped =
-        (std::filesystem::temp_directory_path() / "ef-inprocess-swapped.txt").string();
+    const std::string swapped = (std::filesystem::temp_directory_path() /
+                                 ("ef-inprocess-swapped-" + std::to_string(::getpid()) + ".txt"))
+                                    .string();
     {
         std::string text = ReadFile(replays + "stage1-lose.txt");
         const std::size_t at = text.find("ads fill\n");
@@ -102,7 +105,9 @@ TEST(InProcessReplay, EndsWhereTheHeadlessGameEnds)
 
 TEST(InProcessReplay, RefusesASettingTheGameDoesNotKnow)
 {
-    const std::string script = (std::filesystem::temp_directory_path() / "ef-inprocess-bad.txt").string();
+    const std::string script =
+        (std::filesystem::temp_directory_path() / ("ef-inprocess-bad-" + std::to_string(::getpid()) + ".txt"))
+            .string();
     std::ofstream(script) << "# eightfronts input 1\nseed 1\nads sometimes\n10 end\n";
     test::InProcessReplay replay;
     std::string error;

@@ -3,6 +3,7 @@
 #include "ShippedGame.h"
 #include "ShooterFixture.h"
 
+#include "audio/SoundManagerController.h"
 #include "enemies/IEnemyBasic.h"
 #include "game/BaseStageCard.h"
 #include "game/BossBar.h"
@@ -11,6 +12,7 @@
 #include "game/ScreenShake.h"
 #include "game/Snapshot.h"
 #include "game/WeaponBadge.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Settings.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -43,6 +45,17 @@ game::BossState7Controll* Gate(test::ShippedGame& g)
         }
     }
     return nullptr;
+}
+
+// How many effect sources hold a clip (each play takes a source of its own while it sounds).
+int Sounding(const char* clip)
+{
+    int n = 0;
+    for (const pf::AudioSource* s : game::SoundManagerController::Instance->AudioSources)
+    {
+        n += s != nullptr && s->isPlaying() && s->clip() != nullptr && s->clip()->name() == clip ? 1 : 0;
+    }
+    return n;
 }
 
 void Key(test::ShippedGame& g, pf::Key key)
@@ -94,7 +107,9 @@ TEST(BossPresence, TheBarShowsTheBossOnScreenItsHitsFlashItAndItsFallShakesOnlyT
     g.Seconds(0.1f);
     EXPECT_LE(picture->flashUntil, g.world.time().frameCount);
 
-    // Its fall shakes the picture a pixel or two, never the view the game plays by.
+    // The bar running empty has its own sound, once; the fall shakes the picture a pixel or two, never
+    // the view the game plays by.
+    EXPECT_EQ(Sounding("BossBarEmpty"), 0);
     const pf::Vec2 view = g.world.mainCamera()->position();
     gate->HpEnemy = 0;
     gate->OnTriggerEnter(*g.player()->gameObject()->GetComponent<pf::Collider>());
@@ -102,6 +117,10 @@ TEST(BossPresence, TheBarShowsTheBossOnScreenItsHitsFlashItAndItsFallShakesOnlyT
     for (int frame = 0; frame < 60; ++frame)
     {
         g.Seconds(1.0f / 60.0f);
+        if (frame == 1)
+        {
+            EXPECT_EQ(Sounding("BossBarEmpty"), 1);
+        }
         const pf::Vec2 o = g.world.mainCamera()->drawOffset;
         most = std::max({most, std::fabs(o.x), std::fabs(o.y)});
     }

@@ -2,8 +2,11 @@
 // and the question before a stage in progress is left.
 #include "ShippedGame.h"
 
+#include "game/BestRuns.h"
+#include "game/DifficultyTable.h"
 #include "game/ScoreOverlay.h"
 #include "game/Snapshot.h"
+#include "game/StageGrid.h"
 #include "game/StageRecords.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -230,4 +234,51 @@ TEST(LeavePrompt, HomeOnThePausePanelAsksWithStayFocusedAndOnlyLeaveGoesHome)
     EXPECT_EQ(std::string(game::FlowState(g.world)), "home");
     EXPECT_FALSE(g.Shown("Canvas/PanelLeave"));
     EXPECT_FALSE(g.Shown("Canvas/PanelPause"));
+}
+
+TEST(StageRecords, EachDifficultyKeepsItsOwnRecordsAndRunAndNormalKeepsTheOldNames)
+{
+    struct Case
+    {
+        game::Difficulty difficulty;
+        const char* time;
+        const char* score;
+        const char* run;
+    };
+    for (const Case c :
+         {Case{game::Difficulty::Normal, "BestTime3", "BestScore3", "best-stage3.txt"},
+          Case{game::Difficulty::Easy, "BestTime3Easy", "BestScore3Easy", "best-stage3-easy.txt"},
+          Case{game::Difficulty::Hard, "BestTime3Hard", "BestScore3Hard", "best-stage3-hard.txt"}})
+    {
+        EXPECT_EQ(game::StageRecords::TimeKey(3, c.difficulty), c.time);
+        EXPECT_EQ(game::StageRecords::ScoreKey(3, c.difficulty), c.score);
+        EXPECT_EQ(game::BestRuns::FileName(3, c.difficulty), c.run);
+    }
+
+    // A win on HARD beats nothing of NORMAL's, and the stage select shows the records of the difficulty
+    // being played.
+    test::ShippedGame g;
+    g.world.settings().SetInt(game::IGameController::kStageReachedKey, 3);
+    g.world.settings().SetInt("BestScore3", 500); // as an older game wrote it
+    EXPECT_TRUE(game::StageRecords::Offer(g.world.settings(), 3, 4000, 900, game::Difficulty::Hard).score);
+    EXPECT_EQ(game::StageRecords::BestScore(g.world.settings(), 3, game::Difficulty::Normal), 500);
+    EXPECT_EQ(game::StageRecords::BestTime(g.world.settings(), 3, game::Difficulty::Normal),
+              game::StageRecords::kNoTime);
+    EXPECT_EQ(game::StageRecords::BestTime(g.world.settings(), 3, game::Difficulty::Easy),
+              game::StageRecords::kNoTime);
+    game::StageGrid* grid = game::StageGrid::Instance;
+    ASSERT_NE(grid, nullptr);
+    for (const auto& [difficulty, best, time] : {std::tuple{game::Difficulty::Hard, "BEST 900", "1:06.66"},
+                                                 std::tuple{game::Difficulty::Normal, "BEST 500", "-:--.--"},
+                                                 std::tuple{game::Difficulty::Easy, "BEST 0", "-:--.--"}})
+    {
+        game::SetCurrentDifficulty(difficulty);
+        grid->Open();
+        g.world.Step();
+        grid->Back();
+        g.world.Step();
+        EXPECT_EQ(grid->TileBests[2]->text(), best);
+        EXPECT_EQ(grid->TileTimes[2]->text(), time);
+    }
+    game::SetCurrentDifficulty(game::Difficulty::Normal);
 }

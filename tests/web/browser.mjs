@@ -4,22 +4,32 @@
 // sound button is saved, a tap on START begins stage 1, a drag from the left side bar walks the soldier
 // while the right bar fires, the canvas draws the stage, the phone held upright pauses the game, the
 // page offers no way to quit, it is installable, and with the server gone it loads again and plays.
-//   node browser.mjs <page-folder> <node_modules-folder> [screenshot.png]
-import { spawn } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+// A kept run (made by the web build's node game from stage 1's win replay) is exported from the stage
+// select as a download and dropped back on the page: it is watched, paused, sped up and left by touch on
+// the watch bar; a file that is no run and a run of other stages are refused with one line, nothing
+// changed.
+//   node browser.mjs <page-folder> <node_modules-folder> <web build's eightfronts.js> [screenshot.png]
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { readPng } from '../../tools/web/png.mjs';
 
-const [pageDir, modulesDir, shotPath] = process.argv.slice(2);
-if (!pageDir || !modulesDir) {
-    console.error('usage: node browser.mjs <page-folder> <node_modules-folder> [screenshot.png]');
+const [pageDir, modulesDir, nodeGame, shotPath] = process.argv.slice(2);
+if (!pageDir || !modulesDir || !nodeGame) {
+    console.error('usage: node browser.mjs <page-folder> <node_modules-folder> <web build\'s eightfronts.js> [screenshot.png]');
     process.exit(2);
 }
 const puppeteer = createRequire(resolve(modulesDir, 'x.js'))('puppeteer-core');
 const here = dirname(fileURLToPath(import.meta.url));
+// Stage 1's win as the game keeps it (with its "content" line), from the same build's content.
+const work = mkdtempSync(join(tmpdir(), 'ef-browser-'));
+spawnSync('node', ['--no-experimental-fetch', nodeGame, '--headless', '--assets', join(here, '../../assets'), '--settings', work,
+    '--replay', join(here, '../replays/stage1-win.txt')], { stdio: 'ignore', env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
+const keptRun = readFileSync(join(work, 'best-stage1.txt'), 'utf8');
 // What the first visit may fetch, every byte the browser receives counted.
 const kFirstLoadBudget = 900 * 1024;
 // The smallest side of a touch target, in canvas pixels of the 480 x 270 picture (44 CSS pixels on a
@@ -89,12 +99,14 @@ try {
     const page = await browser.newPage();
     await page.setViewport(landscape);
     const errors = [];
+    const said = [];
     const snapshots = [];
     page.on('console', (m) => {
         const text = m.text();
         if (process.env.EF_WEB_DEBUG) {
             console.log(`[${m.type()}] ${text.slice(0, 300)}`);
         }
+        said.push(text);
         if (m.type() === 'error') {
             errors.push(text);
         } else if (text.startsWith('{"frame"')) {
@@ -299,6 +311,77 @@ try {
     check(await until('the home screen after a reload mid-save', (s) => s.state === 'home', 60), 'the page comes back after a reload mid-save');
     check(snapshots.length > 0 && [soundBefore, soundAfter].includes(last().sound) && warnings.length === 0,
         'a reload mid-save keeps a whole settings file: ' + warnings.join('; '));
+
+    // A kept run of stage 1 in the page's store; downloads go to a folder of the test's.
+    const downloads = join(work, 'downloads');
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.waitForFunction(() => typeof FS !== 'undefined', { timeout: 20000 });
+    await page.evaluate((text) => FS.writeFile('/persist/best-stage1.txt', text), keptRun);
+    const tapNamed = async (name) => {
+        const t = last().ui.find((u) => u.name === name);
+        check(t !== undefined, `${name} is on screen: ` + names(last()).join(' '));
+        if (t) {
+            await tap((t.x + t.w / 2) / 480, (t.y + t.h / 2) / 270);
+        }
+    };
+    box = await pictureBox();
+    // Files dropped on the page: one that is no run and one of other stages are refused in one line on
+    // the stage select, nothing else changed.
+    const drop = (text) => page.evaluate((t) => {
+        const data = new DataTransfer();
+        data.items.add(new File([t], 'run.txt', { type: 'text/plain' }));
+        window.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, text);
+    for (const [text, line] of [['hello\n', 'this file is not a run of this game'],
+        [keptRun.replace(/^content .*$/m, 'content 0123456789abcdef'), 'this run was recorded with other stages']]) {
+        said.length = 0;
+        const before = last().frame;
+        await drop(text);
+        await waitFrames(30);
+        const lines = said.filter((t) => !t.startsWith('{"frame"'));
+        check(lines.length === 1 && lines[0].includes(line), `a dropped file is refused in one line, "${line}": ${lines.join(' | ')}`);
+        check(last().frame > before && last().state === 'home' && (last().panels || []).includes('PanelStages'), 'a refused file changes nothing, the stage select says why');
+    }
+    // EXPORT on the stage select downloads the kept run under its name.
+    await tapNamed('BtnExport');
+    const exported = join(downloads, 'eightfronts-stage1-best.txt');
+    for (let i = 0; i < 100 && !existsSync(exported); i++) await new Promise((r) => setTimeout(r, 100));
+    check(existsSync(exported) && readFileSync(exported, 'utf8') === keptRun, 'EXPORT downloads the kept run as it is kept');
+
+    const keptAfter = await page.evaluate(() => FS.readFile("/persist/best-stage1.txt", { encoding: "utf8" }));
+    check(keptAfter === keptRun, "the kept run is untouched by the refused files");
+    // The exported run dropped back on the page is watched.
+    await drop(existsSync(exported) ? readFileSync(exported, 'utf8') : keptRun);
+    check(await until('the dropped run', (s) => s.state === 'playing' && s.frame < 1000, 30), 'the exported run dropped on the page is watched');
+
+    // The watch bar by touch (its thirds of the top of the screen): pause, 2x, 4x, leave.
+    const screenTap = async (x, y) => {
+        await touch('touchStart', [{ x, y, id: 1 }]);
+        await new Promise((r) => setTimeout(r, 100));
+        await touch('touchEnd', []);
+        await new Promise((r) => setTimeout(r, 300));
+    };
+    const rate = async () => {
+        const f0 = last().frame, t0 = Date.now();
+        await new Promise((r) => setTimeout(r, 2000));
+        return (last().frame - f0) / ((Date.now() - t0) / 1000);
+    };
+    const w = box.screen.w, barY = box.screen.h * 0.05;
+    await screenTap(w / 2, barY);
+    const paused = await rate();
+    check(paused < 3, `a tap on the bar's middle pauses the run (${paused.toFixed(1)} steps a second)`);
+    await screenTap(w / 2, barY);
+    const normal = await rate();
+    await screenTap(w * 5 / 6, barY);
+    const twice = await rate();
+    await screenTap(w * 5 / 6, barY);
+    const four = await rate();
+    console.log(`watching: ${normal.toFixed(0)}, ${twice.toFixed(0)}, ${four.toFixed(0)} steps a second at 1x, 2x, 4x`);
+    check(twice > normal * 1.5 && four > twice * 1.5, `the bar's right third speeds the run up twice and four times (${normal.toFixed(0)}, ${twice.toFixed(0)}, ${four.toFixed(0)})`);
+    const watchedTo = last().frame;
+    await screenTap(w / 6, barY);
+    check(await until('the game after the run', (s) => s.frame < watchedTo && (s.panels || []).includes('PanelStages'), 20),
+        'the bar\'s left third leaves the run for the stage select');
     check(errors.length === 0, 'no errors on the console:\n  ' + errors.join('\n  '));
 
     // The second visit with no server and no network: from the page's own cache, and it plays.
@@ -312,11 +395,12 @@ try {
     console.log(`second load: ${received - before} bytes received`);
     box = await pictureBox();
     await tap(0.5, 0.496);
-    check(await until('stage 1 offline', (s) => s.state === 'playing' && s.level === 1, 30), 'offline, START begins stage 1');
+    check(await until('stage 1 offline', (s) => s.state === 'playing' && s.level === 1, 30), 'offline, START begins stage 1: ' + JSON.stringify((last() || {}).panels) + ' ' + names(last() || {}).join(' '));
     status = failed === 0 ? 0 : 1;
 } finally {
     await browser.close();
     server.child.kill();
+    rmSync(work, { recursive: true, force: true });
 }
 console.log(`web_browser: ${passed} passed, ${failed} failed`);
 process.exit(status);

@@ -937,27 +937,33 @@ bool App::WatchControl(const SDL_Event& ev)
             return false;
         }
     }
-    // A tap or click on the bar across the top: its left third leaves, the middle pauses, the right
-    // third goes faster.
-    float fx = -1.0f;
-    float fy = -1.0f;
+    // A tap or click on the bar across the top of the picture: its left third leaves, the middle
+    // pauses, the right third goes faster, as the bar's labels stand. A finger in the screen's side bar
+    // beside it counts for the nearest third.
+    bool pressed = false;
+    Vec2 at;
+    int ww = 0, wh = 0;
+    m_window.GetSize(ww, wh);
     if (ev.type == SDL_FINGERDOWN)
     {
-        fx = ev.tfinger.x;
-        fy = ev.tfinger.y;
+        pressed = true;
+        at = {ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh)};
     }
     else if (ev.type == SDL_MOUSEBUTTONDOWN && ev.button.which != SDL_TOUCH_MOUSEID)
     {
-        int ww = 0, wh = 0;
-        m_window.GetSize(ww, wh);
-        const Vec2 c = UiSystem::ScreenToCanvas(
-            {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)}, ww, wh);
-        fx = c.x / static_cast<float>(kCanvasWidth);
-        fy = 1.0f - c.y / static_cast<float>(kCanvasHeight);
+        pressed = true;
+        at = {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)};
     }
-    if (fx < 0.0f || fy < 0.0f || fy > World::Watching::kBarHeight)
+    if (!pressed)
     {
-        return ev.type == SDL_FINGERDOWN || ev.type == SDL_MOUSEBUTTONDOWN;
+        return ev.type == SDL_MOUSEBUTTONDOWN; // a finger's copy as a mouse press: the finger spoke
+    }
+    const Vec2 c = UiSystem::ScreenToCanvas(at, ww, wh);
+    const float fx = std::clamp(c.x / static_cast<float>(kCanvasWidth), 0.0f, 1.0f);
+    const float fy = 1.0f - c.y / static_cast<float>(kCanvasHeight);
+    if (fy < 0.0f || fy > World::Watching::kBarHeight)
+    {
+        return true; // the rest of the screen is the run's, not the player's
     }
     if (fx < 1.0f / 3.0f)
     {

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/host/Host.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -237,6 +238,7 @@ AudioDevice::~AudioDevice()
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HookMusic(nullptr, nullptr);
         Mix_HaltChannel(-1);
+        host::StopAudio();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }

@@ -72,6 +72,10 @@ std::string TakeDroppedFile();
 // Called once the audio device is open: the browser holds sound until the player's first touch,
 // click or key, and this resumes it then.
 void StartAudio();
+// Called just before the audio device closes: the browser may still have a buffer's request queued for
+// the device being closed, which must not reach it once it is gone (a kept run watched builds the game,
+// and its sound device, anew).
+void StopAudio();
 
 // Decodes a PNG held in memory to 8-bit RGBA pixels, rows top to bottom (pf::PngImage checks its header
 // first). False with the decoder's own reason in error; nothing is printed. The desktop decodes with

@@ -147,6 +147,10 @@ void StartAudio()
 {
 }
 
+void StopAudio()
+{
+}
+
 namespace
 {
 

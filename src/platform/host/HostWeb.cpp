@@ -214,6 +214,19 @@ void StartAudio()
     });
 }
 
+void StopAudio()
+{
+    // SDL disconnects its sound node as it closes, but a request the browser has already queued would
+    // still call the closed device (or the next one's place): the node forgets its handler first.
+    EM_ASM({
+        var sdl = Module['SDL2'];
+        if (sdl && sdl.audio && sdl.audio.scriptProcessorNode)
+        {
+            sdl.audio.scriptProcessorNode.onaudioprocess = null;
+        }
+    });
+}
+
 bool DecodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba, int& width,
                int& height, std::string& error, bool keepPixels)
 {

@@ -22,6 +22,7 @@ public:
     std::vector<const pf::Sprite*> Sprites; // 0 submerged, 1 surfaced
     pf::CircleCollider* HitCollider = nullptr;
     float CountTimeAttack = 0.0f; // kept across activations
+    float* RunClock() override { return &CountTimeAttack; }
 
     static constexpr float kRange = 7.0f;
     static constexpr float kPeriod = 5.0f;

@@ -3,6 +3,7 @@
 #include "enemies/AttackCue.h"
 #include "enemies/IEnemyBasic.h"
 #include "game/IGameController.h"
+#include "game/RunClocks.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +15,16 @@
 
 namespace game
 {
+
+void TayQuai::OnCreate()
+{
+    RunClocks::Keep(CountTime);
+}
+
+void TayQuai::OnDestroy()
+{
+    RunClocks::Forget(CountTime);
+}
 
 void TayQuai::OnEnable()
 {

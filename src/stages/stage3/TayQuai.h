@@ -29,6 +29,8 @@ public:
     static constexpr float kPeriod = 3.0f;
     static constexpr float kSwayAfter = 4.0f;
 
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnTick() override;
     void OnTriggerEnter(pf::Collider& other) override;

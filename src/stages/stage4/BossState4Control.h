@@ -47,6 +47,7 @@ private:
     void SetCollidersEnabled(bool enabled); // every circle collider on the boss's own object
 
     float CountTime = 0.0f; // toward the next volley; kept across activations
+    float* RunClock() override { return &CountTime; }
 };
 
 } // namespace game

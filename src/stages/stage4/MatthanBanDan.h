@@ -26,6 +26,7 @@ public:
 
 private:
     float CountTimeAttack = 0.0f; // toward the next shot; kept across activations
+    float* RunClock() override { return &CountTimeAttack; }
 };
 
 } // namespace game

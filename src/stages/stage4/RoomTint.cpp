@@ -17,11 +17,26 @@ void RoomTint::OnEnable()
     {
         look->color = color;
     }
+    if (Decor != nullptr)
+    {
+        Decor->SetActive(true);
+    }
+}
+
+void RoomTint::OnTick()
+{
+    if (Decor != nullptr && Core != nullptr && Decor->activeSelf() && !Core->activeSelf())
+    {
+        Decor->SetActive(false);
+    }
 }
 
 void RoomTint::Register(pf::Registry& registry)
 {
-    registry.Class<RoomTint>("RoomTint").Field("color", &RoomTint::color);
+    registry.Class<RoomTint>("RoomTint")
+        .Field("color", &RoomTint::color)
+        .Field("Decor", &RoomTint::Decor)
+        .Field("Core", &RoomTint::Core);
 }
 
 } // namespace game

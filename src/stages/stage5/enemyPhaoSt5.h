@@ -19,6 +19,7 @@ public:
     static constexpr float kInterval = 2.0f;
 
     float CountTimeAttack = 0.0f; // kept across activations
+    float* RunClock() override { return &CountTimeAttack; }
 
     void OnTick() override;
     void OnTriggerEnter(pf::Collider& other) override;

@@ -31,6 +31,7 @@ BossState6Controll::BossState6Controll()
 
 void BossState6Controll::OnCreate()
 {
+    IEnemyBasic::OnCreate();
     localScale = transform().localScale();
 }
 

@@ -37,6 +37,7 @@ public:
 
 private:
     float CountTimeAtk = 0.0f; // the attack cycle's clock; kept across activations
+    float* RunClock() override { return &CountTimeAtk; }
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "stages/stage6/DinhbaControll.h"
 
+#include "game/RunClocks.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +23,12 @@ void DinhbaControll::OnCreate()
 {
     animator = gameObject()->GetComponent<pf::Animator>();
     prongs = gameObject()->GetComponent<pf::Collider>();
+    RunClocks::Keep(_time);
+}
+
+void DinhbaControll::OnDestroy()
+{
+    RunClocks::Forget(_time);
 }
 
 void DinhbaControll::OnEnable()

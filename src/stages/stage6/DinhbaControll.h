@@ -23,6 +23,7 @@ public:
 
     DinhbaControll();
     void OnCreate() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnTick() override;
 

@@ -48,6 +48,7 @@ void SinhQuai8::OnTriggerEnter(pf::Collider& other)
 
 void SinhQuai8::CreatQuai()
 {
+    SoundShot();
     SpawnAt(Enemyboss8, Position());
 }
 

@@ -36,6 +36,7 @@ public:
 
 private:
     float CountTimeAttack = 0.0f; // kept between activations
+    float* RunClock() override { return &CountTimeAttack; }
 };
 
 } // namespace game

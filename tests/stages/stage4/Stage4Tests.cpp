@@ -1,5 +1,6 @@
 // Stage 4's pieces: the boss's volleys, its entrance out of reach and its death; the cracking lens, the
-// low target; the riflemen's and runners' entrances and their return to their spot; the wall eye.
+// low target; the riflemen's and runners' entrances and their return to their spot; the wall eye; a
+// room's details.
 #include "../stage2/Stage2Fixture.h"
 
 #include "platform/anim/TweenPlayer.h"
@@ -10,6 +11,7 @@
 #include "stages/stage4/MatTronDuoi.h"
 #include "stages/stage4/MatTronState4.h"
 #include "stages/stage4/MatthanBanDan.h"
+#include "stages/stage4/RoomTint.h"
 #include "stages/stage4/enemyBossState4Xanh.h"
 #include "stages/stage4/enemyState4.h"
 
@@ -363,4 +365,28 @@ TEST(Stage4Eye, FiresEveryTwoPointTwoSecondsFromAboveItsCentreStraightAtThePlaye
     EXPECT_NEAR(all[2].time - all[1].time, 2.2, 0.04);
     eye->OnTriggerEnter(f.Bullet());
     EXPECT_EQ(eye->HpEnemy, 3) << "the base hit rule";
+}
+
+TEST(RoomLook, ARoomsDetailsStayWhileItsCoreStandsAndGoWithItTillTheRoomComesAgain)
+{
+    Stage4Fixture f;
+    pf::GameObject* room = f.world.scene().Create("Room", nullptr, false);
+    pf::GameObject* core = f.world.scene().Create("Core", room);
+    pf::GameObject* decor = f.world.scene().Create("Decor", room);
+    auto* look = room->AddComponent<game::RoomTint>();
+    look->Core = core;
+    look->Decor = decor;
+    room->SetActive(true);
+    f.Frames(3);
+    EXPECT_TRUE(decor->activeInHierarchy());
+
+    core->SetActive(false); // the core's blast is over and the corridor moves on
+    f.Frames(1);
+    EXPECT_FALSE(decor->activeSelf());
+
+    room->SetActive(false); // a pooled room comes back whole
+    core->SetActive(true);
+    room->SetActive(true);
+    f.Frames(1);
+    EXPECT_TRUE(decor->activeInHierarchy());
 }
