@@ -53,8 +53,25 @@ void Boss1Controll::OnEnable()
     Show(Boss_Gun1, true);
     Show(Boss_Gun2, true);
     _falling = false;
+    _inView = false;
     IEnemyBasic::OnEnable();
     MarkBoss();
+}
+
+void Boss1Controll::OnTick()
+{
+    IEnemyBasic::OnTick();
+    if (_inView || _falling)
+    {
+        return;
+    }
+    // The low shots keep their rhythm from the moment the wall comes into view, whenever it was enabled.
+    pf::ViewRect view;
+    if (!FindMainView(world(), view) || view.Outside(Position()))
+    {
+        return;
+    }
+    _inView = true;
     StartRoutine(LowShots());
 }
 
@@ -63,13 +80,6 @@ pf::Routine Boss1Controll::LowShots()
     co_await pf::Wait(kFirstLowShot);
     for (;;)
     {
-        pf::ViewRect view;
-        if (!FindMainView(world(), view) || view.Outside(Position()))
-        {
-            co_await pf::Wait(
-                kFirstLowShot); // the wall is not in view yet: it keeps its fire for the soldier
-            continue;
-        }
         AttackCue* cue = AttackCue::On(Cue);
         if (cue != nullptr)
         {

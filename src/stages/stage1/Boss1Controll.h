@@ -29,9 +29,10 @@ public:
     pf::Vec2 LowMuzzle = {-0.7f, -0.45f}; // where the low shot leaves, from the core
     float LowShotPeriod = 3.0f;           // seconds from one warning to the next
 
-    static constexpr float kFirstLowShot = 2.0f; // from the wall's arrival to the first warning
+    static constexpr float kFirstLowShot = 2.0f; // from the wall coming into view to the first warning
 
     void OnEnable() override;
+    void OnTick() override;
     void OnTriggerEnter(pf::Collider& other) override;
     void Fallen() override;
 
@@ -43,6 +44,7 @@ private:
     void SetBackgroundOrder(int order);
 
     bool _falling = false; // the destruction has started
+    bool _inView = false;  // the wall has come into view: its low shots have begun
 };
 
 } // namespace game
