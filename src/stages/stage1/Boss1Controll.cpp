@@ -2,12 +2,15 @@
 
 #include "audio/SoundManagerController.h"
 #include "enemies/AttackCue.h"
+#include "game/BossBar.h"
 #include "game/IGameController.h"
 #include "game/MainView.h"
+#include "game/RunClocks.h"
 #include "game/Show.h"
 #include "game/Tags.h"
 #include "platform/content/Registry.h"
 #include "platform/core/ObjectPool.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -53,47 +56,45 @@ void Boss1Controll::OnEnable()
     Show(Boss_Gun1, true);
     Show(Boss_Gun2, true);
     _falling = false;
-    _inView = false;
     IEnemyBasic::OnEnable();
     MarkBoss();
+}
+
+void Boss1Controll::OnCreate()
+{
+    IEnemyBasic::OnCreate();
+    _lowClock = LowShotPeriod - kFirstLowShot;
+    RunClocks::Keep(_lowClock);
+}
+
+void Boss1Controll::OnDestroy()
+{
+    RunClocks::Forget(_lowClock);
+    IEnemyBasic::OnDestroy();
 }
 
 void Boss1Controll::OnTick()
 {
     IEnemyBasic::OnTick();
-    if (_inView || _falling)
+    if (_falling || BossBar::Shown(world()) != this)
+    {
+        return; // the low shots keep time only while the wall's health bar shows
+    }
+    AttackCue* cue = AttackCue::On(Cue);
+    const float lead = AttackCue::LeadOf(cue);
+    const float before = _lowClock;
+    _lowClock += time().deltaTime;
+    if (cue != nullptr && before < LowShotPeriod - lead && _lowClock >= LowShotPeriod - lead)
+    {
+        cue->Show();
+    }
+    if (_lowClock < LowShotPeriod)
     {
         return;
     }
-    // The low shots keep their rhythm from the moment the wall comes into view, whenever it was enabled.
-    pf::ViewRect view;
-    if (!FindMainView(world(), view) || view.Outside(Position()))
-    {
-        return;
-    }
-    _inView = true;
-    StartRoutine(LowShots());
-}
-
-pf::Routine Boss1Controll::LowShots()
-{
-    co_await pf::Wait(kFirstLowShot);
-    for (;;)
-    {
-        AttackCue* cue = AttackCue::On(Cue);
-        if (cue != nullptr)
-        {
-            cue->Show();
-        }
-        const float lead = AttackCue::LeadOf(cue);
-        co_await pf::Wait(lead);
-        if (!_falling)
-        {
-            SoundShot();
-            FireBullet(Position() + LowMuzzle, 180.0f);
-        }
-        co_await pf::Wait(LowShotPeriod - lead);
-    }
+    _lowClock = 0.0f;
+    SoundShot();
+    FireBullet(Position() + LowMuzzle, 180.0f);
 }
 
 void Boss1Controll::OnTriggerEnter(pf::Collider& other)

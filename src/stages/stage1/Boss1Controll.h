@@ -31,6 +31,8 @@ public:
 
     static constexpr float kFirstLowShot = 2.0f; // from the wall coming into view to the first warning
 
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnTick() override;
     void OnTriggerEnter(pf::Collider& other) override;
@@ -40,11 +42,10 @@ public:
 
 private:
     pf::Routine XuLyBoss();
-    pf::Routine LowShots();
     void SetBackgroundOrder(int order);
 
-    bool _falling = false; // the destruction has started
-    bool _inView = false;  // the wall has come into view: its low shots have begun
+    bool _falling = false;  // the destruction has started
+    float _lowClock = 0.0f; // seconds in view toward the next low shot (a run begun anew restarts it)
 };
 
 } // namespace game
