@@ -55,6 +55,9 @@ public:
         (void)x;
         return false;
     }
+    // True when it reaches a soldier ducking in a base stage's room, where ducking dodges the rest (a bomb
+    // that falls on him). None does by default.
+    virtual bool ReachesDucking() const { return false; }
     void OnStart() override {}
     void OnTick() override {}
     // The hit rule: a player bullet is shown, sounded and consumed, and takes one hit point.

@@ -2,6 +2,7 @@
 
 #include "ads/API.h"
 #include "audio/SoundManagerController.h"
+#include "enemies/AttackCue.h"
 #include "enemies/BossLooks.h"
 #include "enemies/BoxSinhDan.h"
 #include "enemies/EnemyNupBan.h"
@@ -53,6 +54,7 @@
 #include "player/JoytickListener.h"
 #include "player/TouchControls.h"
 #include "player/TouchLayout.h"
+#include "stages/base/BossBomb.h"
 #include "stages/base/BuletBoss2.h"
 #include "stages/base/HoatCanh.h"
 #include "stages/base/HoatCanhMap2.h"
@@ -112,6 +114,7 @@ void RegisterGameBehaviours(pf::Registry& r)
     SoundSettingPicture::Register(r);
     UiFlipbook::Register(r);
     MenuSounds::Register(r);
+    AttackCue::Register(r);
     BossLooks::Register(r);
     StageSelect::Register(r);
     StageGrid::Register(r);
@@ -137,6 +140,7 @@ void RegisterGameBehaviours(pf::Registry& r)
     NenCua::Register(r);
     HoatCanh::Register(r);
     HoatCanhMap2::Register(r);
+    BossBomb::Register(r);
     BuletBoss2::Register(r);
 
     // Each stage's own behaviours and catalogue entries, in stage order.

@@ -41,6 +41,13 @@ constexpr int kKnockBackBlinkTicks = 15;
 constexpr float kPitThrow = 13.0f;    // up out of a pit, where the difficulty spares a fall
 constexpr int kShieldBlinkTicks = 35; // the B item's shield
 
+// What ducking in a base room does not dodge: a boss's bomb falling on him.
+bool ReachesDucking(const pf::GameObject& o)
+{
+    const IEnemyBasic* enemy = o.GetComponent<IEnemyBasic>();
+    return enemy != nullptr && enemy->ReachesDucking();
+}
+
 } // namespace
 
 void IPlayerController::OnTriggerEnter(pf::Collider& other)
@@ -58,9 +65,9 @@ void IPlayerController::OnTriggerEnter(pf::Collider& other)
     }
     if (tag == tags::Enemy)
     {
-        if ((IsBaseStage() && (_isDown || _isJumping)) || _baove)
+        if ((IsBaseStage() && (_isJumping || (_isDown && !ReachesDucking(o)))) || _baove)
         {
-            return; // ducking and jumping dodge everything in the rooms; the blink protects
+            return; // ducking and jumping dodge what the rooms shoot; the blink protects
         }
         if (BossBar::BossFalling())
         {

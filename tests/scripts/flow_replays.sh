@@ -25,10 +25,12 @@ names=(stage2-death-at-core stage3-lost-then-core-falls stage4-outro-pause stage
 status=0
 replay_twice 2 "${names[@]}"   # a snapshot every 2 frames
 
-python3 - "$tmp" "${names[@]}" <<'PY' || status=1
+# The outro's first press (Escape), from which no frame may be paused.
+escape=$(awk '$2 == "down" && $3 == "Escape" { print $1; exit }' "$src/tests/replays/stage4-outro-pause.txt")
+python3 - "$tmp" "$escape" "${names[@]}" <<'PY' || status=1
 import json, sys
 
-tmp, names = sys.argv[1], sys.argv[2:]
+tmp, escape, names = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
 snaps = {n: [json.loads(l) for l in open(f"{tmp}/{n}.a.json") if l.startswith("{")] for n in names}
 fails = []
 
@@ -62,7 +64,7 @@ if s[-1]["state"] != "lost" or s[-1]["panels"] != ["PanelLose"]:
 
 # Pause pressed in the exit: refused, and the win goes on to its panel.
 s = snaps["stage4-outro-pause"]
-if any(x["state"] == "paused" or "PanelPause" in x["panels"] for x in s if x["frame"] > 11900):
+if any(x["state"] == "paused" or "PanelPause" in x["panels"] for x in s if x["frame"] > escape - 50):
     fails.append("stage4-outro-pause: the game paused after its win had begun")
 if s[-1]["state"] != "won" or s[-1]["level"] != 5 or "PanelWin" not in s[-1]["panels"]:
     fails.append(f"stage4-outro-pause should end on the win panel of stage 4: {json.dumps(s[-1])[:300]}")

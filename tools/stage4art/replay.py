@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes tests/replays/stage4-win.txt from win.json (the frames at which each room, the hall and the boss
 come in): python3 tools/stage4art/replay.py tools/stage4art/win.json > tests/replays/stage4-win.txt.
-The soldier stands left of the middle, fires, and ducks whenever a shot of the room is due to arrive."""
+The soldier stands left of the middle, fires, and ducks whenever a shot of the room is due to arrive.
+The shipped replay is now searched by tools/bosses/fight_route.py (from:300), since the high cores take
+only standing shots and the boss drops bombs that ducking does not dodge."""
 import json, math, os, sys
 A = os.path.join(os.path.dirname(__file__), '..', '..', 'assets', 'templates') + '/'
 cfg = json.load(open(sys.argv[1]))   # {"rooms": [start frames...], "boss": frame or null, "bossSpawn": frame or null, "end": N}

@@ -107,7 +107,9 @@ ROOMS = [
 
 
 def room(k, r):
-    core_at = (0.0, -0.45) if r["low"] else (0.0, 0.35)
+    # A low core sits under the standing shots' reach, a high one above the crouching shots' (their
+    # centres end at y 0.1, the fire gun's 0.2 radius round them): only a soldier standing up hits it.
+    core_at = (0.0, -0.45) if r["low"] else (0.0, 0.6)
     core_box = [1.4, 0.5] if r["low"] else [1.2, 0.5]
     pieces = []
     for i, (spr, at) in enumerate(GATES):
@@ -163,15 +165,18 @@ def boss():
     return {"name": "BossStateM4", "tag": "enemy", "layer": "Enemy", "components": [
         {"class": "CircleCollider", "radius": 1.0, "offset": [-0.8, 5.35], "isTrigger": True},
         {"class": "CircleCollider", "radius": 1.0, "offset": [0.8, 5.35], "isTrigger": True},
-        {"class": "BossState4Control", "MaxHpEnemy": 40, "vt1": "$Muzzle1", "vt2": "$Muzzle2",
-         "HitClip": "HitMetal", "ShotClip": "BossBanNang"},
+        {"class": "BossState4Control", "MaxHpEnemy": 250, "vt1": "$Muzzle1", "vt2": "$Muzzle2",
+         "Cue": "$Cue", "Bomb": "BossBomb", "HitClip": "HitMetal", "ShotClip": "BossBanNang"},
         {"class": "TweenPlayer", "kind": "LocalMoveY", "to": [-2.4, 0], "duration": 2.5, "ease": "OutQuad",
          "startOperation": "DoStart", "completeOperation": "OnCompleteTween"},
         {"class": "BossLooks"}],
         "children": [
             {"name": "Body", "position": [0, 5.3], "components": [sprite("boss4_1", 4), animator([("pulse", "boss4")], "pulse")]},
             {"name": "Muzzle1", "position": [-1.96, 4.0]},
-            {"name": "Muzzle2", "position": [1.96, 4.0]}]}
+            {"name": "Muzzle2", "position": [1.96, 4.0]},
+            {"name": "Cue", "position": [0, 4.0], "components": [
+                {"class": "SpriteRenderer", "sprite": "effects/warn", "sortingOrder": 22},
+                {"class": "AttackCue", "Lead": 0.5}]}]}
 
 
 def shell():

@@ -1,11 +1,16 @@
 #include "stages/stage1/Boss1Controll.h"
 
 #include "audio/SoundManagerController.h"
+#include "enemies/AttackCue.h"
+#include "game/BossBar.h"
 #include "game/IGameController.h"
+#include "game/MainView.h"
+#include "game/RunClocks.h"
 #include "game/Show.h"
 #include "game/Tags.h"
 #include "platform/content/Registry.h"
 #include "platform/core/ObjectPool.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -53,6 +58,43 @@ void Boss1Controll::OnEnable()
     _falling = false;
     IEnemyBasic::OnEnable();
     MarkBoss();
+}
+
+void Boss1Controll::OnCreate()
+{
+    IEnemyBasic::OnCreate();
+    _lowClock = LowShotPeriod - kFirstLowShot;
+    RunClocks::Keep(_lowClock);
+}
+
+void Boss1Controll::OnDestroy()
+{
+    RunClocks::Forget(_lowClock);
+    IEnemyBasic::OnDestroy();
+}
+
+void Boss1Controll::OnTick()
+{
+    IEnemyBasic::OnTick();
+    if (_falling || BossBar::Shown(world()) != this)
+    {
+        return; // the low shots keep time only while the wall's health bar shows
+    }
+    AttackCue* cue = AttackCue::On(Cue);
+    const float lead = AttackCue::LeadOf(cue);
+    const float before = _lowClock;
+    _lowClock += time().deltaTime;
+    if (cue != nullptr && before < LowShotPeriod - lead && _lowClock >= LowShotPeriod - lead)
+    {
+        cue->Show();
+    }
+    if (_lowClock < LowShotPeriod)
+    {
+        return;
+    }
+    _lowClock = 0.0f;
+    SoundShot();
+    FireBullet(Position() + LowMuzzle, 180.0f);
 }
 
 void Boss1Controll::OnTriggerEnter(pf::Collider& other)
@@ -121,7 +163,10 @@ void Boss1Controll::Register(pf::Registry& registry)
         .Field("Boss_Gun2", &Boss1Controll::Boss_Gun2)
         .Field("BOSS_BG", &Boss1Controll::BOSS_BG)
         .Field("Boss_1", &Boss1Controll::Boss_1)
-        .Field("EndMap", &Boss1Controll::EndMap);
+        .Field("EndMap", &Boss1Controll::EndMap)
+        .Field("Cue", &Boss1Controll::Cue)
+        .Field("LowMuzzle", &Boss1Controll::LowMuzzle)
+        .Field("LowShotPeriod", &Boss1Controll::LowShotPeriod);
 }
 
 } // namespace game

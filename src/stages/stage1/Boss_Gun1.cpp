@@ -1,5 +1,6 @@
 #include "stages/stage1/Boss_Gun1.h"
 
+#include "enemies/AttackCue.h"
 #include "game/IGameController.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
@@ -40,6 +41,10 @@ pf::Routine Boss_Gun1::BanDan()
     {
         EnemyAni->Play("Boss1_Gun1", true);
     }
+    if (AttackCue* cue = AttackCue::On(Cue))
+    {
+        cue->Show();
+    }
     co_await pf::Wait(time);
     IGameController* gc = IGameController::Instance;
     if (gc == nullptr || gc->Boss1Bullet == nullptr)
@@ -72,7 +77,8 @@ void Boss_Gun1::Register(pf::Registry& registry)
         .Field("time", &Boss_Gun1::time)
         .Field("_post", &Boss_Gun1::_post)
         .Field("speedX", &Boss_Gun1::speedX)
-        .Field("speedY", &Boss_Gun1::speedY);
+        .Field("speedY", &Boss_Gun1::speedY)
+        .Field("Cue", &Boss_Gun1::Cue);
 }
 
 } // namespace game

@@ -1,12 +1,14 @@
 #include "stages/stage2/BossMap2Control.h"
 
 #include "audio/SoundManagerController.h"
+#include "enemies/AttackCue.h"
 #include "game/IGameController.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/physics/Collider.h"
 #include "player/IPlayerController.h"
+#include "stages/base/BossBomb.h"
 #include "stages/base/BuletBoss2.h"
 #include "stages/base/HoatCanhMap2.h"
 
@@ -17,7 +19,26 @@ void BossMap2Control::OnEnable()
 {
     IEnemyBasic::OnEnable();
     MarkBoss();
-    InvokeRepeating(&BossMap2Control::BanDan, kFirePeriod, kFirePeriod);
+    StartRoutine(Attacks());
+}
+
+pf::Routine BossMap2Control::Attacks()
+{
+    co_await pf::Wait(kFirstAttack);
+    for (;;)
+    {
+        AttackCue* cue = AttackCue::On(Cue);
+        if (cue != nullptr)
+        {
+            cue->Show();
+        }
+        const float lead = AttackCue::LeadOf(cue);
+        co_await pf::Wait(lead);
+        BanDan();
+        co_await pf::Wait(kBombAfter);
+        BossBomb::DropOver(world(), Bomb);
+        co_await pf::Wait(kFirePeriod - lead - kBombAfter);
+    }
 }
 
 void BossMap2Control::OnDisable()
@@ -87,7 +108,9 @@ void BossMap2Control::Fallen()
 
 void BossMap2Control::Register(pf::Registry& registry)
 {
-    RegisterEnemy<BossMap2Control>(registry, "BossMap2Control");
+    RegisterEnemy<BossMap2Control>(registry, "BossMap2Control")
+        .Field("Cue", &BossMap2Control::Cue)
+        .Field("Bomb", &BossMap2Control::Bomb);
 }
 
 } // namespace game

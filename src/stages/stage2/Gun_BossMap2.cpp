@@ -1,5 +1,6 @@
 #include "stages/stage2/Gun_BossMap2.h"
 
+#include "enemies/AttackCue.h"
 #include "game/IGameController.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
@@ -32,6 +33,20 @@ void Gun_BossMap2::Look(const std::string& state)
 void Gun_BossMap2::BanDan()
 {
     Look(GunBossOpen);
+    if (AttackCue* cue = AttackCue::On(Cue))
+    {
+        cue->Show();
+    }
+    StartRoutine(Volley());
+}
+
+pf::Routine Gun_BossMap2::Volley()
+{
+    const float lead = AttackCue::LeadOf(AttackCue::On(Cue));
+    if (lead > 0.0f)
+    {
+        co_await pf::Wait(lead);
+    }
     if (const IGameController* gc = IGameController::Instance)
     {
         for (float vx : {-3.2f, 0.0f, 3.2f})
@@ -39,12 +54,7 @@ void Gun_BossMap2::BanDan()
             SpawnThrown(gc->Boss1Bullet, Position(), {vx, 0.0f});
         }
     }
-    StartRoutine(SetAnimation());
-}
-
-pf::Routine Gun_BossMap2::SetAnimation()
-{
-    co_await pf::Wait(kOpenTime);
+    co_await pf::Wait(kOpenTime - lead);
     Look(GunBossClose);
 }
 
@@ -63,7 +73,8 @@ void Gun_BossMap2::Register(pf::Registry& registry)
 {
     RegisterEnemy<Gun_BossMap2>(registry, "Gun_BossMap2")
         .Field("GunBossClose", &Gun_BossMap2::GunBossClose)
-        .Field("GunBossOpen", &Gun_BossMap2::GunBossOpen);
+        .Field("GunBossOpen", &Gun_BossMap2::GunBossOpen)
+        .Field("Cue", &Gun_BossMap2::Cue);
 }
 
 } // namespace game

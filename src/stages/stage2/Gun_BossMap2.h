@@ -12,13 +12,14 @@ class Registry;
 namespace game
 {
 
-// A ceiling gun of stage 2's boss room: every 3 seconds its hatch opens and drops three bombs, one
-// straight down and one to either side.
+// A ceiling gun of stage 2's boss room: every 3 seconds its hatch opens with a glint and, a moment
+// later, drops three bombs, one straight down and one to either side.
 class Gun_BossMap2 : public IEnemyBasic
 {
 public:
-    std::string GunBossClose; // the closed look
-    std::string GunBossOpen;  // the open, firing look
+    std::string GunBossClose;      // the closed look
+    std::string GunBossOpen;       // the open, firing look
+    pf::GameObject* Cue = nullptr; // the glint that warns of its bombs
 
     void OnEnable() override;
     void OnDisable() override;
@@ -35,7 +36,7 @@ public:
     static constexpr float kOpenTime = 1.8f;
 
 private:
-    pf::Routine SetAnimation();
+    pf::Routine Volley();
     void Look(const std::string& state);
 };
 

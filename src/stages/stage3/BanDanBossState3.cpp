@@ -1,6 +1,7 @@
 #include "stages/stage3/BanDanBossState3.h"
 
 #include "audio/SoundManagerController.h"
+#include "enemies/AttackCue.h"
 #include "game/IGameController.h"
 #include "game/ScreenShake.h"
 #include "platform/content/Registry.h"
@@ -12,6 +13,11 @@
 
 namespace game
 {
+
+namespace
+{
+constexpr const char* kFan = "Fan";
+} // namespace
 
 BanDanBossState3::BanDanBossState3()
 {
@@ -25,6 +31,29 @@ void BanDanBossState3::OnEnable()
 }
 
 void BanDanBossState3::BanDan()
+{
+    if (falling())
+    {
+        return;
+    }
+    AttackCue* cue = AttackCue::On(Cue);
+    if (cue == nullptr)
+    {
+        Fire();
+        return;
+    }
+    cue->Show();
+    StopRoutine(kFan);
+    StartRoutine(kFan, Fan(cue->Lead));
+}
+
+pf::Routine BanDanBossState3::Fan(float lead)
+{
+    co_await pf::Wait(lead);
+    Fire();
+}
+
+void BanDanBossState3::Fire()
 {
     const IGameController* gc = IGameController::Instance;
     if (gc == nullptr || gc->BuletBossState3 == nullptr || falling())
@@ -87,7 +116,7 @@ void BanDanBossState3::Fallen()
 
 void BanDanBossState3::Register(pf::Registry& registry)
 {
-    RegisterEnemy<BanDanBossState3>(registry, "BanDanBossState3");
+    RegisterEnemy<BanDanBossState3>(registry, "BanDanBossState3").Field("Cue", &BanDanBossState3::Cue);
 }
 
 } // namespace game

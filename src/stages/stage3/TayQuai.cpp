@@ -1,5 +1,6 @@
 #include "stages/stage3/TayQuai.h"
 
+#include "enemies/AttackCue.h"
 #include "enemies/IEnemyBasic.h"
 #include "game/IGameController.h"
 #include "game/RunClocks.h"
@@ -50,6 +51,11 @@ pf::Routine TayQuai::Ani2()
 void TayQuai::OnTick()
 {
     CountTime += time().deltaTime;
+    AttackCue* cue = AttackCue::On(Cue);
+    if (cue != nullptr && !cue->showing() && CountTime < kPeriod && CountTime + cue->Lead >= kPeriod)
+    {
+        cue->Show();
+    }
     if (CountTime >= kPeriod)
     {
         CountTime = 0.0f;
@@ -96,7 +102,8 @@ void TayQuai::Register(pf::Registry& registry)
     registry.Class<TayQuai>("TayQuai")
         .Field("Mo", &TayQuai::Mo)
         .Field("Luon", &TayQuai::Luon)
-        .Field("x", &TayQuai::x);
+        .Field("x", &TayQuai::x)
+        .Field("Cue", &TayQuai::Cue);
 }
 
 } // namespace game

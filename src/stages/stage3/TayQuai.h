@@ -6,6 +6,7 @@
 
 namespace pf
 {
+class GameObject;
 class Registry;
 class SkeletonAnimation;
 } // namespace pf
@@ -13,14 +14,16 @@ class SkeletonAnimation;
 namespace game
 {
 
-// An arm of the waterfall's boss: it opens once, then sways, firing an aimed shell every 3 seconds;
-// ten hits it shrugs off, the eleventh blows it away. Bullets that hit it fly on.
+// An arm of the waterfall's boss: it opens once, then sways, firing an aimed shell every 3 seconds, each
+// warned of by a glint at its claw; ten hits it shrugs off, the eleventh blows it away. Bullets that hit
+// it fly on.
 class TayQuai : public pf::Behaviour
 {
 public:
-    std::string Mo = "open";   // the opening animation
-    std::string Luon = "sway"; // the swaying loop
-    float x = 0.0f;            // the muzzle's sideways offset
+    std::string Mo = "open";       // the opening animation
+    std::string Luon = "sway";     // the swaying loop
+    float x = 0.0f;                // the muzzle's sideways offset
+    pf::GameObject* Cue = nullptr; // the glint that warns of its shell
 
     static constexpr int kHp = 10;
     static constexpr float kPeriod = 3.0f;

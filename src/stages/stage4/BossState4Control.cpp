@@ -1,12 +1,14 @@
 #include "stages/stage4/BossState4Control.h"
 
 #include "audio/SoundManagerController.h"
+#include "enemies/AttackCue.h"
 #include "game/IGameController.h"
 #include "platform/content/Registry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "stages/base/BossBomb.h"
 #include "stages/base/BuletBoss2.h"
 #include "stages/base/HoatCanhMap2.h"
 
@@ -64,11 +66,18 @@ void BossState4Control::OnTick()
 
 pf::Routine BossState4Control::CreateBulet()
 {
-    co_await pf::Wait(0.0f);
+    AttackCue* cue = AttackCue::On(Cue);
+    if (cue != nullptr)
+    {
+        cue->Show();
+    }
+    co_await pf::Wait(AttackCue::LeadOf(cue));
     SoundShot();
     FireFrom(vt1);
     co_await pf::Wait(kSecondShell);
     FireFrom(vt2);
+    co_await pf::Wait(kBombAfter);
+    BossBomb::DropOver(world(), Bomb);
 }
 
 void BossState4Control::FireFrom(const pf::Transform* muzzle)
@@ -123,7 +132,9 @@ void BossState4Control::Register(pf::Registry& registry)
 {
     RegisterEnemy<BossState4Control>(registry, "BossState4Control")
         .Field("vt1", &BossState4Control::vt1)
-        .Field("vt2", &BossState4Control::vt2);
+        .Field("vt2", &BossState4Control::vt2)
+        .Field("Cue", &BossState4Control::Cue)
+        .Field("Bomb", &BossState4Control::Bomb);
 }
 
 } // namespace game

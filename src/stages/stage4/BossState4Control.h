@@ -4,20 +4,25 @@
 
 namespace pf
 {
+class GameObject;
 class Registry;
+class Template;
 class Transform;
 } // namespace pf
 
 namespace game
 {
 
-// Stage 4's boss, the twin-barrelled reactor gun: a pair of aimed shells from its two muzzles every
-// 2 seconds; it cannot be hit while its entrance tween runs (DoStart to OnCompleteTween).
+// Stage 4's boss, the twin-barrelled reactor gun: every few seconds its muzzles glow, fire a pair of
+// aimed shells (ducking dodges them), and a bomb falls on the soldier from the ceiling (only a step aside
+// does); it cannot be hit while its entrance tween runs (DoStart to OnCompleteTween).
 class BossState4Control : public IEnemyBasic
 {
 public:
-    pf::Transform* vt1 = nullptr; // first muzzle
-    pf::Transform* vt2 = nullptr; // second muzzle
+    pf::Transform* vt1 = nullptr;       // first muzzle
+    pf::Transform* vt2 = nullptr;       // second muzzle
+    pf::GameObject* Cue = nullptr;      // the glow that warns of its shells
+    const pf::Template* Bomb = nullptr; // what it lets fall on the soldier
 
     BossState4Control();
 
@@ -32,8 +37,9 @@ public:
 
     static void Register(pf::Registry& registry);
 
-    static constexpr float kVolleyPeriod = 2.0f;
+    static constexpr float kVolleyPeriod = 2.6f; // from one warning to the next
     static constexpr float kSecondShell = 0.3f;
+    static constexpr float kBombAfter = 0.8f; // from the second shell to the bomb
 
 private:
     pf::Routine CreateBulet();

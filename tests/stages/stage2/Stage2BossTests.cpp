@@ -161,7 +161,7 @@ TEST(Stage2Boss, FiresOnlyAtAPlayerBelowWithShellsThatArriveInTwoSeconds)
     EXPECT_TRUE(SpawnsOf("shell").empty()) << "a player above is never fired at";
 
     f.MovePlayer({-3.0f, -3.0f});
-    f.Seconds(2.0f);
+    f.Seconds(game::BossMap2Control::kFirePeriod);
     std::vector<pf::GameObject*> shells = f.ActiveOf("BuletBossMap2");
     ASSERT_EQ(shells.size(), 1u);
     pf::GameObject* s = shells[0];

@@ -95,25 +95,27 @@ struct Stage4Fixture : test::Stage2Fixture
 
 } // namespace
 
-TEST(Stage4Boss, APairOfAimedShellsEveryTwoSecondsTheSecondAThirdOfASecondAfterTheFirst)
+TEST(Stage4Boss, APairOfAimedShellsEachVolleyTheSecondAThirdOfASecondAfterTheFirst)
 {
+    constexpr float kPeriod = game::BossState4Control::kVolleyPeriod;
     Stage4Fixture f;
     f.MovePlayer({-3.0f, -3.5f});
     f.Boss();
-    f.Seconds(1.95f);
+    f.Seconds(kPeriod - 0.05f);
     EXPECT_TRUE(SpawnsOf("shell").empty());
     f.Seconds(0.4f);
     std::vector<test::Spawned> shells = SpawnsOf("shell");
     ASSERT_EQ(shells.size(), 2u);
-    const double start = f.world.time().time - 2.35;
-    EXPECT_NEAR(shells[0].time - start, 2.0 + 1.0 / 60.0, 0.02) << "a frame after the volley starts";
+    const double start = f.world.time().time - (kPeriod + 0.35);
+    EXPECT_NEAR(shells[0].time - start, kPeriod + 1.0 / 60.0, 0.02)
+        << "a frame after the volley starts (no cue)";
     EXPECT_NEAR(shells[1].time - shells[0].time, 0.3, 0.02);
     EXPECT_NEAR(shells[0].at.x, -2.0f, 1e-4) << "first muzzle";
     EXPECT_NEAR(shells[1].at.x, 2.0f, 1e-4) << "second muzzle";
-    f.Seconds(2.0f);
+    f.Seconds(kPeriod);
     shells = SpawnsOf("shell");
     ASSERT_EQ(shells.size(), 4u);
-    EXPECT_NEAR(shells[2].time - shells[0].time, 2.0, 0.02);
+    EXPECT_NEAR(shells[2].time - shells[0].time, kPeriod, 0.02);
 }
 
 TEST(Stage4Boss, BulletsPassThroughItWhileItsEntranceTweenRunsAndItKeepsFiring)
@@ -151,10 +153,10 @@ TEST(Stage4Boss, BulletsPassThroughItWhileItsEntranceTweenRunsAndItKeepsFiring)
     }
     EXPECT_TRUE(shoot()) << "not consumed";
     EXPECT_EQ(b->HpEnemy, 30);
-    f.Seconds(1.5f);
+    f.Seconds(2.2f);
     EXPECT_FALSE(SpawnsOf("shell").empty()) << "it fires on the way in";
 
-    f.Seconds(1.5f);
+    f.Seconds(0.8f);
     EXPECT_NEAR(b->transform().position().y, 1.0f, 1e-3);
     EXPECT_FALSE(shoot()) << "consumed";
     EXPECT_EQ(b->HpEnemy, 29) << "in reach once the tween is over";
