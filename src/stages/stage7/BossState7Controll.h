@@ -42,7 +42,7 @@ public:
 private:
     pf::Routine CreatEnemy();
     void PlayGate(const char* state);
-    BlinkCue _cue;               // from the opening to the first soldier
+    BlinkCue _cue;                // from the opening to the first soldier
     bool _killedByBullet = false; // the touch that brought it down was a bullet's: a kill's reward
 };
 
