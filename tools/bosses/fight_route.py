@@ -40,14 +40,15 @@ AHEAD = 30
 
 # Per stage: the keys held to aim at the boss, the fire period (frames between presses), what to hold
 # once the boss is down, and how the soldier faces the boss again after a step.
-AIM = {1: [], 2: [], 3: ["Up"], 4: []}[N]
-FACE = {1: "Right", 2: None, 3: None, 4: None}[N]
-AFTER = {1: "Right", 2: None, 3: None, 4: None}[N]
+AIM = {1: [], 2: [], 3: ["Up"], 4: [], 7: []}[N]
+FACE = {1: "Right", 2: None, 3: None, 4: None, 7: "Right"}[N]
+AFTER = {1: "Right", 2: None, 3: None, 4: None, 7: "Right"}[N]
 HEADER = {
     1: "Stage 1 won from the home screen: the whole stage, the boss wall, the exit, the win panel.",
     2: "Stage 2 won from the home screen: the five rooms, the lights and the reactor, the outro.",
     3: "Stage 3 won from the home screen: the climb, the boss under the core, the exit.",
     4: "Stage 4 won from the home screen: the eight rooms, the lamps and the twin gun, the outro.",
+    7: "Stage 7 won from the home screen: the fortress's walls and towers, the gate and its guns, the exit.",
 }[N]
 
 def snapshots(path, frames):
@@ -160,7 +161,7 @@ def run(events, end, frames, name):
     return [json.loads(l) for l in out.splitlines() if l.startswith("{")]
 
 
-FINAL = {1: "Boss1Controll", 2: "BossMap2Control", 3: "BanDanBossState3", 4: "BossState4Control"}[N]
+FINAL = {1: "Boss1Controll", 2: "BossMap2Control", 3: "BanDanBossState3", 4: "BossState4Control", 7: "BossState7Controll"}[N]
 
 
 def fallen(s):
