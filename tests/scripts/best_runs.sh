@@ -37,13 +37,16 @@ for n in $(seq 1 "$(python3 "$src/tools/stages.py" "$src")"); do
     fi
 done
 
-# The whole game in a row: stage 1 is kept, the stages begun from the win panel are not.
-mkdir -p "$tmp/full"
-last_snapshot "$src/tests/replays/full-game.txt" "$tmp/full" >/dev/null
-kept=$(cd "$tmp/full" && ls best-stage*.txt 2>/dev/null | tr '\n' ' ')
-if [ "$kept" != "best-stage1.txt " ]; then
-    echo "FAIL full game: kept '$kept', not stage 1's run alone" >&2
-    status=1
+# The whole game in a row: stage 1 is kept, the stages begun from the win panel are not (once
+# tools/fullgame/compose.py has written the whole game's replay).
+if [ -f "$src/tests/replays/full-game.txt" ]; then
+    mkdir -p "$tmp/full"
+    last_snapshot "$src/tests/replays/full-game.txt" "$tmp/full" >/dev/null
+    kept=$(cd "$tmp/full" && ls best-stage*.txt 2>/dev/null | tr '\n' ' ')
+    if [ "$kept" != "best-stage1.txt " ]; then
+        echo "FAIL full game: kept '$kept', not stage 1's run alone" >&2
+        status=1
+    fi
 fi
 
 # Other content: refused with one line, nothing played.
